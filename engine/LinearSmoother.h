@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cmath>
+#include <limits>
+
+namespace vantrel
+{
+// A linear ramp towards a target, advanced once per sample by adding a fixed
+// step, so that it accumulates exactly like a per-sample `current += step`.
+// Audio thread only; never allocates.
+class LinearSmoother
+{
+public:
+    // Ramp length in samples: floor (sampleRate * seconds). Jumps to the target.
+    void reset (double sampleRate, double rampSeconds) noexcept
+    {
+        rampSteps = (int) std::floor (rampSeconds * sampleRate);
+        setCurrentAndTarget (target);
+    }
+
+    void setCurrentAndTarget (float value) noexcept
+    {
+        current = target = value;
+        remaining = 0;
+    }
+
+    // A target equal to the current one within float tolerance changes nothing.
+    void setTarget (float newTarget) noexcept
+    {
+        if (approximatelyEqual (newTarget, target))
+            return;
+
+        if (rampSteps <= 0)
+        {
+            setCurrentAndTarget (newTarget);
+            return;
+        }
+
+        target = newTarget;
+        remaining = rampSteps;
+        step = (target - current) / (float) rampSteps;
+    }
+
+    float next() noexcept
+    {
+        if (remaining <= 0)
+            return target;
+
+        if (--remaining > 0)
+            current += step;
+        else
+            current = target;
+
+        return current;
+    }
+
+    // Writes the next n values; equal to n calls of next().
+    void fill (float* destination, int n) noexcept
+    {
+        int i = 0;
+
+        for (; i < n && remaining > 0; ++i)
+            destination[i] = next();
+
+        for (; i < n; ++i)
+            destination[i] = target;
+    }
+
+    bool isRamping() const noexcept { return remaining > 0; }
+    float getTarget() const noexcept { return target; }
+    float getCurrent() const noexcept { return remaining > 0 ? current : target; }
+
+private:
+    static bool approximatelyEqual (float a, float b) noexcept
+    {
+        const auto difference = std::abs (a - b);
+        return difference <= std::numeric_limits<float>::min()
+            || difference <= std::numeric_limits<float>::epsilon() * std::max (std::abs (a), std::abs (b));
+    }
+
+    float current = 0.0f, target = 0.0f, step = 0.0f;
+    int remaining = 0, rampSteps = 0;
+};
+} // namespace vantrel

@@ -1,0 +1,130 @@
+#include "PluginProcessor.h"
+
+#include "ui/editor/PluginEditor.h"
+
+VantrelAudioProcessor::VantrelAudioProcessor()
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
+{
+    for (size_t k = 0; k < vantrel::parameterTable.size(); ++k)
+    {
+        const auto* id = vantrel::parameterTable[k].id;
+        plainValues[k] = parameters.getRawParameterValue (id);
+        parameters.addParameterListener (id, this);
+    }
+}
+
+VantrelAudioProcessor::~VantrelAudioProcessor()
+{
+    for (const auto& spec : vantrel::parameterTable)
+        parameters.removeParameterListener (spec.id, this);
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout VantrelAudioProcessor::createParameterLayout()
+{
+    return vantrel::createParameterLayout();
+}
+
+const juce::String VantrelAudioProcessor::getName() const { return "Vantrel Q7"; }
+
+void VantrelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    shaper.prepare (sampleRate, maximumExpectedSamplesPerBlock, readTargets (false));
+}
+
+void VantrelAudioProcessor::releaseResources() {}
+
+void VantrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processWithTargets (buffer, false);
+}
+
+// The host's own bypass fades to the dry signal exactly as the power switch does.
+void VantrelAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processWithTargets (buffer, true);
+}
+
+void VantrelAudioProcessor::processWithTargets (juce::AudioBuffer<float>& buffer, bool hostBypassed) noexcept
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    const auto numInputs = getTotalNumInputChannels();
+    const auto numSamples = buffer.getNumSamples();
+    for (auto ch = numInputs; ch < getTotalNumOutputChannels(); ++ch)
+        buffer.clear (ch, 0, numSamples);
+
+    shaper.process (buffer.getArrayOfWritePointers(), std::min (numInputs, buffer.getNumChannels()),
+                    numSamples, readTargets (hostBypassed));
+    meterLevels.publish (shaper.getPeaks(), numSamples, shaper.getSampleRate());
+}
+
+vantrel::ShaperTargets VantrelAudioProcessor::readTargets (bool hostBypassed) const noexcept
+{
+    std::array<float, vantrel::parameterTable.size()> plain {};
+    for (size_t k = 0; k < plain.size(); ++k)
+        plain[k] = plainValues[k] != nullptr ? plainValues[k]->load() : 0.0f;
+
+    auto targets = vantrel::makeShaperTargets (plain);
+    if (hostBypassed)
+        targets.power = 0.0f;
+    return targets;
+}
+
+double VantrelAudioProcessor::getTailLengthSeconds() const { return 0.08; }
+bool VantrelAudioProcessor::acceptsMidi() const { return false; }
+bool VantrelAudioProcessor::producesMidi() const { return false; }
+bool VantrelAudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* VantrelAudioProcessor::createEditor() { return new VantrelAudioProcessorEditor (*this); }
+bool VantrelAudioProcessor::hasEditor() const { return true; }
+
+int VantrelAudioProcessor::getNumPrograms() { return 1; }
+int VantrelAudioProcessor::getCurrentProgram() { return 0; }
+void VantrelAudioProcessor::setCurrentProgram (int) {}
+// VST3 validators refuse a program list whose only program has no name.
+const juce::String VantrelAudioProcessor::getProgramName (int) { return "Default"; }
+void VantrelAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void VantrelAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    if (const auto xml = parameters.copyState().createXml())
+        copyXmlToBinary (*xml, destination);
+}
+
+void VantrelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
+        return;
+
+    suppressModifiedMark = true;
+    parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    suppressModifiedMark = false;
+}
+
+bool VantrelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
+{
+    const auto output = layout.getMainOutputChannelSet();
+    return (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo())
+        && layout.getMainInputChannelSet() == output;
+}
+
+void VantrelAudioProcessor::setParamValue (const juce::String& id, float value)
+{
+    if (auto* parameter = parameters.getParameter (id))
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+void VantrelAudioProcessor::parameterChanged (const juce::String&, float)
+{
+    if (! suppressModifiedMark.load())
+        presetModified.store (true);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VantrelAudioProcessor();
+}

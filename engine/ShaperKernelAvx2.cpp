@@ -1,0 +1,11 @@
+#include "ShaperKernel.h"
+
+// Compiled with AVX2; called only when the CPU reports AVX2 at run time.
+namespace vantrel
+{
+void shapeBlockAvx2 (KernelBlock& block) noexcept
+{
+    using Vector = float __attribute__ ((vector_size (32)));
+    kernel::shapeBlock<Vector> (block);
+}
+} // namespace vantrel

@@ -1,0 +1,11 @@
+#include "ShaperKernel.h"
+
+// The x86-64 baseline (SSE2), or the target's own vectors elsewhere.
+namespace vantrel
+{
+void shapeBlockBaseline (KernelBlock& block) noexcept
+{
+    using Vector = float __attribute__ ((vector_size (16)));
+    kernel::shapeBlock<Vector> (block);
+}
+} // namespace vantrel

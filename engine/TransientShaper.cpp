@@ -1,0 +1,353 @@
+#include "TransientShaper.h"
+
+#include "Parameters.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantrel
+{
+namespace
+{
+constexpr int vectorAlignment = 16; // floats: a cache line, and a multiple of every vector width
+
+// Scratch arrays: the eight smoothed controls, then per channel the samples and both envelopes.
+enum ScratchArray { firstControl = 0, firstSamples = 8, firstFast = 10, firstSlow = 12, numScratchArrays = 14 };
+
+struct ProfileTimes { float fastAttack, fastRelease, slowAttack, slowRelease, sensitivityScale; };
+
+constexpr std::array<ProfileTimes, 3> profileTimes { {
+    { 0.0006f, 0.014f, 0.016f, 0.12f, 1.1f },   // Tight
+    { 0.0003f, 0.012f, 0.034f, 0.24f, 1.25f },  // Punch
+    { 0.0012f, 0.03f, 0.045f, 0.32f, 0.86f },   // Smooth
+} };
+
+float onePoleCoefficient (float seconds, double sampleRate) noexcept
+{
+    return (float) std::exp (-1.0 / std::max (1.0, (double) seconds * sampleRate));
+}
+
+int roundUpToVector (int n) noexcept
+{
+    return (n + vectorAlignment - 1) / vectorAlignment * vectorAlignment;
+}
+
+template <typename Coefficients>
+void setCoefficients (TransientShaper::Biquad& filter, const Coefficients& c) noexcept
+{
+    // JUCE's arrays hold b0 b1 b2 a0 a1 a2; a0 is 1 for these designs.
+    filter.coefficients = { c[0] / c[3], c[1] / c[3], c[2] / c[3], c[4] / c[3], c[5] / c[3] };
+    filter.s1 = filter.s2 = 0.0f;
+}
+
+bool isFinite (float v) noexcept { return std::isfinite (v); }
+
+//==============================================================================
+// The detector pass: four biquads (low and high band of two channels) and four
+// envelope followers (fast and slow of two channels) advance together, one lane each.
+using Lanes = float __attribute__ ((vector_size (16)));
+using LaneMask = decltype (Lanes {} < Lanes {});
+
+struct DetectorLanes
+{
+    Lanes b0, b1, b2, a1, a2, s1, s2;
+    Lanes attackCoeff, releaseCoeff, envelope;
+};
+
+struct DetectorIo
+{
+    const float* x[2];
+    float* fast[2];
+    float* slow[2];
+};
+
+template <int focus>
+void runDetectorLanes (DetectorLanes& d, const DetectorIo& io, int numSamples) noexcept
+{
+    auto b0 = d.b0, b1 = d.b1, b2 = d.b2, a1 = d.a1, a2 = d.a2, s1 = d.s1, s2 = d.s2;
+    auto envelope = d.envelope;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const Lanes x { io.x[0][i], io.x[0][i], io.x[1][i], io.x[1][i] };
+
+        const auto y = b0 * x + s1;
+        s1 = b1 * x - a1 * y + s2;
+        s2 = b2 * x - a2 * y;
+
+        const auto lo = __builtin_shufflevector (y, y, 0, 0, 2, 2);
+        const auto hi = __builtin_shufflevector (y, y, 1, 1, 3, 3);
+        Lanes detector;
+        if constexpr (focus == 0)
+            detector = lo;
+        else if constexpr (focus == 2)
+            detector = hi;
+        else
+            detector = 0.25f * hi + (0.55f * x + 0.2f * (x - lo));
+
+        const auto e = (Lanes) ((LaneMask) detector & 0x7fffffff);
+        const auto coeff = e > envelope ? d.attackCoeff : d.releaseCoeff;
+        envelope = e + coeff * (envelope - e);
+
+        io.fast[0][i] = envelope[0];
+        io.slow[0][i] = envelope[1];
+        io.fast[1][i] = envelope[2];
+        io.slow[1][i] = envelope[3];
+    }
+
+    d.s1 = s1;
+    d.s2 = s2;
+    d.envelope = envelope;
+}
+} // namespace
+
+//==============================================================================
+TransientShaper::TransientShaper()
+{
+    useInstructionSet (isAvailable (InstructionSet::avx2) ? InstructionSet::avx2 : InstructionSet::baseline);
+}
+
+bool TransientShaper::isAvailable (InstructionSet set) noexcept
+{
+    if (set == InstructionSet::baseline)
+        return true;
+
+   #if VANTREL_HAS_AVX2_KERNEL
+    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+   #else
+    return false;
+   #endif
+}
+
+bool TransientShaper::useInstructionSet (InstructionSet set) noexcept
+{
+    if (! isAvailable (set))
+        return false;
+
+   #if VANTREL_HAS_AVX2_KERNEL
+    kernel = set == InstructionSet::avx2 ? shapeBlockAvx2 : shapeBlockBaseline;
+   #else
+    kernel = shapeBlockBaseline;
+   #endif
+    return true;
+}
+
+std::array<LinearSmoother*, 8> TransientShaper::smoothersInOrder() noexcept
+{
+    return { &attackSmoothed, &sustainSmoothed, &sensitivitySmoothed, &punchSmoothed,
+             &clipSmoothed, &mixSmoothed, &outputGainSmoothed, &powerSmoothed };
+}
+
+void TransientShaper::prepare (double sampleRate, int maximumBlockSize, const ShaperTargets& initial)
+{
+    currentSampleRate = sampleRate;
+
+    using Design = juce::dsp::IIR::ArrayCoefficients<float>;
+    for (int ch = 0; ch < maxChannels; ++ch)
+    {
+        setCoefficients (lowBandFilters[(size_t) ch], Design::makeLowPass (sampleRate, 220.0f));
+        setCoefficients (highBandFilters[(size_t) ch], Design::makeHighPass (sampleRate, 2400.0f));
+    }
+
+    for (size_t m = 0; m < modeProfiles.size(); ++m)
+    {
+        const auto& t = profileTimes[m];
+        modeProfiles[m] = { onePoleCoefficient (t.fastAttack, sampleRate), onePoleCoefficient (t.fastRelease, sampleRate),
+                            onePoleCoefficient (t.slowAttack, sampleRate), onePoleCoefficient (t.slowRelease, sampleRate),
+                            t.sensitivityScale };
+    }
+
+    envelopeStates = {};
+
+    const std::array<double, 8> rampSeconds { 0.02, 0.02, 0.03, 0.03, 0.03, 0.03, 0.02, 0.02 };
+    const std::array<float, 8> values { initial.attackDb, initial.sustainDb, initial.sensitivity, initial.punch,
+                                        initial.clip, initial.mix, initial.outputGain, initial.power };
+    const auto smoothers = smoothersInOrder();
+    for (size_t k = 0; k < smoothers.size(); ++k)
+    {
+        smoothers[k]->reset (sampleRate, rampSeconds[k]);
+        smoothers[k]->setCurrentAndTarget (values[k]);
+    }
+
+    pieceCapacity = roundUpToVector (std::max (maximumBlockSize, vectorAlignment));
+    scratch.assign ((size_t) (pieceCapacity * numScratchArrays + vectorAlignment), 0.0f);
+    peaks = {};
+}
+
+float* TransientShaper::scratchArray (int index) noexcept
+{
+    auto address = reinterpret_cast<std::uintptr_t> (scratch.data());
+    const auto alignmentBytes = (std::uintptr_t) vectorAlignment * sizeof (float);
+    address = (address + alignmentBytes - 1) / alignmentBytes * alignmentBytes;
+    return reinterpret_cast<float*> (address) + (size_t) index * (size_t) pieceCapacity;
+}
+
+void TransientShaper::setTargets (const ShaperTargets& t) noexcept
+{
+    const std::array<float, 8> values { t.attackDb, t.sustainDb, t.sensitivity, t.punch,
+                                        t.clip, t.mix, t.outputGain, t.power };
+    const auto smoothers = smoothersInOrder();
+    for (size_t k = 0; k < smoothers.size(); ++k)
+        smoothers[k]->setTarget (values[k]);
+
+    mode = t.mode;
+    focus = t.focus;
+}
+
+void TransientShaper::process (float* const* channels, int numChannels, int numSamples, const ShaperTargets& targets) noexcept
+{
+    setTargets (targets);
+    peaks = {};
+
+    if (pieceCapacity == 0)
+        return; // never prepared: nothing to process with
+
+    numChannels = std::min (numChannels, maxChannels);
+
+    for (int offset = 0; offset < numSamples; offset += pieceCapacity)
+        processPiece (channels, numChannels, offset, std::min (pieceCapacity, numSamples - offset));
+}
+
+void TransientShaper::fillControls (int numSamples) noexcept
+{
+    const auto smoothers = smoothersInOrder();
+    for (size_t k = 0; k < smoothers.size(); ++k)
+        smoothers[k]->fill (scratchArray (firstControl + (int) k), numSamples);
+}
+
+void TransientShaper::processPiece (float* const* channels, int numChannels, int offset, int numSamples) noexcept
+{
+    fillControls (numSamples);
+
+    if (numChannels == 0)
+        return;
+
+    const auto padded = roundUpToVector (numSamples);
+    for (int ch = 0; ch < maxChannels; ++ch)
+    {
+        auto* samples = scratchArray (firstSamples + ch);
+        const auto copied = ch < numChannels ? numSamples : 0;
+        std::copy_n (channels[ch < numChannels ? ch : 0] + offset, copied, samples);
+        std::fill (samples + copied, samples + padded, 0.0f);
+    }
+
+    runDetectors (numChannels, numSamples);
+
+    KernelBlock block;
+    block.paddedSamples = padded;
+    block.numChannels = numChannels;
+    block.punchActive = punchSmoothed.isRamping() || punchSmoothed.getTarget() > 0.0f;
+    block.clipActive = clipSmoothed.isRamping() || clipSmoothed.getTarget() > 0.0001f;
+    block.sensitivityScale = modeProfiles[(size_t) mode].sensitivityScale;
+
+    const float** controls[] { &block.attackDb, &block.sustainDb, &block.sensitivity, &block.punch,
+                               &block.clip, &block.mix, &block.outputGain, &block.power };
+    for (int k = 0; k < 8; ++k)
+        *controls[k] = scratchArray (firstControl + k);
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        block.samples[ch] = scratchArray (firstSamples + ch);
+        block.fast[ch] = scratchArray (firstFast + ch);
+        block.slow[ch] = scratchArray (firstSlow + ch);
+    }
+
+    kernel (block);
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        std::copy_n (block.samples[ch], numSamples, channels[ch] + offset);
+        peaks.input[(size_t) ch] = std::max (peaks.input[(size_t) ch], block.inputPeak[ch]);
+        peaks.output[(size_t) ch] = std::max (peaks.output[(size_t) ch], block.outputPeak[ch]);
+    }
+
+    recoverNonFiniteState (numChannels);
+}
+
+void TransientShaper::runDetectors (int numChannels, int numSamples) noexcept
+{
+    const auto& profile = modeProfiles[(size_t) mode];
+    const auto& l0 = lowBandFilters[0].coefficients;
+    const auto& h0 = highBandFilters[0].coefficients;
+    const auto& l1 = lowBandFilters[1].coefficients;
+    const auto& h1 = highBandFilters[1].coefficients;
+
+    DetectorLanes d;
+    d.b0 = Lanes { l0[0], h0[0], l1[0], h1[0] };
+    d.b1 = Lanes { l0[1], h0[1], l1[1], h1[1] };
+    d.b2 = Lanes { l0[2], h0[2], l1[2], h1[2] };
+    d.a1 = Lanes { l0[3], h0[3], l1[3], h1[3] };
+    d.a2 = Lanes { l0[4], h0[4], l1[4], h1[4] };
+    d.s1 = Lanes { lowBandFilters[0].s1, highBandFilters[0].s1, lowBandFilters[1].s1, highBandFilters[1].s1 };
+    d.s2 = Lanes { lowBandFilters[0].s2, highBandFilters[0].s2, lowBandFilters[1].s2, highBandFilters[1].s2 };
+    d.attackCoeff = Lanes { profile.fastAttackCoeff, profile.slowAttackCoeff, profile.fastAttackCoeff, profile.slowAttackCoeff };
+    d.releaseCoeff = Lanes { profile.fastReleaseCoeff, profile.slowReleaseCoeff, profile.fastReleaseCoeff, profile.slowReleaseCoeff };
+    d.envelope = Lanes { envelopeStates[0].fast, envelopeStates[0].slow, envelopeStates[1].fast, envelopeStates[1].slow };
+
+    DetectorIo io { { scratchArray (firstSamples), scratchArray (firstSamples + 1) },
+                    { scratchArray (firstFast), scratchArray (firstFast + 1) },
+                    { scratchArray (firstSlow), scratchArray (firstSlow + 1) } };
+
+    switch (focus)
+    {
+        case 0:  runDetectorLanes<0> (d, io, numSamples); break;
+        case 2:  runDetectorLanes<2> (d, io, numSamples); break;
+        default: runDetectorLanes<1> (d, io, numSamples); break;
+    }
+
+    const auto padded = roundUpToVector (numSamples);
+    for (int ch = 0; ch < maxChannels; ++ch)
+    {
+        std::fill (io.fast[ch] + numSamples, io.fast[ch] + padded, 0.0f);
+        std::fill (io.slow[ch] + numSamples, io.slow[ch] + padded, 0.0f);
+    }
+
+    // A mono layout leaves the second channel's state as it was.
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        const auto lane = 2 * ch;
+        lowBandFilters[(size_t) ch].s1 = d.s1[lane];
+        lowBandFilters[(size_t) ch].s2 = d.s2[lane];
+        highBandFilters[(size_t) ch].s1 = d.s1[lane + 1];
+        highBandFilters[(size_t) ch].s2 = d.s2[lane + 1];
+        envelopeStates[(size_t) ch] = { d.envelope[lane], d.envelope[lane + 1] };
+    }
+}
+
+void TransientShaper::recoverNonFiniteState (int numChannels) noexcept
+{
+    // One NaN or infinity in the input would otherwise stay in the recursions for good.
+    for (size_t ch = 0; ch < (size_t) numChannels; ++ch)
+    {
+        auto& low = lowBandFilters[ch];
+        auto& high = highBandFilters[ch];
+        auto& envelope = envelopeStates[ch];
+
+        if (isFinite (low.s1) && isFinite (low.s2) && isFinite (high.s1) && isFinite (high.s2)
+            && isFinite (envelope.fast) && isFinite (envelope.slow))
+            continue;
+
+        low.s1 = low.s2 = high.s1 = high.s2 = 0.0f;
+        envelope = {};
+    }
+}
+
+//==============================================================================
+ShaperTargets makeShaperTargets (const std::array<float, 10>& plain) noexcept
+{
+    ShaperTargets t;
+    t.attackDb = plain[attackIndex];
+    t.sustainDb = plain[sustainIndex];
+    t.sensitivity = plain[sensitivityIndex] * 0.01f;
+    t.punch = plain[punchIndex] * 0.01f;
+    t.clip = plain[clipIndex] * 0.01f;
+    t.mix = plain[mixIndex] * 0.01f;
+    t.outputGain = juce::Decibels::decibelsToGain (plain[outputIndex]);
+    t.power = isPowerOn (plain[powerIndex]) ? 1.0f : 0.0f;
+    t.mode = choiceIndex (plain[modeIndex]);
+    t.focus = choiceIndex (plain[focusIndex]);
+    return t;
+}
+} // namespace vantrel

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "KernelBlock.h"
+#include "LinearSmoother.h"
+#include "ShaperTargets.h"
+
+#include <array>
+#include <vector>
+
+namespace vantrel
+{
+// The transient shaper's signal path, for one or two channels.
+// prepare() runs wherever the host prepares and allocates; process() runs on the
+// audio thread and never allocates, locks or waits.
+//
+// Each block runs in two passes: a sequential pass through the filters and the
+// envelope followers (both channels side by side in one vector), then a vector
+// pass that computes the gains, punch, clip, mix and power for all samples.
+class TransientShaper
+{
+public:
+    static constexpr int maxChannels = 2;
+
+    enum class InstructionSet { baseline, avx2 };
+
+    struct ModeProfile
+    {
+        float fastAttackCoeff = 0.0f, fastReleaseCoeff = 0.0f;
+        float slowAttackCoeff = 0.0f, slowReleaseCoeff = 0.0f;
+        float sensitivityScale = 1.0f;
+    };
+
+    struct EnvelopeState { float fast = 0.0f, slow = 0.0f; };
+
+    // A biquad in transposed direct form II: coefficients b0 b1 b2 a1 a2 (a0 = 1).
+    struct Biquad
+    {
+        std::array<float, 5> coefficients {};
+        float s1 = 0.0f, s2 = 0.0f;
+    };
+
+    struct Peaks { std::array<float, maxChannels> input {}, output {}; };
+
+    TransientShaper();
+
+    // Recomputes filters and profiles for the rate, clears the filter and envelope
+    // state and jumps every smoothed value to `initial`. Blocks may exceed
+    // maximumBlockSize; they are processed in pieces of that size.
+    void prepare (double sampleRate, int maximumBlockSize, const ShaperTargets& initial);
+
+    // Processes numSamples samples of each channel in place and records their peaks.
+    void process (float* const* channels, int numChannels, int numSamples, const ShaperTargets& targets) noexcept;
+
+    const Peaks& getPeaks() const noexcept { return peaks; }
+    double getSampleRate() const noexcept { return currentSampleRate; }
+
+    // The gain stage's instruction set; AVX2 where the CPU has it. False when the
+    // requested one is not available here.
+    bool useInstructionSet (InstructionSet set) noexcept;
+    static bool isAvailable (InstructionSet set) noexcept;
+
+private:
+    std::array<LinearSmoother*, 8> smoothersInOrder() noexcept;
+    void setTargets (const ShaperTargets& targets) noexcept;
+    void processPiece (float* const* channels, int numChannels, int offset, int numSamples) noexcept;
+    void fillControls (int numSamples) noexcept;
+    void runDetectors (int numChannels, int numSamples) noexcept;
+    void recoverNonFiniteState (int numChannels) noexcept;
+    float* scratchArray (int index) noexcept;
+
+    double currentSampleRate = 44100.0;
+    std::array<Biquad, maxChannels> lowBandFilters {}, highBandFilters {};
+    std::array<EnvelopeState, maxChannels> envelopeStates {};
+    std::array<ModeProfile, 3> modeProfiles {};
+
+    LinearSmoother attackSmoothed, sustainSmoothed, sensitivitySmoothed, punchSmoothed,
+                   clipSmoothed, mixSmoothed, outputGainSmoothed, powerSmoothed;
+
+    int mode = 0, focus = 0;
+    Peaks peaks;
+    ShaperKernel kernel = shapeBlockBaseline;
+
+    int pieceCapacity = 0;
+    std::vector<float> scratch;
+};
+} // namespace vantrel
