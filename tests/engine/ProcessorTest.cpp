@@ -1,0 +1,180 @@
+#include "support/ShaperHarness.h"
+
+#include "engine/PluginProcessor.h"
+#include "DrumLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrel::testing
+{
+namespace
+{
+constexpr double sampleRate = 48000.0;
+
+using Set = juce::AudioChannelSet;
+
+juce::AudioProcessor::BusesLayout layoutOf (Set input, Set output)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (input);
+    layout.outputBuses.add (output);
+    return layout;
+}
+
+// Runs the processor over `signal` in blocks, through processBlock or, for the
+// blocks where `bypassed` says so, through the host's bypass.
+juce::AudioBuffer<float> runProcessor (VantrelAudioProcessor& processor, const juce::AudioBuffer<float>& signal, int blockSize,
+                                       const std::function<bool (int)>& bypassed = [] (int) { return false; })
+{
+    processor.prepareToPlay (sampleRate, blockSize);
+    juce::MidiBuffer midi;
+    return runBlocks<float> (signal, blockSize, [&] (float* const* channels, int numChannels, int n, int block)
+    {
+        juce::AudioBuffer<float> view (channels, numChannels, n);
+        if (bypassed (block))
+            processor.processBlockBypassed (view, midi);
+        else
+            processor.processBlock (view, midi);
+    });
+}
+
+TEST (Processor, SupportsMatchingMonoAndStereoLayoutsOnly)
+{
+    struct Row { Set input; Set output; bool supported; };
+    const Row table[] {
+        { Set::stereo(), Set::stereo(), true },
+        { Set::mono(), Set::mono(), true },
+        { Set::mono(), Set::stereo(), false },
+        { Set::stereo(), Set::mono(), false },
+        { Set::disabled(), Set::stereo(), false },
+        { Set::stereo(), Set::disabled(), false },
+        { Set::disabled(), Set::disabled(), false },
+        { Set::create5point1(), Set::create5point1(), false },
+        { Set::createLCR(), Set::createLCR(), false },
+    };
+
+    VantrelAudioProcessor processor;
+    for (const auto& row : table)
+        EXPECT_EQ (processor.checkBusesLayoutSupported (layoutOf (row.input, row.output)), row.supported)
+            << row.input.getDescription() << " -> " << row.output.getDescription();
+
+    EXPECT_EQ (processor.getTotalNumInputChannels(), 2);
+    EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
+    EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+}
+
+TEST (Processor, IdentifiesItselfToTheHost)
+{
+    VantrelAudioProcessor processor;
+    EXPECT_EQ (processor.getName(), "Vantrel Q7");
+    EXPECT_DOUBLE_EQ (processor.getTailLengthSeconds(), 0.08);
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+    EXPECT_FALSE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_FALSE (processor.isMidiEffect());
+    EXPECT_TRUE (processor.hasEditor());
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (0), "Default");
+}
+
+TEST (Processor, ProcessesLikeTheShaperWithItsParameterValues)
+{
+    const auto loop = makeDrumLoop (sampleRate, 0.5);
+    VantrelAudioProcessor processor;
+    processor.setParamValue ("attack", -7.0f);
+    processor.setParamValue ("focus", 2.0f);
+
+    const auto plain = withValues (defaultPlainValues(), { { attackIndex, -7.0f }, { focusIndex, 2.0f } });
+    TransientShaper shaper;
+    const auto expectedOutput = runShaper (shaper, loop, sampleRate, 512, 512, constantly (plain));
+
+    for (const auto blockSize : { 512, 1, 4096 })
+    {
+        VantrelAudioProcessor fresh;
+        fresh.setParamValue ("attack", -7.0f);
+        fresh.setParamValue ("focus", 2.0f);
+        fresh.prepareToPlay (sampleRate, 512);
+        juce::MidiBuffer midi;
+        const auto output = runBlocks<float> (loop, blockSize, [&] (float* const* channels, int numChannels, int n, int)
+        {
+            juce::AudioBuffer<float> view (channels, numChannels, n);
+            juce::AudioBuffer<float> empty (channels, numChannels, 0);
+            fresh.processBlock (empty, midi);
+            fresh.processBlock (view, midi);
+        });
+        EXPECT_EQ (maxAbsDifference (output, expectedOutput), 0.0) << "blocks of " << blockSize;
+    }
+}
+
+TEST (Processor, HostBypassFadesToDryAndBackLikeThePowerSwitch)
+{
+    const auto loop = makeDrumLoop (sampleRate, 1.0);
+    const int blockSize = 240; // the 20 ms fade is four blocks
+    const auto bypassed = [] (int block) { return block >= 20 && block < 100; };
+
+    VantrelAudioProcessor viaBypass, viaPower, alwaysOn;
+    const auto bypassOutput = runProcessor (viaBypass, loop, blockSize, bypassed);
+    const auto processed = runProcessor (alwaysOn, loop, blockSize);
+
+    viaPower.prepareToPlay (sampleRate, blockSize);
+    juce::MidiBuffer midi;
+    const auto powerOutput = runBlocks<float> (loop, blockSize, [&] (float* const* channels, int numChannels, int n, int block)
+    {
+        viaPower.setParamValue ("power", bypassed (block) ? 0.0f : 1.0f);
+        juce::AudioBuffer<float> view (channels, numChannels, n);
+        viaPower.processBlock (view, midi);
+    });
+
+    EXPECT_EQ (maxAbsDifference (bypassOutput, powerOutput), 0.0);
+
+    const auto fadeOutStart = 20 * blockSize, fadeInStart = 100 * blockSize, fadeLength = 960;
+    for (int i = fadeOutStart + fadeLength; i < fadeInStart; ++i)
+        ASSERT_EQ (bypassOutput.getSample (1, i), loop.getSample (1, i)) << i;
+
+    // No jump at either edge: each fade starts one step of 1/960 away from where it was.
+    EXPECT_LT (std::abs (bypassOutput.getSample (0, fadeOutStart) - processed.getSample (0, fadeOutStart)), 0.005f);
+    EXPECT_LT (std::abs (bypassOutput.getSample (0, fadeInStart) - loop.getSample (0, fadeInStart)), 0.005f);
+
+    for (int i = fadeInStart + fadeLength; i < loop.getNumSamples(); ++i)
+        ASSERT_EQ (bypassOutput.getSample (0, i), processed.getSample (0, i)) << i;
+}
+
+TEST (Processor, MetersFollowTheSignalAndTheMissingRightChannelOfMonoDecays)
+{
+    const auto loop = makeDrumLoop (sampleRate, 0.5);
+    VantrelAudioProcessor processor;
+    runProcessor (processor, loop, 480);
+    const auto& meters = processor.getMeterLevels();
+    EXPECT_GT (meters.inputLevelLeft.load(), 0.2f);
+    EXPECT_GT (meters.inputLevelRight.load(), 0.2f);
+    EXPECT_GT (meters.outputLevelLeft.load(), 0.2f);
+    EXPECT_GT (meters.outputLevelRight.load(), 0.2f);
+
+    ASSERT_TRUE (processor.setBusesLayout (layoutOf (Set::mono(), Set::mono())));
+    juce::AudioBuffer<float> mono (1, loop.getNumSamples());
+    mono.copyFrom (0, 0, loop, 0, 0, loop.getNumSamples());
+    runProcessor (processor, mono, 480);
+    EXPECT_GT (meters.inputLevelLeft.load(), 0.2f);
+    EXPECT_LT (meters.inputLevelRight.load(), 0.01f);
+    EXPECT_LT (meters.outputLevelRight.load(), 0.01f);
+}
+
+TEST (Processor, ParameterChangesMarkThePresetModifiedButRestoringStateDoesNot)
+{
+    VantrelAudioProcessor source;
+    source.setParamValue ("sustain", 3.0f);
+    juce::MemoryBlock state;
+    source.getStateInformation (state);
+
+    VantrelAudioProcessor restored;
+    restored.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_FALSE (restored.isPresetModified());
+    EXPECT_FLOAT_EQ (restored.getParameterState().getRawParameterValue ("sustain")->load(), 3.0f);
+
+    restored.setParamValue ("mix", 50.0f);
+    EXPECT_TRUE (restored.isPresetModified());
+}
+} // namespace
+} // namespace vantrel::testing

@@ -1,0 +1,135 @@
+#include "engine/PluginProcessor.h"
+#include "DrumLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Counts heap allocations and mutex locks made by the thread under watch. The
+// global allocation functions are replaced for the whole binary, and
+// pthread_mutex_lock is interposed: every std::mutex and juce::CriticalSection
+// goes through it.
+namespace
+{
+thread_local bool watching = false;
+std::atomic<int> allocations { 0 };
+std::atomic<int> locks { 0 };
+
+void* allocate (std::size_t size)
+{
+    if (watching)
+        ++allocations;
+    if (auto* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* allocateAligned (std::size_t size, std::align_val_t alignment)
+{
+    if (watching)
+        ++allocations;
+    void* p = nullptr;
+    if (posix_memalign (&p, std::max ((std::size_t) alignment, sizeof (void*)), size == 0 ? 1 : size) == 0)
+        return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new (std::size_t size) { return allocate (size); }
+void* operator new[] (std::size_t size) { return allocate (size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept { try { return allocate (size); } catch (...) { return nullptr; } }
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { try { return allocate (size); } catch (...) { return nullptr; } }
+void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
+void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+
+extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
+{
+    using Lock = int (*) (pthread_mutex_t*);
+    static const auto real = reinterpret_cast<Lock> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
+    if (watching)
+        ++locks;
+    return real (mutex);
+}
+
+namespace
+{
+struct Watch
+{
+    Watch() { allocations = 0; locks = 0; watching = true; }
+    ~Watch() { watching = false; }
+};
+
+using Set = juce::AudioChannelSet;
+
+void setLayout (VantrelAudioProcessor& processor, Set set)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (set);
+    layout.outputBuses.add (set);
+    ASSERT_TRUE (processor.setBusesLayout (layout));
+}
+
+TEST (RealtimeSafety, TheWatchSeesAllocationsAndLocks)
+{
+    std::mutex mutex;
+    {
+        const Watch watch;
+        auto* leak = new int (3);
+        delete leak;
+        const std::lock_guard<std::mutex> guard (mutex);
+    }
+    EXPECT_EQ (allocations.load(), 1);
+    EXPECT_EQ (locks.load(), 1);
+}
+
+TEST (RealtimeSafety, ProcessingNeverAllocatesOrLocks)
+{
+    struct Row { Set layout; double rate; int announced; };
+    const Row table[] { { Set::stereo(), 48000.0, 512 }, { Set::mono(), 44100.0, 256 }, { Set::stereo(), 96000.0, 64 },
+                        { Set::stereo(), 192000.0, 1 } };
+
+    const auto loop = vantrel::makeDrumLoop (48000.0, 0.25);
+
+    for (const auto& row : table)
+    {
+        VantrelAudioProcessor processor;
+        setLayout (processor, row.layout);
+        processor.prepareToPlay (row.rate, row.announced);
+
+        const auto channels = row.layout.size();
+        juce::AudioBuffer<float> buffer (channels, 8192);
+        juce::MidiBuffer midi;
+
+        for (const auto blockSize : { row.announced, 0, 1, 17, 1000, 8192 })
+        {
+            for (int ch = 0; ch < channels; ++ch)
+                buffer.copyFrom (ch, 0, loop, ch, 0, blockSize);
+            juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), channels, blockSize);
+
+            // Automation between blocks, as hosts deliver it.
+            processor.setParamValue ("attack", (float) (blockSize % 24) - 12.0f);
+            processor.setParamValue ("mode", (float) (blockSize % 3));
+            processor.setParamValue ("power", blockSize % 2 == 0 ? 1.0f : 0.0f);
+
+            const Watch watch;
+            processor.processBlock (view, midi);
+            processor.processBlockBypassed (view, midi);
+            EXPECT_EQ (allocations.load(), 0) << "block of " << blockSize << " at " << row.rate;
+            EXPECT_EQ (locks.load(), 0) << "block of " << blockSize << " at " << row.rate;
+        }
+    }
+}
+} // namespace
