@@ -4,7 +4,8 @@ namespace vantrel
 {
 // Everything the gain stage needs for one chunk of samples. The detector pass
 // fills the envelope arrays; the kernel overwrites the dry samples in place and
-// reports the chunk's peaks. All arrays hold paddedSamples values.
+// reports the chunk's peaks. All arrays hold paddedSamples values; the envelope,
+// wet and clipNorm arrays are the kernel's to overwrite.
 struct KernelBlock
 {
     int paddedSamples = 0;  // a multiple of the widest vector
@@ -23,10 +24,13 @@ struct KernelBlock
     const float* outputGain = nullptr;
     const float* power = nullptr;
 
+    float* clipNorm = nullptr;
+
     // Per channel.
     float* samples[2] {};
-    const float* fast[2] {};
-    const float* slow[2] {};
+    float* fast[2] {};
+    float* slow[2] {};
+    float* wet[2] {};
 
     float inputPeak[2] {};
     float outputPeak[2] {};

@@ -3,141 +3,177 @@
 #include "FastMath.h"
 #include "KernelBlock.h"
 
-// The gain stage of the transient shaper, as a template on the vector type.
+// The gain stage of the transient shaper, as a template on the vector pack.
 // Included by one translation unit per instruction set (see FastMath.h on linkage).
-// Every expression keeps the per-sample algorithm's order of operations, so that
-// the results differ from it only by the exp10 and tanh approximations.
+//
+// Each stage is a loop of its own over the chunk: one long chain per sample would
+// leave the processor waiting on latency, while short independent iterations keep
+// it busy. Every expression keeps the per-sample algorithm's order of operations;
+// the results differ from it only by the exp10 and tanh approximations and by
+// folding each tanh quotient into a single division.
 namespace vantrel::kernel
 {
 namespace
 {
 using namespace fastmath;
 
-// Per-sample values shared by all channels.
-template <class V>
-struct SampleControls
-{
-    V attackDb, sustainDb, punch, clip, mix, outputGain, power;
-    V sensGain, punchShape, punchFade, punchDepth, clipDrive, clipNorm;
-};
+#define VANTREL_FOR_EACH_VECTOR(P, b, i) for (int i = 0; i < (b).paddedSamples; i += P::width)
 
-template <class V, bool withClip>
-inline SampleControls<V> loadControls (const KernelBlock& b, int i) noexcept
+// max (numerator / denominator, 0.001) as a ratio, without dividing; the denominator is positive.
+template <class P>
+inline Ratio<P> atLeastOneThousandth (const Ratio<P>& r) noexcept
 {
-    SampleControls<V> k;
-    k.attackDb = load<V> (b.attackDb + i);
-    k.sustainDb = load<V> (b.sustainDb + i);
-    k.punch = load<V> (b.punch + i);
-    k.clip = load<V> (b.clip + i);
-    k.mix = load<V> (b.mix + i);
-    k.outputGain = load<V> (b.outputGain + i);
-    k.power = load<V> (b.power + i);
+    const auto floor = r.denominator * 0.001f;
+    return { select (r.numerator < floor, floor, r.numerator), r.denominator };
+}
 
-    k.sensGain = 1.35f * load<V> (b.sensitivity + i) + 0.35f;
-    k.punchShape = 0.78f - 0.08f * k.punch;
-    k.punchFade = min (splat<V> (1.0f), 20.0f * k.punch);
-    k.punchDepth = 0.35f * k.punch + 0.35f;
-    k.clipDrive = 4.0f * k.clip + 1.0f;
-    k.clipNorm = withClip ? max (tanh (k.clipDrive), splat<V> (0.001f)) : splat<V> (1.0f);
-    return k;
+// (a.numerator / a.denominator) / (b.numerator / b.denominator) in one division.
+template <class P>
+inline P quotient (const Ratio<P>& a, const Ratio<P>& b) noexcept
+{
+    return a.numerator * b.denominator / (a.denominator * b.numerator);
 }
 
 // 10^(dB / 20), or 0 at and below -100 dB.
-template <class V>
-inline V decibelsToGain (V decibels) noexcept
+template <class P>
+inline P decibelsToGain (const P& decibels) noexcept
 {
-    return decibels > -100.0f ? exp10 (decibels * 0.05f) : splat<V> (0.0f);
+    return select (decibels > -100.0f, exp10 (decibels * 0.05f), P (0.0f));
 }
 
-template <class V, bool withPunch, bool withClip>
-inline V shape (V x, V fast, V slow, const SampleControls<V>& k, float sensitivityScale) noexcept
+// Transient amount a and sustain weight w, over the envelopes they come from.
+template <class P>
+inline void weighTransients (KernelBlock& b, int ch) noexcept
 {
-    const auto t = max (fast - 0.88f * slow, splat<V> (0.0f)) / (fast + 0.0001f) * k.sensGain * sensitivityScale;
-    const auto a = clamp (t, 0.0f, 1.0f);
-    const auto w = clamp (1.0f - a * k.punchShape, 0.0f, 1.0f);
-
-    const auto xt = x * a;
-    const auto xs = x - xt;
-    auto y = xt * decibelsToGain (k.attackDb * a) + xs * decibelsToGain (k.sustainDb * w);
-
-    if constexpr (withPunch)
+    VANTREL_FOR_EACH_VECTOR (P, b, i)
     {
-        const auto drive = 1.0f + 3.2f * k.punch * a;
-        const auto punched = y + (tanh (drive * xt) / max (tanh (drive), splat<V> (0.001f)) - xt) * k.punchDepth * k.punchFade;
-        y = k.punch > 0.0f ? punched : y;
-    }
+        const auto fast = load<P> (b.fast[ch] + i);
+        const auto slow = load<P> (b.slow[ch] + i);
+        const auto sensGain = 1.35f * load<P> (b.sensitivity + i) + 0.35f;
+        const auto punchShape = 0.78f - 0.08f * load<P> (b.punch + i);
 
-    if constexpr (withClip)
+        const auto t = max (fast - 0.88f * slow, P (0.0f)) / (fast + 0.0001f) * sensGain * b.sensitivityScale;
+        const auto a = clamp (t, 0.0f, 1.0f);
+        store (b.fast[ch] + i, a);
+        store (b.slow[ch] + i, clamp (1.0f - a * punchShape, 0.0f, 1.0f));
+    }
+}
+
+template <class P>
+inline void applyGains (KernelBlock& b, int ch) noexcept
+{
+    VANTREL_FOR_EACH_VECTOR (P, b, i)
     {
-        const auto clipped = y + k.clip * (tanh (k.clipDrive * y) / k.clipNorm - y);
-        y = k.clip > 0.0001f ? clipped : y;
+        const auto x = load<P> (b.samples[ch] + i);
+        const auto a = load<P> (b.fast[ch] + i);
+        const auto w = load<P> (b.slow[ch] + i);
+        const auto xt = x * a;
+        const auto xs = x - xt;
+        const auto y = xt * decibelsToGain (load<P> (b.attackDb + i) * a) + xs * decibelsToGain (load<P> (b.sustainDb + i) * w);
+        store (b.wet[ch] + i, y);
     }
+}
 
-    const auto mixed = x + k.mix * (y - x);
-    return x + k.power * (mixed * k.outputGain - x);
+template <class P>
+inline void applyPunch (KernelBlock& b, int ch) noexcept
+{
+    VANTREL_FOR_EACH_VECTOR (P, b, i)
+    {
+        const auto p = load<P> (b.punch + i);
+        const auto a = load<P> (b.fast[ch] + i);
+        const auto y = load<P> (b.wet[ch] + i);
+        const auto xt = load<P> (b.samples[ch] + i) * a;
+        const auto punchFade = min (P (1.0f), 20.0f * p);
+        const auto punchDepth = 0.35f * p + 0.35f;
+
+        const auto drive = 1.0f + 3.2f * p * a;
+        const auto saturated = quotient (tanhRatio (drive * xt), atLeastOneThousandth (tanhRatio (drive)));
+        store (b.wet[ch] + i, select (p > 0.0f, y + (saturated - xt) * punchDepth * punchFade, y));
+    }
+}
+
+// tanh (clipDrive) with its floor, once per sample for all channels.
+template <class P>
+inline void prepareClip (KernelBlock& b) noexcept
+{
+    VANTREL_FOR_EACH_VECTOR (P, b, i)
+    {
+        const auto clipDrive = 4.0f * load<P> (b.clip + i) + 1.0f;
+        const auto norm = atLeastOneThousandth (tanhRatio (clipDrive));
+        store (b.clipNorm + i, norm.numerator / norm.denominator);
+    }
+}
+
+template <class P>
+inline void applyClip (KernelBlock& b, int ch) noexcept
+{
+    VANTREL_FOR_EACH_VECTOR (P, b, i)
+    {
+        const auto c = load<P> (b.clip + i);
+        const auto y = load<P> (b.wet[ch] + i);
+        const auto clipDrive = 4.0f * c + 1.0f;
+        const auto [numerator, denominator] = tanhRatio (clipDrive * y);
+        const auto clipped = y + c * (numerator / (denominator * load<P> (b.clipNorm + i)) - y);
+        store (b.wet[ch] + i, select (c > 0.0001f, clipped, y));
+    }
 }
 
 // NaN samples never raise a peak.
-template <class V>
-inline V raisePeak (V peak, V x) noexcept
+template <class P>
+inline P raisePeak (const P& peak, const P& x) noexcept
 {
     const auto magnitude = abs (x);
-    return magnitude > peak ? magnitude : peak;
+    return select (magnitude > peak, magnitude, peak);
 }
 
-template <class V>
-inline float largestLane (V v) noexcept
+template <class P>
+inline float largestLane (const P& p) noexcept
 {
-    auto largest = v[0];
-    for (unsigned lane = 1; lane < sizeof (V) / sizeof (float); ++lane)
-        largest = v[lane] > largest ? v[lane] : largest;
+    float largest = 0.0f;
+    for (const auto& part : p.part)
+        for (unsigned lane = 0; lane < sizeof (part) / sizeof (float); ++lane)
+            largest = part[lane] > largest ? part[lane] : largest;
     return largest;
 }
 
-template <class V, int numChannels, bool withPunch, bool withClip>
-inline void shapeChannels (KernelBlock& b) noexcept
+template <class P>
+inline void mixToOutput (KernelBlock& b, int ch) noexcept
 {
-    constexpr int width = (int) (sizeof (V) / sizeof (float));
-    V inputPeak[numChannels] {}, outputPeak[numChannels] {};
+    auto inputPeak = P (0.0f), outputPeak = P (0.0f);
 
-    for (int i = 0; i < b.paddedSamples; i += width)
+    VANTREL_FOR_EACH_VECTOR (P, b, i)
     {
-        const auto controls = loadControls<V, withClip> (b, i);
-
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            const auto x = load<V> (b.samples[ch] + i);
-            const auto out = shape<V, withPunch, withClip> (x, load<V> (b.fast[ch] + i), load<V> (b.slow[ch] + i),
-                                                             controls, b.sensitivityScale);
-            store (b.samples[ch] + i, out);
-            inputPeak[ch] = raisePeak (inputPeak[ch], x);
-            outputPeak[ch] = raisePeak (outputPeak[ch], out);
-        }
+        const auto x = load<P> (b.samples[ch] + i);
+        const auto mixed = x + load<P> (b.mix + i) * (load<P> (b.wet[ch] + i) - x);
+        const auto out = x + load<P> (b.power + i) * (mixed * load<P> (b.outputGain + i) - x);
+        store (b.samples[ch] + i, out);
+        inputPeak = raisePeak (inputPeak, x);
+        outputPeak = raisePeak (outputPeak, out);
     }
 
-    for (int ch = 0; ch < numChannels; ++ch)
+    b.inputPeak[ch] = largestLane (inputPeak);
+    b.outputPeak[ch] = largestLane (outputPeak);
+}
+
+// Flattened, so that every helper and pack operation is inlined into its loop.
+template <class P>
+__attribute__ ((flatten)) void shapeBlock (KernelBlock& b) noexcept
+{
+    if (b.clipActive)
+        prepareClip<P> (b);
+
+    for (int ch = 0; ch < b.numChannels; ++ch)
     {
-        b.inputPeak[ch] = largestLane (inputPeak[ch]);
-        b.outputPeak[ch] = largestLane (outputPeak[ch]);
+        weighTransients<P> (b, ch);
+        applyGains<P> (b, ch);
+        if (b.punchActive)
+            applyPunch<P> (b, ch);
+        if (b.clipActive)
+            applyClip<P> (b, ch);
+        mixToOutput<P> (b, ch);
     }
 }
 
-template <class V, int numChannels>
-inline void shapeWithStages (KernelBlock& b) noexcept
-{
-    if (b.punchActive && b.clipActive)  shapeChannels<V, numChannels, true, true> (b);
-    else if (b.punchActive)             shapeChannels<V, numChannels, true, false> (b);
-    else if (b.clipActive)              shapeChannels<V, numChannels, false, true> (b);
-    else                                shapeChannels<V, numChannels, false, false> (b);
-}
-
-template <class V>
-inline void shapeBlock (KernelBlock& b) noexcept
-{
-    if (b.numChannels >= 2)
-        shapeWithStages<V, 2> (b);
-    else if (b.numChannels == 1)
-        shapeWithStages<V, 1> (b);
-}
+#undef VANTREL_FOR_EACH_VECTOR
 } // namespace
 } // namespace vantrel::kernel

@@ -1,11 +1,11 @@
 #include "ShaperKernel.h"
 
-// The x86-64 baseline (SSE2), or the target's own vectors elsewhere.
+// The x86-64 baseline (SSE2), or the target's own 128-bit vectors elsewhere.
 namespace vantrel
 {
 void shapeBlockBaseline (KernelBlock& block) noexcept
 {
     using Vector = float __attribute__ ((vector_size (16)));
-    kernel::shapeBlock<Vector> (block);
+    kernel::shapeBlock<fastmath::Pack<Vector, 1>> (block);
 }
 } // namespace vantrel

@@ -13,8 +13,10 @@ namespace
 {
 constexpr int vectorAlignment = 16; // floats: a cache line, and a multiple of every vector width
 
-// Scratch arrays: the eight smoothed controls, then per channel the samples and both envelopes.
-enum ScratchArray { firstControl = 0, firstSamples = 8, firstFast = 10, firstSlow = 12, numScratchArrays = 14 };
+// Scratch arrays: the eight smoothed controls, then per channel the samples, both
+// envelopes and the wet signal, then the clip normaliser.
+enum ScratchArray { firstControl = 0, firstSamples = 8, firstFast = 10, firstSlow = 12, firstWet = 14, clipNormArray = 16,
+                    numScratchArrays = 17 };
 
 struct ProfileTimes { float fastAttack, fastRelease, slowAttack, slowRelease, sensitivityScale; };
 
@@ -252,7 +254,9 @@ void TransientShaper::processPiece (float* const* channels, int numChannels, int
         block.samples[ch] = scratchArray (firstSamples + ch);
         block.fast[ch] = scratchArray (firstFast + ch);
         block.slow[ch] = scratchArray (firstSlow + ch);
+        block.wet[ch] = scratchArray (firstWet + ch);
     }
+    block.clipNorm = scratchArray (clipNormArray);
 
     kernel (block);
 

@@ -1,0 +1,145 @@
+#include "support/ShaperHarness.h"
+
+#include "DrumLoop.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+// ns per frame of the engine, for each instruction set, against the plain
+// per-sample transcription of the algorithm on the same signal and settings.
+// Every case runs in several rounds that alternate baseline and engine, and the
+// fastest round of each counts, so that a noisy machine skews both alike.
+namespace vantrel::testing
+{
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int rounds = 3;
+
+struct BenchCase
+{
+    const char* name;
+    int channels;
+    int blockSize;
+    Automation automation;
+};
+
+std::vector<BenchCase> benchCases()
+{
+    const auto defaults = defaultPlainValues();
+    return {
+        { "defaults", 2, 512, constantly (defaults) },
+        { "punch_clip_off", 2, 512, constantly (withValues (defaults, { { punchIndex, 0.0f }, { clipIndex, 0.0f } })) },
+        { "mono", 1, 512, constantly (defaults) },
+        { "blocks_64", 2, 64, constantly (defaults) },
+        { "ramping", 2, 512, [defaults] (int block)
+          {
+              // A new target every block: every smoother ramps all the time.
+              const auto phase = (float) (block % 2);
+              return withValues (defaults, { { attackIndex, -12.0f + 24.0f * phase }, { sustainIndex, 12.0f - 24.0f * phase },
+                                             { sensitivityIndex, 100.0f * phase }, { punchIndex, 10.0f + 80.0f * phase },
+                                             { clipIndex, 90.0f - 80.0f * phase }, { mixIndex, 50.0f + 50.0f * phase },
+                                             { outputIndex, -6.0f + 6.0f * phase } });
+          } },
+    };
+}
+
+const juce::AudioBuffer<float>& signalFor (int channels)
+{
+    static const auto stereo = makeDrumLoop (sampleRate, 1.0);
+    static const auto mono = [] { juce::AudioBuffer<float> m (1, stereo.getNumSamples()); m.copyFrom (0, 0, stereo, 0, 0, stereo.getNumSamples()); return m; }();
+    return channels == 1 ? mono : stereo;
+}
+
+void setFrameCounters (benchmark::State& state, int frames)
+{
+    state.SetItemsProcessed ((int64_t) state.iterations() * frames);
+}
+
+void runTranscription (benchmark::State& state, const BenchCase& c)
+{
+    const auto& signal = signalFor (c.channels);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (runReference<float> (signal, sampleRate, c.blockSize, c.automation));
+    setFrameCounters (state, signal.getNumSamples());
+}
+
+void runEngine (benchmark::State& state, const BenchCase& c, TransientShaper::InstructionSet set)
+{
+    const auto& signal = signalFor (c.channels);
+    TransientShaper shaper;
+    shaper.useInstructionSet (set);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (runShaper (shaper, signal, sampleRate, c.blockSize, c.blockSize, c.automation));
+    setFrameCounters (state, signal.getNumSamples());
+}
+
+const char* nameOf (TransientShaper::InstructionSet set)
+{
+    return set == TransientShaper::InstructionSet::avx2 ? "avx2" : "sse2";
+}
+
+// Keeps the fastest time per frame of each benchmark and prints the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns (runs);
+        for (const auto& run : runs)
+        {
+            const auto perFrame = 1e9 / run.counters.at ("items_per_second").value;
+            auto& best = fastest[run.run_name.function_name];
+            best = best == 0.0 ? perFrame : std::min (best, perFrame);
+        }
+    }
+
+    void printRatios() const
+    {
+        std::printf ("\n%-16s %14s %12s %12s %12s %12s\n", "case", "baseline ns/f", "sse2 ns/f", "avx2 ns/f", "sse2 ratio", "avx2 ratio");
+        for (const auto& c : benchCases())
+        {
+            const auto baseline = lookup (std::string ("transcription/") + c.name);
+            const auto sse2 = lookup (std::string ("engine_sse2/") + c.name);
+            const auto avx2 = lookup (std::string ("engine_avx2/") + c.name);
+            std::printf ("%-16s %14.2f %12.2f %12.2f %11.1fx %11.1fx\n", c.name, baseline, sse2, avx2,
+                         sse2 > 0 ? baseline / sse2 : 0.0, avx2 > 0 ? baseline / avx2 : 0.0);
+        }
+    }
+
+private:
+    double lookup (const std::string& name) const
+    {
+        const auto found = fastest.find (name);
+        return found != fastest.end() ? found->second : 0.0;
+    }
+
+    std::map<std::string, double> fastest;
+};
+} // namespace
+} // namespace vantrel::testing
+
+int main (int argc, char** argv)
+{
+    using namespace vantrel::testing;
+    using Set = vantrel::TransientShaper::InstructionSet;
+
+    for (int round = 0; round < rounds; ++round)
+        for (const auto& c : benchCases())
+        {
+            benchmark::RegisterBenchmark ((std::string ("transcription/") + c.name).c_str(),
+                                          [c] (benchmark::State& s) { runTranscription (s, c); })->Unit (benchmark::kMillisecond);
+            for (const auto set : { Set::baseline, Set::avx2 })
+                if (vantrel::TransientShaper::isAvailable (set))
+                    benchmark::RegisterBenchmark ((std::string ("engine_") + nameOf (set) + "/" + c.name).c_str(),
+                                                  [c, set] (benchmark::State& s) { runEngine (s, c, set); })->Unit (benchmark::kMillisecond);
+        }
+
+    benchmark::Initialize (&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}
