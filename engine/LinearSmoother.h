@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -59,11 +60,23 @@ public:
     {
         int i = 0;
 
-        for (; i < n && remaining > 0; ++i)
-            destination[i] = next();
+        if (remaining > 0)
+        {
+            // Locals: the destination could alias the members as far as the compiler knows.
+            const auto adds = std::min (n, remaining - 1);
+            auto value = current;
+            const auto increment = step;
+            for (; i < adds; ++i)
+                destination[i] = (value += increment);
 
-        for (; i < n; ++i)
-            destination[i] = target;
+            current = value;
+
+            remaining -= adds;
+            if (i < n)
+                setCurrentAndTarget (target); // the last step lands exactly on the target
+        }
+
+        std::fill (destination + i, destination + n, target);
     }
 
     bool isRamping() const noexcept { return remaining > 0; }

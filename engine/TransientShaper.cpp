@@ -68,12 +68,16 @@ struct DetectorIo
 template <int focus>
 void runDetectorLanes (DetectorLanes& d, const DetectorIo& io, int numSamples) noexcept
 {
-    auto b0 = d.b0, b1 = d.b1, b2 = d.b2, a1 = d.a1, a2 = d.a2, s1 = d.s1, s2 = d.s2;
-    auto envelope = d.envelope;
+    // Locals throughout: the stores below could alias `d` as far as the compiler knows.
+    const auto b0 = d.b0, b1 = d.b1, b2 = d.b2, a1 = d.a1, a2 = d.a2;
+    const auto attackCoeff = d.attackCoeff, releaseCoeff = d.releaseCoeff;
+    const auto x0 = io.x[0], x1 = io.x[1];
+    const auto fast0 = io.fast[0], fast1 = io.fast[1], slow0 = io.slow[0], slow1 = io.slow[1];
+    auto s1 = d.s1, s2 = d.s2, envelope = d.envelope;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const Lanes x { io.x[0][i], io.x[0][i], io.x[1][i], io.x[1][i] };
+        const Lanes x { x0[i], x0[i], x1[i], x1[i] };
 
         const auto y = b0 * x + s1;
         s1 = b1 * x - a1 * y + s2;
@@ -90,13 +94,13 @@ void runDetectorLanes (DetectorLanes& d, const DetectorIo& io, int numSamples) n
             detector = 0.25f * hi + (0.55f * x + 0.2f * (x - lo));
 
         const auto e = (Lanes) ((LaneMask) detector & 0x7fffffff);
-        const auto coeff = e > envelope ? d.attackCoeff : d.releaseCoeff;
+        const auto coeff = e > envelope ? attackCoeff : releaseCoeff;
         envelope = e + coeff * (envelope - e);
 
-        io.fast[0][i] = envelope[0];
-        io.slow[0][i] = envelope[1];
-        io.fast[1][i] = envelope[2];
-        io.slow[1][i] = envelope[3];
+        fast0[i] = envelope[0];
+        slow0[i] = envelope[1];
+        fast1[i] = envelope[2];
+        slow1[i] = envelope[3];
     }
 
     d.s1 = s1;
