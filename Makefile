@@ -17,6 +17,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+run: build
+	./scripts/run.sh $(BUILD_DIR)
+
 test: build
 	cd $(BUILD_DIR) && xvfb-run -a ctest --output-on-failure --no-tests=error -j $(JOBS)
 

@@ -4,7 +4,7 @@ namespace vantrel
 {
 namespace
 {
-std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterSpec& spec)
+std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterDefinition& spec)
 {
     const juce::ParameterID id { spec.id, 1 };
 
@@ -53,7 +53,7 @@ bool isPowerOn (float storedValue) noexcept
     return storedValue >= 0.5f;
 }
 
-const ParameterSpec* findParameter (const juce::String& id) noexcept
+const ParameterDefinition* findParameter (const juce::String& id) noexcept
 {
     for (const auto& spec : parameterTable)
         if (id == spec.id)

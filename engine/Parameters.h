@@ -11,7 +11,7 @@ namespace vantrel
 {
 enum class ParameterKind { toggle, choice, decimal };
 
-struct ParameterSpec
+struct ParameterDefinition
 {
     const char* id;
     const char* name;
@@ -22,7 +22,7 @@ struct ParameterSpec
     std::array<const char*, 3> choices;
 };
 
-inline constexpr std::array<ParameterSpec, 10> parameterTable { {
+inline constexpr std::array<ParameterDefinition, 10> parameterTable { {
     { "power",       "Power",       ParameterKind::toggle,  0.0f,    1.0f,   1.0f,  {} },
     { "mode",        "Mode",        ParameterKind::choice,  0.0f,    2.0f,   1.0f,  { "Tight", "Punch", "Smooth" } },
     { "attack",      "Attack",      ParameterKind::decimal, -12.0f,  12.0f,  5.0f,  {} },
@@ -50,5 +50,5 @@ int choiceIndex (float storedValue) noexcept;
 // The power switch counts as on from 0.5 upwards.
 bool isPowerOn (float storedValue) noexcept;
 
-const ParameterSpec* findParameter (const juce::String& id) noexcept;
+const ParameterDefinition* findParameter (const juce::String& id) noexcept;
 } // namespace vantrel

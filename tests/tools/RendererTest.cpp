@@ -1,0 +1,552 @@
+#include "engine/Parameters.h"
+#include "tools/common/DrumLoop.h"
+#include "tools/render/CommandLine.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <map>
+
+namespace
+{
+using vantrel::render::parseCommandLine;
+using vantrel::render::RenderOptions;
+using Action = RenderOptions::Action;
+using Parameter = decltype (vantrel::parameterTable)::value_type;
+
+//==============================================================================
+// The command-line parser
+
+struct GoodCommandLine
+{
+    juce::StringArray arguments;
+    Action action;
+    juce::String input, output;
+    int blockSize;
+    std::vector<std::pair<juce::String, float>> settings;
+};
+
+TEST (RendererCommandLine, AcceptsWellFormedCommandLines)
+{
+    const std::vector<GoodCommandLine> cases {
+        { { "in.wav", "out.wav" }, Action::render, "in.wav", "out.wav", 512, {} },
+        { { "--set", "attack=6", "--set", "mode=2", "--set", "power=0", "in.wav", "out.wav" },
+          Action::render, "in.wav", "out.wav", 512, { { "attack", 6.0f }, { "mode", 2.0f }, { "power", 0.0f } } },
+        { { "in.wav", "--block", "64", "out.wav", "--set", "mix=0" },
+          Action::render, "in.wav", "out.wav", 64, { { "mix", 0.0f } } },
+        { { "--set", "output=-12", "--set", "sustain=+2.5", "--set", "attack=1e1", "--set", "clip=.5", "a", "b" },
+          Action::render, "a", "b", 512, { { "output", -12.0f }, { "sustain", 2.5f }, { "attack", 10.0f }, { "clip", 0.5f } } },
+        { { "--set", "attack=3", "--set", "attack=-3", "a", "b" },
+          Action::render, "a", "b", 512, { { "attack", 3.0f }, { "attack", -3.0f } } },
+        { { "--block", "1", "a", "b" }, Action::render, "a", "b", 1, {} },
+        { { "--block", "1048576", "a", "b" }, Action::render, "a", "b", 1048576, {} },
+        { { juce::String::fromUTF8 ("my dr\xc3\xbcms.wav"), "out put.wav" },
+          Action::render, juce::String::fromUTF8 ("my dr\xc3\xbcms.wav"), "out put.wav", 512, {} },
+        { { "--list-params" }, Action::listParameters, "", "", 512, {} },
+        { { "--help" }, Action::showHelp, "", "", 512, {} },
+        { { "in.wav", "-h", "--nonsense" }, Action::showHelp, "", "", 512, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.arguments.joinIntoString (" "));
+        const auto parsed = parseCommandLine (c.arguments);
+        ASSERT_TRUE (parsed.succeeded()) << parsed.error;
+
+        const auto& options = parsed.options;
+        EXPECT_EQ (options.action, c.action);
+        if (c.action != Action::render)
+            continue;
+
+        EXPECT_EQ (options.inputPath, c.input);
+        EXPECT_EQ (options.outputPath, c.output);
+        EXPECT_EQ (options.blockSize, c.blockSize);
+        ASSERT_EQ (options.settings.size(), c.settings.size());
+        for (size_t k = 0; k < c.settings.size(); ++k)
+        {
+            EXPECT_EQ (options.settings[k].id, c.settings[k].first);
+            EXPECT_EQ (options.settings[k].value, c.settings[k].second);
+        }
+    }
+}
+
+struct BadCommandLine
+{
+    juce::StringArray arguments;
+    juce::StringArray expectedInMessage;
+};
+
+TEST (RendererCommandLine, RefusesMalformedCommandLinesNamingTheFault)
+{
+    const juce::String allIds = "power, mode, attack, sustain, sensitivity, focus, punch, clip, mix, output";
+
+    const std::vector<BadCommandLine> cases {
+        { {}, { "missing IN and OUT" } },
+        { { "in.wav" }, { "missing OUT" } },
+        { { "--set", "mix=0", "in.wav" }, { "missing OUT" } },
+        { { "a", "b", "c" }, { "unexpected argument 'c'" } },
+        { { "--frobnicate", "a", "b" }, { "unknown option '--frobnicate'" } },
+        { { "a", "-x", "b" }, { "unknown option '-x'" } },
+        { { "a", "b", "--set" }, { "--set needs id=value" } },
+        { { "--set", "attack", "a", "b" }, { "--set attack: expected id=value", allIds } },
+        { { "--set", "=5", "a", "b" }, { "--set =5: expected id=value", allIds } },
+        { { "--set", "nope=1", "a", "b" }, { "unknown parameter id 'nope'", "nope=1", allIds } },
+        { { "--set", "Attack=1", "a", "b" }, { "unknown parameter id 'Attack'", allIds } },
+        { { "--set", "attack=", "a", "b" }, { "malformed value", "attack=" } },
+        { { "--set", "attack=abc", "a", "b" }, { "malformed value", "attack=abc", "-12 to 12", allIds } },
+        { { "--set", "attack=6dB", "a", "b" }, { "malformed value", "attack=6dB" } },
+        { { "--set", "attack= 6", "a", "b" }, { "malformed value", "attack= 6" } },
+        { { "--set", "attack=6,5", "a", "b" }, { "malformed value", "attack=6,5" } },
+        { { "--set", "attack=0x4", "a", "b" }, { "malformed value", "attack=0x4" } },
+        { { "--set", "attack=+-1", "a", "b" }, { "malformed value", "attack=+-1" } },
+        { { "--set", "attack=nan", "a", "b" }, { "malformed value", "attack=nan" } },
+        { { "--set", "attack=inf", "a", "b" }, { "malformed value", "attack=inf" } },
+        { { "--set", "attack=1e999", "a", "b" }, { "malformed value", "attack=1e999" } },
+        { { "--set", "attack=12.5", "a", "b" }, { "out of range", "attack=12.5", "-12 to 12" } },
+        { { "--set", "mix=101", "a", "b" }, { "out of range", "mix=101", "0 to 100" } },
+        { { "--set", "mode=3", "a", "b" }, { "out of range", "mode=3", "0 Tight, 1 Punch, 2 Smooth" } },
+        { { "--set", "mode=1.5", "a", "b" }, { "not a whole number", "mode=1.5" } },
+        { { "--set", "power=0.5", "a", "b" }, { "not a whole number", "power=0.5", "0 off, 1 on" } },
+        { { "a", "b", "--block" }, { "--block needs" } },
+        { { "--block", "0", "a", "b" }, { "'0'" } },
+        { { "--block", "-4", "a", "b" }, { "'-4'" } },
+        { { "--block", "1.5", "a", "b" }, { "'1.5'" } },
+        { { "--block", "64k", "a", "b" }, { "'64k'" } },
+        { { "--block", "", "a", "b" }, { "''" } },
+        { { "--block", "1048577", "a", "b" }, { "'1048577'" } },
+        { { "--block", "99999999999", "a", "b" }, { "'99999999999'" } },
+        { { "--list-params", "a", "b" }, { "--list-params takes no other arguments" } },
+        { { "--set", "attack=1", "--list-params" }, { "--list-params takes no other arguments" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.arguments.joinIntoString (" "));
+        const auto parsed = parseCommandLine (c.arguments);
+        ASSERT_FALSE (parsed.succeeded());
+        EXPECT_FALSE (parsed.error.containsChar ('\n')) << parsed.error;
+        for (const auto& expected : c.expectedInMessage)
+            EXPECT_TRUE (parsed.error.contains (expected)) << parsed.error << "\nlacks: " << expected;
+    }
+}
+
+juce::String setArgument (const Parameter& parameter, double value)
+{
+    return juce::String (parameter.id) + "=" + juce::String (value, 3);
+}
+
+TEST (RendererCommandLine, EveryParameterTakesItsWholeRangeAndNothingBeyond)
+{
+    for (const auto& parameter : vantrel::parameterTable)
+    {
+        SCOPED_TRACE (parameter.id);
+        const auto step = parameter.kind == vantrel::ParameterKind::decimal ? 0.01 : 1.0;
+
+        for (const double value : { (double) parameter.minimum, (double) parameter.defaultValue, (double) parameter.maximum })
+        {
+            const auto parsed = parseCommandLine ({ "--set", setArgument (parameter, value), "a", "b" });
+            ASSERT_TRUE (parsed.succeeded()) << parsed.error;
+            EXPECT_EQ (parsed.options.settings.front().value, (float) value);
+        }
+
+        for (const auto value : { parameter.minimum - step, parameter.maximum + step })
+            EXPECT_FALSE (parseCommandLine ({ "--set", setArgument (parameter, value), "a", "b" }).succeeded()) << value;
+    }
+}
+
+//==============================================================================
+// The built program, run on files in a temporary folder
+
+struct RunResult
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+RunResult runRenderer (const juce::StringArray& arguments, int streams)
+{
+    juce::StringArray command { VANTREL_RENDER_BINARY };
+    command.addArray (arguments);
+
+    juce::ChildProcess process;
+    if (! process.start (command, streams))
+        return {};
+
+    RunResult result;
+    result.output = process.readAllProcessOutput();
+    if (process.waitForProcessToFinish (60000))
+        result.exitCode = (int) process.getExitCode();
+    return result;
+}
+
+struct AudioShape
+{
+    const char* extension;
+    int numChannels;
+    double sampleRate;
+    int bitsPerSample;
+};
+
+std::ostream& operator<< (std::ostream& stream, const AudioShape& shape)
+{
+    return stream << shape.numChannels << "-channel " << shape.bitsPerSample << "-bit " << shape.extension
+                  << " at " << shape.sampleRate << " Hz";
+}
+
+struct DecodedFile
+{
+    juce::String formatName;
+    double sampleRate = 0.0;
+    int numChannels = 0;
+    int bitsPerSample = 0;
+    bool isFloat = false;
+    juce::AudioBuffer<float> samples;
+};
+
+juce::AudioFormatManager& formats()
+{
+    static juce::AudioFormatManager manager;
+    if (manager.getNumKnownFormats() == 0)
+        manager.registerBasicFormats();
+    return manager;
+}
+
+// Half a second of the drum loop at half scale, so that the default settings' boost
+// stays below full scale; none of these lengths is a multiple of the default block.
+juce::AudioBuffer<float> makeMaterial (int numChannels, double sampleRate)
+{
+    const auto loop = vantrel::makeDrumLoop (sampleRate, 0.5);
+    juce::AudioBuffer<float> material (numChannels, loop.getNumSamples());
+    for (int ch = 0; ch < numChannels; ++ch)
+        material.copyFrom (ch, 0, loop, ch % 2, 0, loop.getNumSamples());
+    material.applyGain (0.5f);
+    return material;
+}
+
+void writeAudioFile (const juce::File& file, const AudioShape& shape, const juce::AudioBuffer<float>& samples)
+{
+    auto* format = formats().findFormatForFileExtension (shape.extension);
+    ASSERT_NE (format, nullptr);
+
+    auto stream = std::make_unique<juce::FileOutputStream> (file);
+    ASSERT_TRUE (stream->openedOk());
+    std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (stream.get(), shape.sampleRate,
+                                                                              (unsigned int) samples.getNumChannels(),
+                                                                              shape.bitsPerSample, {}, 0));
+    ASSERT_NE (writer, nullptr);
+    stream.release();
+    ASSERT_TRUE (writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples()));
+}
+
+DecodedFile readAudioFile (const juce::File& file)
+{
+    DecodedFile decoded;
+    const std::unique_ptr<juce::AudioFormatReader> reader (formats().createReaderFor (file));
+    if (reader == nullptr)
+        return decoded;
+
+    decoded.formatName = reader->getFormatName();
+    decoded.sampleRate = reader->sampleRate;
+    decoded.numChannels = (int) reader->numChannels;
+    decoded.bitsPerSample = (int) reader->bitsPerSample;
+    decoded.isFloat = reader->usesFloatingPointData;
+    decoded.samples.setSize (decoded.numChannels, (int) reader->lengthInSamples);
+    reader->read (&decoded.samples, 0, decoded.samples.getNumSamples(), 0, true, true);
+    return decoded;
+}
+
+// Infinite when the buffers differ in shape.
+float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return std::numeric_limits<float>::infinity();
+
+    auto largest = 0.0f;
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            largest = std::max (largest, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
+    return largest;
+}
+
+float quantisationStep (const DecodedFile& file)
+{
+    return file.isFloat ? 1.0e-7f : 1.0f / (float) (1 << (file.bitsPerSample - 1));
+}
+
+// Every file in the folder with its bytes, to show that a run changed nothing.
+std::map<juce::String, juce::MemoryBlock> snapshot (const juce::File& folder)
+{
+    std::map<juce::String, juce::MemoryBlock> files;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+    {
+        juce::MemoryBlock bytes;
+        entry.getFile().loadFileAsData (bytes);
+        files[entry.getFile().getFileName()] = bytes;
+    }
+    return files;
+}
+
+class RendererProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The test main gives every test process a temporary home of its own.
+        folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("render-test");
+        ASSERT_TRUE (folder.createDirectory());
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::String pathOf (const juce::String& name) const { return folder.getChildFile (name).getFullPathName(); }
+
+    juce::File folder;
+};
+
+TEST_F (RendererProgramTest, ListsEveryParameterOnStandardOutput)
+{
+    const auto run = runRenderer ({ "--list-params" }, juce::ChildProcess::wantStdOut);
+    ASSERT_EQ (run.exitCode, 0);
+
+    const auto lines = juce::StringArray::fromLines (run.output.trimEnd());
+    ASSERT_EQ (lines.size(), (int) vantrel::parameterTable.size() + 1);
+
+    for (size_t k = 0; k < vantrel::parameterTable.size(); ++k)
+    {
+        const auto& parameter = vantrel::parameterTable[k];
+        const auto line = lines[(int) k + 1];
+        SCOPED_TRACE (line);
+        EXPECT_TRUE (line.startsWith (juce::String (parameter.id) + " "));
+        EXPECT_TRUE (line.contains (juce::String (" ") + parameter.name + " "));
+        EXPECT_TRUE (line.contains (juce::String::formatted ("%g to %g", parameter.minimum, parameter.maximum)));
+        if (parameter.kind == vantrel::ParameterKind::choice)
+        {
+            for (auto* choice : parameter.choices)
+                EXPECT_TRUE (line.contains (choice));
+        }
+    }
+}
+
+class RendererFormatTest : public RendererProgramTest,
+                           public ::testing::WithParamInterface<AudioShape>
+{
+protected:
+    void SetUp() override
+    {
+        RendererProgramTest::SetUp();
+        input = folder.getChildFile (juce::String ("in") + GetParam().extension);
+        output = folder.getChildFile (juce::String ("out") + GetParam().extension);
+        writeAudioFile (input, GetParam(), makeMaterial (GetParam().numChannels, GetParam().sampleRate));
+    }
+
+    RunResult render (const juce::StringArray& options) const
+    {
+        auto arguments = options;
+        arguments.addArray ({ input.getFullPathName(), output.getFullPathName() });
+        return runRenderer (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+    }
+
+    juce::File input, output;
+};
+
+TEST_P (RendererFormatTest, KeepsTheInputsFormatAndChangesTheSound)
+{
+    const auto run = render ({});
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_EQ (run.output, "") << "a run without a terminal prints nothing";
+
+    const auto in = readAudioFile (input);
+    const auto out = readAudioFile (output);
+    EXPECT_EQ (out.formatName, in.formatName);
+    EXPECT_EQ (out.sampleRate, in.sampleRate);
+    EXPECT_EQ (out.numChannels, in.numChannels);
+    EXPECT_EQ (out.bitsPerSample, in.bitsPerSample);
+    EXPECT_EQ (out.isFloat, in.isFloat);
+    ASSERT_EQ (out.samples.getNumSamples(), in.samples.getNumSamples());
+    EXPECT_GT (largestDifference (in.samples, out.samples), 0.01f);
+
+    EXPECT_EQ (snapshot (folder).size(), 2u) << "no temporary file is left beside OUT";
+}
+
+TEST_P (RendererFormatTest, DrySettingsGiveTheInputBack)
+{
+    const auto run = render ({ "--set", "mix=0", "--set", "output=0" });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    const auto in = readAudioFile (input);
+    const auto out = readAudioFile (output);
+    ASSERT_EQ (out.samples.getNumSamples(), in.samples.getNumSamples());
+    EXPECT_LE (largestDifference (in.samples, out.samples), quantisationStep (in));
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, RendererFormatTest,
+                          ::testing::Values (AudioShape { ".wav", 1, 44100.0, 16 },
+                                             AudioShape { ".wav", 2, 48000.0, 24 },
+                                             AudioShape { ".wav", 2, 96000.0, 32 },
+                                             AudioShape { ".wav", 1, 22050.0, 8 },
+                                             AudioShape { ".aiff", 2, 44100.0, 24 },
+                                             AudioShape { ".flac", 1, 48000.0, 16 },
+                                             AudioShape { ".flac", 2, 44100.0, 24 }));
+
+TEST_F (RendererProgramTest, BlockSizeDoesNotChangeTheRender)
+{
+    const AudioShape shape { ".wav", 2, 44100.0, 32 };
+    writeAudioFile (folder.getChildFile ("in.wav"), shape, makeMaterial (shape.numChannels, shape.sampleRate));
+
+    const auto renderWithBlock = [this] (const juce::String& blockSize)
+    {
+        const auto name = "out-" + blockSize + ".wav";
+        const auto run = runRenderer ({ "--block", blockSize, pathOf ("in.wav"), pathOf (name) }, 0);
+        EXPECT_EQ (run.exitCode, 0) << "--block " << blockSize;
+        return readAudioFile (folder.getChildFile (name)).samples;
+    };
+
+    const auto reference = renderWithBlock ("512");
+    ASSERT_GT (reference.getNumSamples(), 0);
+    for (const auto* blockSize : { "1", "37", "4096", "1048576" })
+        EXPECT_EQ (largestDifference (reference, renderWithBlock (blockSize)), 0.0f) << "--block " << blockSize;
+}
+
+TEST_F (RendererProgramTest, ReplacesAnEarlierRender)
+{
+    writeAudioFile (folder.getChildFile ("in.wav"), { ".wav", 2, 44100.0, 24 }, makeMaterial (2, 44100.0));
+    ASSERT_TRUE (folder.getChildFile ("out.wav").replaceWithText ("an earlier render"));
+
+    const auto run = runRenderer ({ pathOf ("in.wav"), pathOf ("out.wav") }, juce::ChildProcess::wantStdErr);
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    const auto in = readAudioFile (folder.getChildFile ("in.wav"));
+    const auto out = readAudioFile (folder.getChildFile ("out.wav"));
+    EXPECT_EQ (out.samples.getNumSamples(), in.samples.getNumSamples());
+    EXPECT_EQ (snapshot (folder).size(), 2u);
+}
+
+using Preparation = std::function<void (const juce::File& folder)>;
+
+struct Refusal
+{
+    const char* description;
+    Preparation prepare;
+    juce::StringArray arguments;
+    const char* expectedInMessage;
+};
+
+Preparation inputOf (const AudioShape& shape)
+{
+    return [shape] (const juce::File& folder)
+    {
+        writeAudioFile (folder.getChildFile (juce::String ("in") + shape.extension), shape,
+                        makeMaterial (shape.numChannels, shape.sampleRate));
+    };
+}
+
+const AudioShape stereoWav { ".wav", 2, 44100.0, 24 };
+
+Preparation stereoInputAnd (const Preparation& more)
+{
+    return [more] (const juce::File& folder)
+    {
+        inputOf (stereoWav) (folder);
+        more (folder);
+    };
+}
+
+// JUCE writes 32-bit WAV as float only, so this one is put together by hand.
+void writeInteger32Wav (const juce::File& folder)
+{
+    constexpr int numChannels = 2, numFrames = 1000, sampleRate = 44100, bytesPerFrame = numChannels * 4;
+    juce::MemoryOutputStream wav;
+    wav.write ("RIFF", 4);
+    wav.writeInt (36 + numFrames * bytesPerFrame);
+    wav.write ("WAVEfmt ", 8);
+    wav.writeInt (16);
+    wav.writeShort (1);
+    wav.writeShort (numChannels);
+    wav.writeInt (sampleRate);
+    wav.writeInt (sampleRate * bytesPerFrame);
+    wav.writeShort (bytesPerFrame);
+    wav.writeShort (32);
+    wav.write ("data", 4);
+    wav.writeInt (numFrames * bytesPerFrame);
+    for (int i = 0; i < numFrames * numChannels; ++i)
+        wav.writeInt (i * 100000);
+
+    folder.getChildFile ("in.wav").replaceWithData (wav.getData(), wav.getDataSize());
+}
+
+void hardLinkToInput (const juce::File& folder)
+{
+    std::filesystem::create_hard_link (folder.getChildFile ("in.wav").getFullPathName().toStdString(),
+                                       folder.getChildFile ("hard.wav").getFullPathName().toStdString());
+}
+
+void symbolicLinkToInput (const juce::File& folder)
+{
+    folder.getChildFile ("in.wav").createSymbolicLink (folder.getChildFile ("link.wav"), false);
+}
+
+void folderNamed (const juce::File& folder, const char* name)
+{
+    folder.getChildFile (name).createDirectory();
+}
+
+// Each refusal runs twice: with no OUT, and with an OUT already there. Neither run
+// may change, add or remove a single file.
+TEST_F (RendererProgramTest, RefusalsSayWhyAndLeaveEveryFileAsItWas)
+{
+    const auto nothing = [] (const juce::File&) {};
+    const std::vector<Refusal> cases {
+        { "three channels", inputOf ({ ".wav", 3, 44100.0, 24 }), { "{}/in.wav", "{}/out.wav" }, "3 channels" },
+        { "Ogg Vorbis input", inputOf ({ ".ogg", 2, 44100.0, 32 }), { "{}/in.ogg", "{}/out.ogg" }, "only WAV, AIFF and FLAC" },
+        { "32-bit integer WAV", writeInteger32Wav, { "{}/in.wav", "{}/out.wav" }, "32-bit integer samples" },
+        { "OUT is IN", inputOf (stereoWav), { "{}/in.wav", "{}/./in.wav" }, "same file as IN" },
+        { "OUT is a hard link to IN", stereoInputAnd (hardLinkToInput), { "{}/in.wav", "{}/hard.wav" }, "same file as IN" },
+        { "OUT is a link to IN", stereoInputAnd (symbolicLinkToInput), { "{}/in.wav", "{}/link.wav" }, "same file as IN" },
+        { "missing input", nothing, { "{}/missing.wav", "{}/out.wav" }, "does not exist" },
+        { "input is a folder", [] (auto& dir) { folderNamed (dir, "in.wav"); }, { "{}/in.wav", "{}/out.wav" }, "folder" },
+        { "input is not audio", [] (auto& dir) { dir.getChildFile ("in.wav").replaceWithText ("not audio"); },
+          { "{}/in.wav", "{}/out.wav" }, "not a WAV, AIFF or FLAC file" },
+        { "unknown id", inputOf (stereoWav), { "--set", "loudness=3", "{}/in.wav", "{}/out.wav" }, "loudness" },
+        { "malformed value", inputOf (stereoWav), { "--set", "attack=six", "{}/in.wav", "{}/out.wav" }, "attack=six" },
+        { "unknown option", inputOf (stereoWav), { "--fast", "{}/in.wav", "{}/out.wav" }, "--fast" },
+        { "OUT for another format", inputOf (stereoWav), { "{}/in.wav", "{}/out.flac" }, ".wav" },
+        { "OUT in a missing folder", inputOf (stereoWav), { "{}/in.wav", "{}/missing/out.wav" }, "does not exist" },
+        { "OUT is a folder", stereoInputAnd ([] (auto& dir) { folderNamed (dir, "out.wav"); }),
+          { "{}/in.wav", "{}/out.wav" }, "folder" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.description);
+        folder.deleteRecursively();
+        ASSERT_TRUE (folder.createDirectory());
+        c.prepare (folder);
+
+        juce::StringArray arguments;
+        for (const auto& argument : c.arguments)
+            arguments.add (argument.replace ("{}", folder.getFullPathName()));
+
+        const auto out = juce::File (arguments[arguments.size() - 1]);
+        for (const auto outAlreadyThere : { false, true })
+        {
+            if (outAlreadyThere && ! out.exists() && out.getParentDirectory().isDirectory())
+            {
+                ASSERT_TRUE (out.replaceWithText ("an earlier render"));
+            }
+
+            const auto before = snapshot (folder);
+            const auto run = runRenderer (arguments, juce::ChildProcess::wantStdErr);
+
+            EXPECT_NE (run.exitCode, 0);
+            EXPECT_TRUE (run.output.startsWith ("vantrel-render: ")) << run.output;
+            EXPECT_TRUE (run.output.contains (c.expectedInMessage)) << run.output;
+            EXPECT_EQ (juce::StringArray::fromLines (run.output.trimEnd()).size(), 1) << run.output;
+            EXPECT_TRUE (snapshot (folder) == before) << "files changed with OUT " << (outAlreadyThere ? "there" : "absent");
+        }
+    }
+}
+} // namespace

@@ -1,0 +1,159 @@
+#include "AudioFiles.h"
+
+#include <filesystem>
+
+namespace vantrel::render
+{
+namespace
+{
+bool isRenderableFormat (const juce::AudioFormat& format)
+{
+    return dynamic_cast<const juce::WavAudioFormat*> (&format) != nullptr
+        || dynamic_cast<const juce::AiffAudioFormat*> (&format) != nullptr
+        || dynamic_cast<const juce::FlacAudioFormat*> (&format) != nullptr;
+}
+
+juce::AudioFormat* findFormatOf (juce::AudioFormatManager& formats, const juce::AudioFormatReader& reader)
+{
+    for (int k = 0; k < formats.getNumKnownFormats(); ++k)
+        if (formats.getKnownFormat (k)->getFormatName() == reader.getFormatName())
+            return formats.getKnownFormat (k);
+
+    return nullptr;
+}
+
+juce::String describeEncoding (const juce::AudioFormatReader& reader)
+{
+    return juce::String (reader.bitsPerSample) + "-bit " + (reader.usesFloatingPointData ? "float" : "integer");
+}
+
+// Writers decide for themselves whether a bit depth is stored as float, so ask one, in memory.
+bool canWriteEncodingOf (juce::AudioFormat& format, const juce::AudioFormatReader& reader)
+{
+    auto stream = std::make_unique<juce::MemoryOutputStream>();
+    const std::unique_ptr<juce::AudioFormatWriter> probe (format.createWriterFor (stream.get(), reader.sampleRate,
+                                                                                  reader.numChannels, (int) reader.bitsPerSample,
+                                                                                  {}, 0));
+    if (probe == nullptr)
+        return false;
+
+    stream.release();
+    return probe->isFloatingPoint() == reader.usesFloatingPointData;
+}
+
+juce::Result checkReadable (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    if (file.isDirectory())
+        return juce::Result::fail ("IN is a folder, not an audio file: " + path);
+    if (! file.existsAsFile())
+        return juce::Result::fail ("IN does not exist: " + path);
+
+    const juce::FileInputStream stream (file);
+    if (stream.failedToOpen())
+        return juce::Result::fail ("cannot read IN " + path + ": " + stream.getStatus().getErrorMessage());
+
+    return juce::Result::ok();
+}
+
+juce::Result checkRenderable (const InputFile& input)
+{
+    const auto path = input.file.getFullPathName();
+    const auto& reader = *input.reader;
+
+    if (input.format == nullptr || ! isRenderableFormat (*input.format))
+        return juce::Result::fail ("IN's format (" + reader.getFormatName()
+                                   + ") is not rendered; only WAV, AIFF and FLAC are: " + path);
+    if (reader.numChannels != 1 && reader.numChannels != 2)
+        return juce::Result::fail ("IN has " + juce::String (reader.numChannels)
+                                   + " channels; only mono and stereo files are rendered: " + path);
+    if (! canWriteEncodingOf (*input.format, reader))
+        return juce::Result::fail ("IN holds " + describeEncoding (reader) + " samples, which its format ("
+                                   + reader.getFormatName() + ") cannot write, so a render would change them: " + path);
+
+    return juce::Result::ok();
+}
+
+juce::int64 framesReadableFrom (juce::AudioFormat& format, const juce::File& file)
+{
+    const std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (new juce::FileInputStream (file), true));
+    return reader != nullptr ? reader->lengthInSamples : -1;
+}
+
+bool isSameFile (const juce::File& a, const juce::File& b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent (a.getFullPathName().toStdString(), b.getFullPathName().toStdString(), error);
+}
+} // namespace
+
+juce::Result openInput (juce::AudioFormatManager& formats, const juce::File& file, InputFile& input)
+{
+    if (const auto readable = checkReadable (file); readable.failed())
+        return readable;
+
+    input.file = file;
+    input.reader.reset (formats.createReaderFor (file));
+    if (input.reader == nullptr)
+        return juce::Result::fail ("IN is not a WAV, AIFF or FLAC file that can be decoded: " + file.getFullPathName());
+
+    input.format = findFormatOf (formats, *input.reader);
+    return checkRenderable (input);
+}
+
+juce::Result checkOutputPath (const InputFile& input, const juce::File& output)
+{
+    const auto path = output.getFullPathName();
+
+    if (output.isDirectory())
+        return juce::Result::fail ("OUT is a folder: " + path);
+    if (isSameFile (input.file, output))
+        return juce::Result::fail ("OUT is the same file as IN; write the render to another file: " + path);
+    if (! input.format->canHandleFile (output))
+        return juce::Result::fail ("OUT must end in " + input.format->getFileExtensions().joinIntoString (" or ")
+                                   + " to keep IN's format (" + input.format->getFormatName() + "): " + path);
+    if (! output.getParentDirectory().isDirectory())
+        return juce::Result::fail ("OUT's folder does not exist: " + output.getParentDirectory().getFullPathName());
+
+    return juce::Result::ok();
+}
+
+PendingOutputFile::PendingOutputFile (const juce::File& targetFile)
+    : target (targetFile), temporary (targetFile)
+{
+}
+
+juce::Result PendingOutputFile::open (juce::AudioFormat& formatToWrite, double sampleRate, int numChannels,
+                                      int bitsPerSample, const juce::StringPairArray& metadata)
+{
+    auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
+    if (stream->failedToOpen())
+        return juce::Result::fail ("cannot write OUT " + target.getFullPathName() + ": "
+                                   + stream->getStatus().getErrorMessage());
+
+    writer.reset (formatToWrite.createWriterFor (stream.get(), sampleRate, (unsigned int) numChannels,
+                                                 bitsPerSample, metadata, 0));
+    if (writer == nullptr)
+        return juce::Result::fail ("cannot write a " + formatToWrite.getFormatName() + " with "
+                                   + juce::String (numChannels) + " channels of " + juce::String (bitsPerSample)
+                                   + "-bit audio at " + juce::String (sampleRate) + " Hz");
+
+    stream.release();
+    format = &formatToWrite;
+    return juce::Result::ok();
+}
+
+juce::Result PendingOutputFile::commit (juce::int64 framesWritten)
+{
+    writer.reset();
+
+    if (framesReadableFrom (*format, temporary.getFile()) != framesWritten)
+        return juce::Result::fail ("OUT did not read back whole after writing (is the disk full?): "
+                                   + target.getFullPathName());
+
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return juce::Result::fail ("cannot move the finished file into place at " + target.getFullPathName());
+
+    return juce::Result::ok();
+}
+} // namespace vantrel::render

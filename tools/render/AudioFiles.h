@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <memory>
+
+namespace vantrel::render
+{
+// An input file opened for rendering, with the format that decoded it.
+struct InputFile
+{
+    juce::File file;
+    juce::AudioFormat* format = nullptr;
+    std::unique_ptr<juce::AudioFormatReader> reader;
+};
+
+// Opens a mono or stereo WAV, AIFF or FLAC file whose format can write its encoding
+// back, so that a render keeps the input's format and bit depth.
+juce::Result openInput (juce::AudioFormatManager& formats, const juce::File& file, InputFile& input);
+
+// Refuses an output path that is IN itself, a folder, or named for another format.
+juce::Result checkOutputPath (const InputFile& input, const juce::File& output);
+
+// An audio file written to a temporary file beside its target and moved over the
+// target only by commit(), so that a failed write never leaves a partial file or
+// touches an existing one.
+class PendingOutputFile
+{
+public:
+    explicit PendingOutputFile (const juce::File& target);
+
+    juce::Result open (juce::AudioFormat& format, double sampleRate, int numChannels, int bitsPerSample,
+                       const juce::StringPairArray& metadata);
+
+    juce::AudioFormatWriter& getWriter() noexcept { return *writer; }
+
+    // Finishes the file, checks that it reads back with every frame, and moves it into place.
+    juce::Result commit (juce::int64 framesWritten);
+
+private:
+    juce::File target;
+    juce::TemporaryFile temporary;
+    juce::AudioFormat* format = nullptr;
+    std::unique_ptr<juce::AudioFormatWriter> writer;
+};
+} // namespace vantrel::render

@@ -1,0 +1,204 @@
+#include "CommandLine.h"
+
+#include "engine/Parameters.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace vantrel::render
+{
+namespace
+{
+using Parameter = ParameterDefinition;
+
+juce::String formatNumber (double value)
+{
+    return juce::String::formatted ("%g", value);
+}
+
+juce::String validIds()
+{
+    juce::StringArray ids;
+    for (const auto& parameter : parameterTable)
+        ids.add (parameter.id);
+    return ids.joinIntoString (", ");
+}
+
+juce::String choiceList (const Parameter& parameter)
+{
+    if (parameter.kind == ParameterKind::toggle)
+        return "0 off, 1 on";
+
+    juce::StringArray choices;
+    if (parameter.kind == ParameterKind::choice)
+        for (size_t k = 0; k < parameter.choices.size(); ++k)
+            choices.add (juce::String (k) + " " + parameter.choices[k]);
+    return choices.joinIntoString (", ");
+}
+
+juce::String acceptedValues (const Parameter& parameter)
+{
+    if (parameter.kind == ParameterKind::decimal)
+        return "a number from " + formatNumber (parameter.minimum) + " to " + formatNumber (parameter.maximum);
+    return "a whole number: " + choiceList (parameter);
+}
+
+// Locale-independent and strict: no leading space, no trailing text, nothing infinite.
+std::optional<double> parsePlainNumber (const juce::String& text)
+{
+    auto digits = text.toStdString();
+    if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-' && digits[1] != '+')
+        digits.erase (0, 1);
+
+    double value = 0.0;
+    const auto* end = digits.data() + digits.size();
+    const auto [last, error] = std::from_chars (digits.data(), end, value);
+    if (digits.empty() || error != std::errc() || last != end || ! std::isfinite (value))
+        return std::nullopt;
+    return value;
+}
+
+// Why a value does not suit the parameter, or nothing when it does.
+juce::String checkValue (const Parameter& parameter, std::optional<double> value)
+{
+    const auto accepted = juce::String (parameter.id) + " takes " + acceptedValues (parameter);
+    if (! value.has_value())
+        return "malformed value; " + accepted;
+    if (*value < parameter.minimum || *value > parameter.maximum)
+        return "value out of range; " + accepted;
+    if (parameter.kind != ParameterKind::decimal && *value != std::round (*value))
+        return "not a whole number; " + accepted;
+    return {};
+}
+
+juce::String parseSetting (const juce::String& argument, std::vector<ParameterSetting>& settings)
+{
+    const auto id = argument.upToFirstOccurrenceOf ("=", false, false);
+    const auto value = parsePlainNumber (argument.fromFirstOccurrenceOf ("=", false, false));
+    const auto* parameter = findParameter (id);
+
+    juce::String problem;
+    if (! argument.containsChar ('=') || id.isEmpty())
+        problem = "expected id=value";
+    else if (parameter == nullptr)
+        problem = "unknown parameter id '" + id + "'";
+    else
+        problem = checkValue (*parameter, value);
+
+    if (problem.isNotEmpty())
+        return "--set " + argument + ": " + problem + " (valid ids: " + validIds() + ")";
+
+    settings.push_back ({ parameter->id, (float) *value });
+    return {};
+}
+
+juce::String parseBlockSize (const juce::String& argument, int& blockSize)
+{
+    const auto fits = argument.isNotEmpty() && argument.length() <= 7 && argument.containsOnly ("0123456789");
+    const auto value = fits ? argument.getIntValue() : 0;
+    if (value < 1 || value > maximumBlockSize)
+        return "--block expects a whole number of frames from 1 to " + juce::String (maximumBlockSize)
+             + ", got '" + argument + "'";
+
+    blockSize = value;
+    return {};
+}
+
+// Checks the file names and moves them into the options.
+juce::String takePositionals (RenderOptions& options, const juce::StringArray& positionals, bool hasRenderOptions)
+{
+    if (options.action == RenderOptions::Action::listParameters)
+        return positionals.isEmpty() && ! hasRenderOptions ? "" : "--list-params takes no other arguments";
+
+    if (positionals.size() > 2)
+        return "unexpected argument '" + positionals[2] + "': only IN and OUT are taken";
+    if (positionals.size() < 2)
+        return positionals.isEmpty() ? "missing IN and OUT (see --help)" : "missing OUT (see --help)";
+
+    options.inputPath = positionals[0];
+    options.outputPath = positionals[1];
+    return {};
+}
+} // namespace
+
+ParsedCommandLine parseCommandLine (const juce::StringArray& arguments)
+{
+    ParsedCommandLine parsed;
+    auto& options = parsed.options;
+    juce::StringArray positionals;
+    auto hasRenderOptions = false;
+
+    for (int k = 0; k < arguments.size() && parsed.succeeded(); ++k)
+    {
+        const auto& argument = arguments[k];
+
+        if (argument == "--help" || argument == "-h")
+        {
+            options.action = RenderOptions::Action::showHelp;
+            return parsed;
+        }
+
+        if (argument == "--list-params")
+        {
+            options.action = RenderOptions::Action::listParameters;
+        }
+        else if (argument == "--set" || argument == "--block")
+        {
+            hasRenderOptions = true;
+            if (k + 1 == arguments.size())
+                parsed.error = argument + (argument == "--set" ? " needs id=value" : " needs a number of frames");
+            else if (argument == "--set")
+                parsed.error = parseSetting (arguments[++k], options.settings);
+            else
+                parsed.error = parseBlockSize (arguments[++k], options.blockSize);
+        }
+        else if (argument.startsWith ("-"))
+        {
+            parsed.error = "unknown option '" + argument + "' (see --help)";
+        }
+        else
+        {
+            positionals.add (argument);
+        }
+    }
+
+    if (parsed.succeeded())
+        parsed.error = takePositionals (options, positionals, hasRenderOptions);
+
+    return parsed;
+}
+
+juce::String usageText()
+{
+    return "Usage: vantrel-render [--set id=value]... [--block N] IN OUT\n"
+           "       vantrel-render --list-params\n"
+           "\n"
+           "Renders IN, a mono or stereo WAV, AIFF or FLAC file, through Vantrel Q7 into OUT,\n"
+           "at the file's own sample rate, in the same format and bit depth.\n"
+           "\n"
+           "  --set id=value   sets a parameter in its own units, e.g. --set attack=6\n"
+           "  --block N        processes N frames at a time (default 512)\n"
+           "  --list-params    lists the parameters, their ranges and defaults\n"
+           "  --help           shows this text\n";
+}
+
+juce::String parameterListText()
+{
+    const auto row = [] (const juce::String& id, const juce::String& name, const juce::String& range,
+                         const juce::String& defaultValue, const juce::String& choices)
+    {
+        return (id.paddedRight (' ', 13) + name.paddedRight (' ', 13) + range.paddedRight (' ', 12)
+                + defaultValue.paddedRight (' ', 9) + choices).trimEnd() + "\n";
+    };
+
+    auto text = row ("id", "name", "range", "default", "choices");
+    for (const auto& parameter : parameterTable)
+    {
+        const auto range = formatNumber (parameter.minimum) + " to " + formatNumber (parameter.maximum);
+        text << row (parameter.id, parameter.name, range, formatNumber (parameter.defaultValue), choiceList (parameter));
+    }
+    return text;
+}
+} // namespace vantrel::render

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace vantrel::render
+{
+// One `--set id=value`, already checked against the parameter table.
+struct ParameterSetting
+{
+    juce::String id;
+    float value = 0.0f;
+};
+
+// What a command line asks vantrel-render to do.
+struct RenderOptions
+{
+    enum class Action { render, listParameters, showHelp };
+
+    Action action = Action::render;
+    std::vector<ParameterSetting> settings;
+    int blockSize = 512;
+    juce::String inputPath, outputPath;
+};
+
+// The outcome of parsing: options, or a one-line message saying what is wrong.
+struct ParsedCommandLine
+{
+    RenderOptions options;
+    juce::String error;
+
+    bool succeeded() const noexcept { return error.isEmpty(); }
+};
+
+inline constexpr int maximumBlockSize = 1 << 20;
+
+// Parses the arguments after the program name; touches no files.
+ParsedCommandLine parseCommandLine (const juce::StringArray& arguments);
+
+juce::String usageText();
+
+// Every parameter with its id, name, range, default and choices, one per line.
+juce::String parameterListText();
+} // namespace vantrel::render

@@ -1,0 +1,85 @@
+#include "AudioFiles.h"
+#include "CommandLine.h"
+#include "ProgressBar.h"
+#include "Rendering.h"
+
+#include <juce_events/juce_events.h>
+
+#include <iostream>
+
+namespace
+{
+using namespace vantrel::render;
+
+juce::StringArray argumentsOf (int argc, char* argv[])
+{
+    juce::StringArray arguments;
+    for (int k = 1; k < argc; ++k)
+        arguments.add (juce::String::fromUTF8 (argv[k]));
+    return arguments;
+}
+
+void printError (const juce::String& message)
+{
+    std::cerr << "vantrel-render: " << message << std::endl;
+}
+
+// The progress bar ends its line when this returns, before any error is printed.
+juce::Result renderInto (const InputFile& input, const juce::File& outputFile, const RenderOptions& options)
+{
+    auto& reader = *input.reader;
+    PendingOutputFile output (outputFile);
+    const auto opened = output.open (*input.format, reader.sampleRate, (int) reader.numChannels,
+                                     (int) reader.bitsPerSample, reader.metadataValues);
+    if (opened.failed())
+        return opened;
+
+    ProgressBar progress;
+    const auto rendered = renderThroughProcessor (reader, output.getWriter(), options,
+                                                  [&progress] (double fraction) { progress.update (fraction); });
+    return rendered.wasOk() ? output.commit (reader.lengthInSamples) : rendered;
+}
+
+juce::Result renderFile (const RenderOptions& options)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+
+    const auto here = juce::File::getCurrentWorkingDirectory();
+    const auto outputFile = here.getChildFile (options.outputPath);
+
+    InputFile input;
+    auto checked = openInput (formats, here.getChildFile (options.inputPath), input);
+    if (checked.wasOk())
+        checked = checkOutputPath (input, outputFile);
+
+    return checked.wasOk() ? renderInto (input, outputFile, options) : checked;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    const auto parsed = parseCommandLine (argumentsOf (argc, argv));
+    if (! parsed.succeeded())
+    {
+        printError (parsed.error);
+        return 2;
+    }
+
+    switch (parsed.options.action)
+    {
+        case RenderOptions::Action::showHelp:       std::cout << usageText();          return 0;
+        case RenderOptions::Action::listParameters: std::cout << parameterListText();  return 0;
+        case RenderOptions::Action::render:         break;
+    }
+
+    // The processor's parameters post their changes to a message thread.
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto result = renderFile (parsed.options);
+    if (result.failed())
+    {
+        printError (result.getErrorMessage());
+        return 1;
+    }
+    return 0;
+}

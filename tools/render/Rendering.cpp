@@ -1,0 +1,62 @@
+#include "Rendering.h"
+
+#include "engine/PluginProcessor.h"
+
+namespace vantrel::render
+{
+namespace
+{
+// As a host would: layout first, then the settings, so that prepareToPlay starts
+// every smoothed value at its setting instead of ramping from the default.
+juce::Result prepareProcessor (VantrelAudioProcessor& processor, int numChannels, double sampleRate,
+                               const RenderOptions& options)
+{
+    const auto channels = juce::AudioChannelSet::canonicalChannelSet (numChannels);
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (channels);
+    layout.outputBuses.add (channels);
+    if (! processor.setBusesLayout (layout))
+        return juce::Result::fail ("the processor does not take " + channels.getDescription() + " audio");
+
+    for (const auto& setting : options.settings)
+        processor.setParamValue (setting.id, setting.value);
+
+    processor.setNonRealtime (true);
+    processor.setRateAndBufferSizeDetails (sampleRate, options.blockSize);
+    processor.prepareToPlay (sampleRate, options.blockSize);
+    return juce::Result::ok();
+}
+} // namespace
+
+juce::Result renderThroughProcessor (juce::AudioFormatReader& reader, juce::AudioFormatWriter& writer,
+                                     const RenderOptions& options, const std::function<void (double)>& onProgress)
+{
+    const auto numChannels = (int) reader.numChannels;
+    VantrelAudioProcessor processor;
+    if (const auto prepared = prepareProcessor (processor, numChannels, reader.sampleRate, options); prepared.failed())
+        return prepared;
+
+    juce::AudioBuffer<float> buffer (numChannels, options.blockSize);
+    juce::MidiBuffer midi;
+
+    for (juce::int64 position = 0; position < reader.lengthInSamples;)
+    {
+        const auto numFrames = (int) std::min<juce::int64> (options.blockSize, reader.lengthInSamples - position);
+        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), numChannels, numFrames);
+
+        if (! reader.read (block.getArrayOfWritePointers(), numChannels, position, numFrames))
+            return juce::Result::fail ("cannot read IN at frame " + juce::String (position));
+
+        processor.processBlock (block, midi);
+
+        if (! writer.writeFromAudioSampleBuffer (block, 0, numFrames))
+            return juce::Result::fail ("cannot write OUT at frame " + juce::String (position) + " (is the disk full?)");
+
+        position += numFrames;
+        onProgress ((double) position / (double) reader.lengthInSamples);
+    }
+
+    processor.releaseResources();
+    return juce::Result::ok();
+}
+} // namespace vantrel::render
