@@ -87,24 +87,24 @@ template <class P> inline P abs (const P& v) noexcept
     return v.map ([] (auto x) { return (decltype (x)) ((MaskOf<decltype (x)>) x & 0x7fffffff); });
 }
 
-// 10^x = 2^n * 10^r with n = round (x * log2 10) and |r| <= log10 (2) / 2.
-// For |x| < 37, where 2^n is a normal float.
+// 10^x = 2^t with t = x log2 10, split into n = round (t) and f = t - n (exact),
+// |f| <= 1/2. For |x| < 37, where 2^n is a normal float.
 template <class P> inline P exp10 (const P& x) noexcept
 {
     const auto roundingShift = 12582912.0f; // 1.5 * 2^23: adding it rounds to an integer
-    const auto n = (x * 3.32192809f + roundingShift) - roundingShift;
-    // log10 (2) in two parts, the first exact in a few bits so that n * hi is exact.
-    const auto r = (x - n * 0.301025390625f) - n * 4.60503898e-06f;
+    const auto t = x * 3.32192809f;
+    const auto n = (t + roundingShift) - roundingShift;
+    const auto f = t - n;
 
-    // Taylor series of e^(r ln 10): the truncation error is below 1e-8 on |r| <= 0.151.
-    auto p = P (0.0680893651f);
-    p = p * r + 0.206995849f;
-    p = p * r + 0.539382929f;
-    p = p * r + 1.17125515f;
-    p = p * r + 2.03467859f;
-    p = p * r + 2.65094906f;
-    p = p * r + 2.30258509f;
-    p = p * r + 1.0f;
+    // Taylor series of e^(f ln 2), truncation error below 1e-8, in Estrin's form:
+    // a shallower chain than Horner's, for the same accuracy.
+    const auto f2 = f * f;
+    const auto f4 = f2 * f2;
+    const auto p01 = 1.0f + 0.693147181f * f;
+    const auto p23 = 0.240226507f + 0.0555041087f * f;
+    const auto p45 = 0.00961812911f + 0.00133335581f * f;
+    const auto p67 = 0.000154035304f + 1.52527338e-05f * f;
+    const auto p = (p01 + p23 * f2) + (p45 + p67 * f2) * f4;
 
     const auto powerOfTwo = n.map ([] (auto v)
     {
@@ -121,21 +121,20 @@ template <class P> struct Ratio { P numerator, denominator; };
 template <class P> inline Ratio<P> tanhRatio (const P& x) noexcept
 {
     const auto xc = clamp (x, -7.90531111f, 7.90531111f);
-    const auto x2 = xc * xc;
+    const auto y = xc * xc;
+    const auto y2 = y * y;
+    const auto y4 = y2 * y2;
 
-    auto p = P (-2.76076848e-16f);
-    p = p * x2 + 2.00018790e-13f;
-    p = p * x2 - 8.60467152e-11f;
-    p = p * x2 + 5.12229709e-08f;
-    p = p * x2 + 1.48572235e-05f;
-    p = p * x2 + 6.37261929e-04f;
-    p = p * x2 + 4.89352456e-03f;
-    p = p * xc;
+    // Both polynomials in y = x^2, in Estrin's form.
+    const auto p01 = 4.89352456e-03f + 6.37261929e-04f * y;
+    const auto p23 = 1.48572235e-05f + 5.12229709e-08f * y;
+    const auto p45 = -8.60467152e-11f + 2.00018790e-13f * y;
+    const auto p6 = P (-2.76076848e-16f);
+    const auto p = ((p01 + p23 * y2) + (p45 + p6 * y2) * y4) * xc;
 
-    auto q = P (1.19825839e-06f);
-    q = q * x2 + 1.18534706e-04f;
-    q = q * x2 + 2.26843463e-03f;
-    q = q * x2 + 4.89352519e-03f;
+    const auto q01 = 4.89352519e-03f + 2.26843463e-03f * y;
+    const auto q23 = 1.18534706e-04f + 1.19825839e-06f * y;
+    const auto q = q01 + q23 * y2;
 
     return { p, q };
 }
