@@ -42,20 +42,8 @@ public:
         step = (target - current) / (float) rampSteps;
     }
 
-    float next() noexcept
-    {
-        if (remaining <= 0)
-            return target;
-
-        if (--remaining > 0)
-            current += step;
-        else
-            current = target;
-
-        return current;
-    }
-
-    // Writes the next n values; equal to n calls of next().
+    // Writes the next n values: each adds the step, and the last step of a ramp
+    // lands exactly on the target, which then holds.
     void fill (float* destination, int n) noexcept
     {
         int i = 0;
@@ -81,7 +69,6 @@ public:
 
     bool isRamping() const noexcept { return remaining > 0; }
     float getTarget() const noexcept { return target; }
-    float getCurrent() const noexcept { return remaining > 0 ? current : target; }
 
 private:
     static bool approximatelyEqual (float a, float b) noexcept
