@@ -90,19 +90,98 @@ void VantrelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void VantrelAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
-    if (const auto xml = parameters.copyState().createXml())
+    if (const auto xml = createFullState().createXml())
         copyXmlToBinary (*xml, destination);
 }
 
 void VantrelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
+    if (data == nullptr)
         return;
 
-    suppressModifiedMark = true;
-    parameters.replaceState (juce::ValueTree::fromXml (*xml));
-    suppressModifiedMark = false;
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr)
+        return;
+
+    const auto document = juce::ValueTree::fromXml (*xml);
+    if (vantrel::isStateDocument (document))
+        restoreFullState (document, true);
+}
+
+juce::ValueTree VantrelAudioProcessor::createFullState()
+{
+    auto document = parameters.copyState();
+    vantrel::PresetRecord preset;
+    {
+        const juce::ScopedLock lock (presetInfoLock);
+        preset.name = currentPresetName;
+        preset.isUser = currentPresetIsUser;
+    }
+    preset.modified = currentPresetModified.load();
+    vantrel::writeRootProperties (document, preset, getSavedWindowSize());
+    return document;
+}
+
+void VantrelAudioProcessor::restoreFullState (const juce::ValueTree& state, bool restorePresetInfo)
+{
+    if (! state.isValid())
+        return;
+
+    const juce::ScopedLock audioBlocksHeld (getCallbackLock());
+    const auto preset = vantrel::readPresetRecord (state);
+    const auto size = vantrel::readWindowSize (state, getSavedWindowSize());
+
+    // The store keeps the tree it is given, so it gets a copy of its own: the
+    // caller's tree may be an undo snapshot that must not follow later edits.
+    isRestoringState = true;
+    parameters.replaceState (vantrel::withFiniteParameterValues (state));
+    isRestoringState = false;
+
+    if (restorePresetInfo)
+        setCurrentPresetInfo (preset.name, preset.isUser, preset.modified);
+
+    setSavedWindowSize (size);
+}
+
+void VantrelAudioProcessor::setCurrentPresetInfo (const juce::String& name, bool isUser, bool modified)
+{
+    {
+        const juce::ScopedLock lock (presetInfoLock);
+        currentPresetName = name.isEmpty() ? juce::String (vantrel::defaultPresetName) : name;
+        currentPresetIsUser = isUser;
+    }
+    currentPresetModified = modified;
+}
+
+juce::String VantrelAudioProcessor::getCurrentPresetName() const
+{
+    const juce::ScopedLock lock (presetInfoLock);
+    return currentPresetName;
+}
+
+juce::String VantrelAudioProcessor::getCurrentPresetDisplayName() const
+{
+    const auto modified = currentPresetModified.load();
+    const auto name = getCurrentPresetName();
+    return modified ? name + " *" : name;
+}
+
+bool VantrelAudioProcessor::isCurrentPresetUser() const
+{
+    const juce::ScopedLock lock (presetInfoLock);
+    return currentPresetIsUser;
+}
+
+vantrel::WindowSize VantrelAudioProcessor::getSavedWindowSize() const noexcept
+{
+    return { savedWindowWidth.load(), savedWindowHeight.load(), savedWindowSizeSet.load() };
+}
+
+void VantrelAudioProcessor::setSavedWindowSize (const vantrel::WindowSize& size) noexcept
+{
+    savedWindowWidth = size.width;
+    savedWindowHeight = size.height;
+    savedWindowSizeSet = size.isSet;
 }
 
 bool VantrelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
@@ -118,10 +197,11 @@ void VantrelAudioProcessor::setParamValue (const juce::String& id, float value)
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
+// Any thread, the audio thread included: one atomic store, nothing else.
 void VantrelAudioProcessor::parameterChanged (const juce::String&, float)
 {
-    if (! suppressModifiedMark.load())
-        presetModified.store (true);
+    if (! isRestoringState.load())
+        currentPresetModified.store (true);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

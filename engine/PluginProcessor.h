@@ -3,13 +3,17 @@
 #include "MeterLevels.h"
 #include "Parameters.h"
 #include "TransientShaper.h"
+#include "state/PresettableProcessor.h"
+#include "state/StateDocument.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// The plug-in object the host loads: buses, parameters, the signal path and the
-// meter feed. The host's audio thread calls prepareToPlay, processBlock and
-// releaseResources; everything else runs on the message thread.
+// The plug-in object the host loads: buses, parameters, the signal path, the
+// meter feed and the whole-state document with its preset record. The host's
+// audio thread calls prepareToPlay, processBlock and releaseResources; the state
+// calls may come on any host thread; everything else runs on the message thread.
 class VantrelAudioProcessor : public juce::AudioProcessor,
+                              public PresettableProcessor,
                               private juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -44,9 +48,24 @@ public:
     // Sets a parameter from a plain value, limited by its range; unknown ids do nothing.
     void setParamValue (const juce::String& id, float value);
 
+    // A deep copy of the parameter tree with the preset record and the window size.
+    juce::ValueTree createFullState();
+    // Puts a document back while no audio block runs. Without `restorePresetInfo`
+    // the caller sets the preset record itself.
+    void restoreFullState (const juce::ValueTree& state, bool restorePresetInfo);
+
+    void setCurrentPresetInfo (const juce::String& name, bool isUser, bool modified);
+    juce::String getCurrentPresetName() const override;
+    juce::String getCurrentPresetDisplayName() const override;
+    bool isCurrentPresetUser() const override;
+    bool isCurrentPresetModified() const noexcept { return currentPresetModified.load(); }
+
+    // The window size the editor remembers across its own lifetime; atomics, any thread.
+    vantrel::WindowSize getSavedWindowSize() const noexcept;
+    void setSavedWindowSize (const vantrel::WindowSize& size) noexcept;
+
     juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameters; }
     const vantrel::MeterLevels& getMeterLevels() const noexcept { return meterLevels; }
-    bool isPresetModified() const noexcept { return presetModified.load(); }
 
     // The shaper, for tests and tools that pin its instruction set.
     vantrel::TransientShaper& getShaper() noexcept { return shaper; }
@@ -62,8 +81,16 @@ private:
     vantrel::TransientShaper shaper;
     vantrel::MeterLevels meterLevels;
 
-    std::atomic<bool> presetModified { false };
-    std::atomic<bool> suppressModifiedMark { false };
+    std::atomic<float> savedWindowWidth { 980.0f };
+    std::atomic<float> savedWindowHeight { 632.0f };
+    std::atomic<bool> savedWindowSizeSet { false };
+
+    juce::String currentPresetName { vantrel::defaultPresetName };
+    bool currentPresetIsUser = false;
+    std::atomic<bool> currentPresetModified { false };
+    juce::CriticalSection presetInfoLock;
+    // Raised around parameter writes that restore a document, so they do not count as edits.
+    std::atomic<bool> isRestoringState { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelAudioProcessor)
 };

@@ -165,16 +165,17 @@ TEST (Processor, ParameterChangesMarkThePresetModifiedButRestoringStateDoesNot)
 {
     VantrelAudioProcessor source;
     source.setParamValue ("sustain", 3.0f);
+    source.setCurrentPresetInfo ("Bass Knock", false, false);
     juce::MemoryBlock state;
     source.getStateInformation (state);
 
     VantrelAudioProcessor restored;
     restored.setStateInformation (state.getData(), (int) state.getSize());
-    EXPECT_FALSE (restored.isPresetModified());
+    EXPECT_FALSE (restored.isCurrentPresetModified());
     EXPECT_FLOAT_EQ (restored.getParameterState().getRawParameterValue ("sustain")->load(), 3.0f);
 
     restored.setParamValue ("mix", 50.0f);
-    EXPECT_TRUE (restored.isPresetModified());
+    EXPECT_TRUE (restored.isCurrentPresetModified());
 }
 } // namespace
 } // namespace vantrel::testing
