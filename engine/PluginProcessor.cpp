@@ -104,8 +104,11 @@ void VantrelAudioProcessor::setStateInformation (const void* data, int sizeInByt
         return;
 
     const auto document = juce::ValueTree::fromXml (*xml);
-    if (vantrel::isStateDocument (document))
-        restoreFullState (document, true);
+    if (! vantrel::isStateDocument (document))
+        return;
+
+    restoreFullState (document, true);
+    undoHistory.clear();
 }
 
 juce::ValueTree VantrelAudioProcessor::createFullState()
@@ -171,6 +174,17 @@ bool VantrelAudioProcessor::isCurrentPresetUser() const
     const juce::ScopedLock lock (presetInfoLock);
     return currentPresetIsUser;
 }
+
+void VantrelAudioProcessor::beginUndoTransaction (const juce::String& transactionName)
+{
+    undoHistory.beginUndoTransaction (transactionName);
+}
+
+void VantrelAudioProcessor::commitUndoTransactionIfNeeded() { undoHistory.commitUndoTransactionIfNeeded(); }
+bool VantrelAudioProcessor::canUndo() const { return undoHistory.canUndo(); }
+bool VantrelAudioProcessor::canRedo() const { return undoHistory.canRedo(); }
+void VantrelAudioProcessor::performUndo() { undoHistory.performUndo(); }
+void VantrelAudioProcessor::performRedo() { undoHistory.performRedo(); }
 
 vantrel::WindowSize VantrelAudioProcessor::getSavedWindowSize() const noexcept
 {

@@ -5,6 +5,7 @@
 #include "TransientShaper.h"
 #include "state/PresettableProcessor.h"
 #include "state/StateDocument.h"
+#include "state/UndoHistory.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -60,6 +61,14 @@ public:
     bool isCurrentPresetUser() const override;
     bool isCurrentPresetModified() const noexcept { return currentPresetModified.load(); }
 
+    // One user action is one undo step of whole states; a load from the host clears the history.
+    void beginUndoTransaction (const juce::String& transactionName);
+    void commitUndoTransactionIfNeeded();
+    bool canUndo() const override;
+    bool canRedo() const override;
+    void performUndo() override;
+    void performRedo() override;
+
     // The window size the editor remembers across its own lifetime; atomics, any thread.
     vantrel::WindowSize getSavedWindowSize() const noexcept;
     void setSavedWindowSize (const vantrel::WindowSize& size) noexcept;
@@ -91,6 +100,9 @@ private:
     juce::CriticalSection presetInfoLock;
     // Raised around parameter writes that restore a document, so they do not count as edits.
     std::atomic<bool> isRestoringState { false };
+
+    UndoHistory undoHistory { [this] { return createFullState(); },
+                              [this] (const juce::ValueTree& state) { restoreFullState (state, true); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelAudioProcessor)
 };

@@ -13,4 +13,8 @@ public:
     // The name with " *" appended while the preset has unsaved changes.
     virtual juce::String getCurrentPresetDisplayName() const = 0;
     virtual bool isCurrentPresetUser() const = 0;
+    virtual bool canUndo() const = 0;
+    virtual bool canRedo() const = 0;
+    virtual void performUndo() = 0;
+    virtual void performRedo() = 0;
 };

@@ -67,12 +67,14 @@ TEST (StateDocument, BlobRoundTripRestoresEveryParameterThePresetRecordAndTheWin
     EXPECT_EQ (size.height, 777.0f);
     EXPECT_TRUE (size.isSet);
 
+    EXPECT_FALSE (restored.canUndo());
+
     juce::MemoryBlock again;
     restored.getStateInformation (again);
     EXPECT_EQ (again, blob);
 }
 
-TEST (StateDocument, MalformedBlobsChangeNothing)
+TEST (StateDocument, MalformedBlobsChangeNeitherTheStateNorTheHistory)
 {
     juce::MemoryBlock valid;
     VantrelAudioProcessor {}.getStateInformation (valid);
@@ -100,11 +102,14 @@ TEST (StateDocument, MalformedBlobsChangeNothing)
     for (const auto& [name, blob] : table)
     {
         VantrelAudioProcessor processor;
+        processor.beginUndoTransaction ("Edit Vantrel");
         moveEverythingAwayFromDefaults (processor);
+        processor.commitUndoTransactionIfNeeded();
         const auto before = processor.createFullState();
 
         restoreBlob (processor, blob);
         EXPECT_TRUE (processor.createFullState().isEquivalentTo (before)) << name;
+        EXPECT_TRUE (processor.canUndo()) << name;
     }
 }
 
