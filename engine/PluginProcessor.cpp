@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 
+#include "state/FactoryPresets.h"
 #include "ui/editor/PluginEditor.h"
 
 VantrelAudioProcessor::VantrelAudioProcessor()
@@ -144,6 +145,26 @@ void VantrelAudioProcessor::restoreFullState (const juce::ValueTree& state, bool
         setCurrentPresetInfo (preset.name, preset.isUser, preset.modified);
 
     setSavedWindowSize (size);
+}
+
+juce::StringArray VantrelAudioProcessor::getFactoryPresetNames() const
+{
+    return vantrel::getFactoryPresetNames();
+}
+
+void VantrelAudioProcessor::applyFactoryPreset (const juce::String& presetName)
+{
+    beginUndoTransaction ("Factory Preset");
+
+    // Written through the host like automation, but a preset is not an edit of the preset.
+    const auto& preset = vantrel::findFactoryPreset (presetName);
+    isRestoringState = true;
+    for (size_t k = 0; k < vantrel::parameterTable.size(); ++k)
+        setParamValue (vantrel::parameterTable[k].id, preset.values[k]);
+    isRestoringState = false;
+
+    setCurrentPresetInfo (presetName, false, false);
+    commitUndoTransactionIfNeeded();
 }
 
 void VantrelAudioProcessor::setCurrentPresetInfo (const juce::String& name, bool isUser, bool modified)

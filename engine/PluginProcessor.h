@@ -55,6 +55,9 @@ public:
     // the caller sets the preset record itself.
     void restoreFullState (const juce::ValueTree& state, bool restorePresetInfo);
 
+    juce::StringArray getFactoryPresetNames() const override;
+    void applyFactoryPreset (const juce::String& presetName) override;
+
     void setCurrentPresetInfo (const juce::String& name, bool isUser, bool modified);
     juce::String getCurrentPresetName() const override;
     juce::String getCurrentPresetDisplayName() const override;

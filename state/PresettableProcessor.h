@@ -9,6 +9,9 @@ class PresettableProcessor
 public:
     virtual ~PresettableProcessor() = default;
 
+    virtual juce::StringArray getFactoryPresetNames() const = 0;
+    // One undo step; the name becomes the current preset even when it matches no row.
+    virtual void applyFactoryPreset (const juce::String& presetName) = 0;
     virtual juce::String getCurrentPresetName() const = 0;
     // The name with " *" appended while the preset has unsaved changes.
     virtual juce::String getCurrentPresetDisplayName() const = 0;
