@@ -4,18 +4,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 
 // ns per frame of the engine, for each instruction set, against the plain
 // per-sample transcription of the algorithm on the same signal and settings.
-// Every case runs in several rounds that alternate baseline and engine, and the
-// fastest round of each counts, so that a noisy machine skews both alike.
+// Every case runs in several rounds that alternate baseline and engine.
 namespace vantrel::testing
 {
 namespace
 {
 constexpr double sampleRate = 48000.0;
-constexpr int rounds = 3;
+constexpr int rounds = 5;
 
 struct BenchCase
 {
@@ -80,7 +80,17 @@ const char* nameOf (TransientShaper::InstructionSet set)
     return set == TransientShaper::InstructionSet::avx2 ? "avx2" : "sse2";
 }
 
-// Keeps the fastest time per frame of each benchmark and prints the ratios at the end.
+double median (std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort (values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Collects the time per frame of every round and prints, per case, the median
+// time and the median of the per-round ratios: baseline and engine of one round
+// ran next to each other, so a noisy moment affects both.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -88,11 +98,7 @@ public:
     {
         ConsoleReporter::ReportRuns (runs);
         for (const auto& run : runs)
-        {
-            const auto perFrame = 1e9 / run.counters.at ("items_per_second").value;
-            auto& best = fastest[run.run_name.function_name];
-            best = best == 0.0 ? perFrame : std::min (best, perFrame);
-        }
+            perRound[run.run_name.function_name].push_back (1e9 / run.counters.at ("items_per_second").value);
     }
 
     void printRatios() const
@@ -100,22 +106,30 @@ public:
         std::printf ("\n%-16s %14s %12s %12s %12s %12s\n", "case", "baseline ns/f", "sse2 ns/f", "avx2 ns/f", "sse2 ratio", "avx2 ratio");
         for (const auto& c : benchCases())
         {
-            const auto baseline = lookup (std::string ("transcription/") + c.name);
-            const auto sse2 = lookup (std::string ("engine_sse2/") + c.name);
-            const auto avx2 = lookup (std::string ("engine_avx2/") + c.name);
-            std::printf ("%-16s %14.2f %12.2f %12.2f %11.1fx %11.1fx\n", c.name, baseline, sse2, avx2,
-                         sse2 > 0 ? baseline / sse2 : 0.0, avx2 > 0 ? baseline / avx2 : 0.0);
+            const auto baseline = times (std::string ("transcription/") + c.name);
+            const auto sse2 = times (std::string ("engine_sse2/") + c.name);
+            const auto avx2 = times (std::string ("engine_avx2/") + c.name);
+            std::printf ("%-16s %14.2f %12.2f %12.2f %11.1fx %11.1fx\n", c.name, median (baseline), median (sse2), median (avx2),
+                         medianRatio (baseline, sse2), medianRatio (baseline, avx2));
         }
     }
 
 private:
-    double lookup (const std::string& name) const
+    std::vector<double> times (const std::string& name) const
     {
-        const auto found = fastest.find (name);
-        return found != fastest.end() ? found->second : 0.0;
+        const auto found = perRound.find (name);
+        return found != perRound.end() ? found->second : std::vector<double> {};
     }
 
-    std::map<std::string, double> fastest;
+    static double medianRatio (const std::vector<double>& baseline, const std::vector<double>& engine)
+    {
+        std::vector<double> ratios;
+        for (size_t round = 0; round < std::min (baseline.size(), engine.size()); ++round)
+            ratios.push_back (baseline[round] / engine[round]);
+        return median (ratios);
+    }
+
+    std::map<std::string, std::vector<double>> perRound;
 };
 } // namespace
 } // namespace vantrel::testing

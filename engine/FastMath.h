@@ -74,12 +74,40 @@ template <class P> inline void store (float* destination, const P& p) noexcept
     __builtin_memcpy (destination, &p.part, sizeof (p.part));
 }
 
-// Same results as std::min, std::max and juce::jlimit for ordinary numbers.
-template <class P> inline P min (const P& a, const P& b) noexcept { return select (b < a, b, a); }
-template <class P> inline P max (const P& a, const P& b) noexcept { return select (a < b, b, a); }
+// The processor's own min and max where it has them: a compare and a select
+// otherwise, which is what the compiler makes of these with constants.
+template <class V> inline V minOf (V a, V b) noexcept
+{
+   #if defined (__AVX__)
+    if constexpr (sizeof (V) == 32)
+        return __builtin_ia32_minps256 (a, b);
+   #endif
+   #if defined (__SSE__)
+    if constexpr (sizeof (V) == 16)
+        return __builtin_ia32_minps (a, b);
+   #endif
+    return a < b ? a : b;
+}
+
+template <class V> inline V maxOf (V a, V b) noexcept
+{
+   #if defined (__AVX__)
+    if constexpr (sizeof (V) == 32)
+        return __builtin_ia32_maxps256 (a, b);
+   #endif
+   #if defined (__SSE__)
+    if constexpr (sizeof (V) == 16)
+        return __builtin_ia32_maxps (a, b);
+   #endif
+    return a > b ? a : b;
+}
+
+// The results of std::min, std::max and juce::jlimit for numbers (zeros may differ in sign).
+template <class P> inline P min (const P& a, const P& b) noexcept { return P::zip (a, b, [] (auto x, auto y) { return minOf (x, y); }); }
+template <class P> inline P max (const P& a, const P& b) noexcept { return P::zip (a, b, [] (auto x, auto y) { return maxOf (x, y); }); }
 template <class P> inline P clamp (const P& v, float low, float high) noexcept
 {
-    return select (v < low, P (low), select (P (high) < v, P (high), v));
+    return min (max (v, P (low)), P (high));
 }
 
 template <class P> inline P abs (const P& v) noexcept
