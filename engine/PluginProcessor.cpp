@@ -167,6 +167,69 @@ void VantrelAudioProcessor::applyFactoryPreset (const juce::String& presetName)
     commitUndoTransactionIfNeeded();
 }
 
+juce::StringArray VantrelAudioProcessor::getUserPresetNames() const
+{
+    return presetManager.getUserPresetNames();
+}
+
+bool VantrelAudioProcessor::saveUserPreset (const juce::String& presetName)
+{
+    if (! presetManager.savePreset (presetName, parameters.copyState()))
+        return false;
+
+    setCurrentPresetInfo (presetName, true, false);
+    return true;
+}
+
+bool VantrelAudioProcessor::loadUserPreset (const juce::String& presetName)
+{
+    const auto document = presetManager.loadPreset (presetName);
+    if (! document.isValid())
+        return false;
+
+    beginUndoTransaction ("Load User Preset");
+    const auto wasSuspended = isSuspended();
+    suspendProcessing (true);
+    restoreFullState (document, false);
+    setCurrentPresetInfo (presetName, true, false);
+    commitUndoTransactionIfNeeded();
+    suspendProcessing (wasSuspended);
+    return true;
+}
+
+bool VantrelAudioProcessor::deleteUserPreset (const juce::String& presetName)
+{
+    if (! presetManager.deletePreset (presetName))
+        return false;
+
+    if (isCurrentUserPreset (presetName))
+        setCurrentPresetInfo (vantrel::defaultPresetName, false, false);
+    return true;
+}
+
+// The edits since the last save are still unsaved under the new name.
+bool VantrelAudioProcessor::renameUserPreset (const juce::String& oldName, const juce::String& newName)
+{
+    if (! presetManager.renamePreset (oldName, newName))
+        return false;
+
+    if (isCurrentUserPreset (oldName))
+        setCurrentPresetInfo (newName, true, currentPresetModified.load());
+    return true;
+}
+
+juce::String VantrelAudioProcessor::getExistingUserPresetName (const juce::String& presetName) const
+{
+    return presetManager.getExistingPresetName (presetName);
+}
+
+// By file, not by name: " Kick " and "Kick" are one preset, "kick" another where names are case-sensitive.
+bool VantrelAudioProcessor::isCurrentUserPreset (const juce::String& presetName) const
+{
+    const juce::ScopedLock lock (presetInfoLock);
+    return currentPresetIsUser && presetManager.isSamePreset (currentPresetName, presetName);
+}
+
 void VantrelAudioProcessor::setCurrentPresetInfo (const juce::String& name, bool isUser, bool modified)
 {
     {

@@ -3,6 +3,8 @@
 #include "MeterLevels.h"
 #include "Parameters.h"
 #include "TransientShaper.h"
+#include "state/AppInfo.h"
+#include "state/PresetManager.h"
 #include "state/PresettableProcessor.h"
 #include "state/StateDocument.h"
 #include "state/UndoHistory.h"
@@ -58,6 +60,13 @@ public:
     juce::StringArray getFactoryPresetNames() const override;
     void applyFactoryPreset (const juce::String& presetName) override;
 
+    juce::StringArray getUserPresetNames() const override;
+    bool saveUserPreset (const juce::String& presetName) override;
+    bool loadUserPreset (const juce::String& presetName) override;
+    bool deleteUserPreset (const juce::String& presetName) override;
+    bool renameUserPreset (const juce::String& oldName, const juce::String& newName) override;
+    juce::String getExistingUserPresetName (const juce::String& presetName) const override;
+
     void setCurrentPresetInfo (const juce::String& name, bool isUser, bool modified);
     juce::String getCurrentPresetName() const override;
     juce::String getCurrentPresetDisplayName() const override;
@@ -84,6 +93,8 @@ public:
 
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    // Whether `presetName` leads to the file of the current preset, which is a user preset.
+    bool isCurrentUserPreset (const juce::String& presetName) const;
     vantrel::ShaperTargets readTargets (bool hostBypassed) const noexcept;
     void processWithTargets (juce::AudioBuffer<float>& buffer, bool hostBypassed) noexcept;
 
@@ -106,6 +117,10 @@ private:
 
     UndoHistory undoHistory { [this] { return createFullState(); },
                               [this] (const juce::ValueTree& state) { restoreFullState (state, true); } };
+
+    // Before the preset manager, which copies its folder names.
+    const AppInfo appInfo;
+    const PresetManager presetManager { appInfo };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelAudioProcessor)
 };

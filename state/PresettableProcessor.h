@@ -3,15 +3,23 @@
 #include <juce_core/juce_core.h>
 
 // What the menu bar and its dialogs may do with presets and the undo history,
-// without seeing the processor behind it. Message thread only.
+// without seeing the processor behind it. Failures come back as false or as an
+// empty result. Message thread only.
 class PresettableProcessor
 {
 public:
     virtual ~PresettableProcessor() = default;
 
     virtual juce::StringArray getFactoryPresetNames() const = 0;
+    virtual juce::StringArray getUserPresetNames() const = 0;
     // One undo step; the name becomes the current preset even when it matches no row.
     virtual void applyFactoryPreset (const juce::String& presetName) = 0;
+    // Replaces the file a name leads to; ask getExistingUserPresetName first.
+    virtual bool saveUserPreset (const juce::String& presetName) = 0;
+    // One undo step; a damaged file is refused and changes nothing.
+    virtual bool loadUserPreset (const juce::String& presetName) = 0;
+    virtual bool deleteUserPreset (const juce::String& presetName) = 0;
+    virtual bool renameUserPreset (const juce::String& oldName, const juce::String& newName) = 0;
     virtual juce::String getCurrentPresetName() const = 0;
     // The name with " *" appended while the preset has unsaved changes.
     virtual juce::String getCurrentPresetDisplayName() const = 0;
@@ -20,4 +28,8 @@ public:
     virtual bool canRedo() const = 0;
     virtual void performUndo() = 0;
     virtual void performRedo() = 0;
+
+    // The listed name of the preset a save under `presetName` would replace, empty
+    // when none: different typed names can lead to one file.
+    virtual juce::String getExistingUserPresetName (const juce::String& presetName) const = 0;
 };

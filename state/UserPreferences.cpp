@@ -1,0 +1,90 @@
+#include "UserPreferences.h"
+
+namespace
+{
+const juce::String defaultScaleKey { "defaultGuiScalePreset" };
+const juce::String autoSaveKey { "guiScaleAutoSaveEnabled" };
+const juce::String fallbackScale { "100" };
+
+// <config>/OmbrelAudio/Vantrel Q7/Vantrel Q7.settings, next to the version folders of the presets.
+juce::PropertiesFile::Options makeStorageOptions (const AppInfo& info)
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = info.productName;
+    options.filenameSuffix = ".settings";
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    // Saved by hand right after each change, never later from a timer.
+    options.millisecondsBeforeSaving = -1;
+   #if JUCE_MAC
+    options.osxLibrarySubFolder = "Application Support";
+    options.folderName = info.companyFolder + "/" + info.productName;
+   #else
+    options.folderName = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                             .getChildFile (info.companyFolder)
+                             .getChildFile (info.productName)
+                             .getFullPathName();
+   #endif
+    return options;
+}
+} // namespace
+
+void UserPreferences::initialise (const AppInfo& info)
+{
+    storageOptions = makeStorageOptions (info);
+    properties.setStorageParameters (storageOptions);
+    storageParametersSet = true;
+}
+
+bool UserPreferences::isReady()
+{
+    return getSettings() != nullptr;
+}
+
+juce::String UserPreferences::sanitizeGuiScalePreset (const juce::String& value)
+{
+    const auto text = value.trim().toLowerCase();
+    return juce::StringArray { "50", "75", "100", "125", "150" }.contains (text) ? text : fallbackScale;
+}
+
+void UserPreferences::saveDefaultGuiScalePreset (const juce::String& value)
+{
+    store (defaultScaleKey, sanitizeGuiScalePreset (value));
+}
+
+void UserPreferences::saveGuiScaleAutoSaveEnabled (bool enabled)
+{
+    store (autoSaveKey, enabled);
+}
+
+juce::String UserPreferences::getDefaultGuiScalePreset()
+{
+    auto* settings = getSettings();
+    return sanitizeGuiScalePreset (settings != nullptr ? settings->getValue (defaultScaleKey, fallbackScale) : fallbackScale);
+}
+
+bool UserPreferences::isGuiScaleAutoSaveEnabled()
+{
+    auto* settings = getSettings();
+    return settings == nullptr || settings->getBoolValue (autoSaveKey, true);
+}
+
+void UserPreferences::store (const juce::String& key, const juce::var& value)
+{
+    if (auto* settings = getSettings())
+    {
+        settings->setValue (key, value);
+        settings->saveIfNeeded();
+    }
+}
+
+// Read again each time: another instance of the plug-in may have written the file since.
+juce::PropertiesFile* UserPreferences::getSettings()
+{
+    if (! storageParametersSet)
+        return nullptr;
+
+    auto* settings = properties.getUserSettings();
+    if (settings != nullptr)
+        settings->reload();
+    return settings;
+}

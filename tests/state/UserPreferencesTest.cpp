@@ -1,0 +1,119 @@
+#include "state/UserPreferences.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrel::testing
+{
+namespace
+{
+class UserPreferencesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (companyFolder.getFullPathName().contains ("vantrel-test-home")) << "not in the test's own home";
+        clearFolders();
+    }
+
+    void TearDown() override { clearFolders(); }
+
+    void clearFolders() const { companyFolder.deleteRecursively(); }
+
+    static UserPreferences& ready (UserPreferences& preferences)
+    {
+        preferences.initialise (AppInfo {});
+        return preferences;
+    }
+
+    const juce::File companyFolder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("OmbrelAudio");
+    const juce::File settingsFile = companyFolder.getChildFile ("Vantrel Q7").getChildFile ("Vantrel Q7.settings");
+};
+
+TEST_F (UserPreferencesTest, ScaleTextIsTrimmedAndAnythingButTheFivePresetsIsOneHundred)
+{
+    const std::pair<const char*, const char*> table[] {
+        { "125", "125" }, { " 125 ", "125" }, { "\t50\n", "50" }, { "75", "75" }, { "150", "150" },
+        { "125%", "100" }, { "200", "100" }, { "", "100" }, { "1 25", "100" }, { "ABC", "100" },
+    };
+    for (const auto& [stored, expected] : table)
+        EXPECT_EQ (UserPreferences::sanitizeGuiScalePreset (stored), expected) << "'" << stored << "'";
+}
+
+TEST_F (UserPreferencesTest, EverySaveIsOnDiskAtOnce)
+{
+    UserPreferences preferences;
+    ready (preferences).saveDefaultGuiScalePreset (" 125 ");
+    ASSERT_TRUE (settingsFile.existsAsFile());
+    preferences.saveGuiScaleAutoSaveEnabled (false);
+
+    UserPreferences later;
+    EXPECT_EQ (ready (later).getDefaultGuiScalePreset(), "125");
+    EXPECT_FALSE (later.isGuiScaleAutoSaveEnabled());
+}
+
+TEST_F (UserPreferencesTest, NothingIsReadOrWrittenBeforeInitialising)
+{
+    UserPreferences preferences;
+    EXPECT_FALSE (preferences.isReady());
+    preferences.saveDefaultGuiScalePreset ("75");
+    preferences.saveGuiScaleAutoSaveEnabled (false);
+    EXPECT_FALSE (companyFolder.exists());
+    EXPECT_EQ (preferences.getDefaultGuiScalePreset(), "100");
+    EXPECT_TRUE (preferences.isGuiScaleAutoSaveEnabled());
+}
+
+TEST_F (UserPreferencesTest, DamagedOrForeignFilesReadAsDefaultsAndTheNextSaveReplacesThem)
+{
+    const std::pair<const char*, const char*> table[] {
+        { "empty", "" },
+        { "not XML", "\x01\x02garbage\xff" },
+        { "truncated", "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"defaultGuiScalePreset\" val=\"7" },
+        { "foreign root", "<SETTINGS><VALUE name=\"defaultGuiScalePreset\" val=\"75\"/></SETTINGS>" },
+        { "a scale of no preset", "<PROPERTIES><VALUE name=\"defaultGuiScalePreset\" val=\"200\"/></PROPERTIES>" },
+    };
+
+    for (const auto& [name, content] : table)
+    {
+        ASSERT_TRUE (settingsFile.getParentDirectory().createDirectory());
+        ASSERT_TRUE (settingsFile.replaceWithText (content));
+
+        UserPreferences preferences;
+        EXPECT_EQ (ready (preferences).getDefaultGuiScalePreset(), "100") << name;
+        EXPECT_TRUE (preferences.isGuiScaleAutoSaveEnabled()) << name;
+
+        preferences.saveDefaultGuiScalePreset ("50");
+        UserPreferences later;
+        EXPECT_EQ (ready (later).getDefaultGuiScalePreset(), "50") << name;
+    }
+}
+
+TEST_F (UserPreferencesTest, TwoInstancesDoNotUndoEachOthersSaves)
+{
+    UserPreferences first, second;
+    ready (first).getDefaultGuiScalePreset();
+    ready (second).getDefaultGuiScalePreset();
+
+    first.saveGuiScaleAutoSaveEnabled (false);
+    second.saveDefaultGuiScalePreset ("75");
+
+    UserPreferences later;
+    EXPECT_EQ (ready (later).getDefaultGuiScalePreset(), "75");
+    EXPECT_FALSE (later.isGuiScaleAutoSaveEnabled());
+}
+
+TEST_F (UserPreferencesTest, AFolderThatCannotBeMadeStoresNothing)
+{
+    ASSERT_TRUE (companyFolder.replaceWithText ("a file where the folder should be"));
+
+    UserPreferences preferences;
+    ready (preferences).saveDefaultGuiScalePreset ("150");
+    preferences.saveGuiScaleAutoSaveEnabled (false);
+    EXPECT_TRUE (companyFolder.existsAsFile());
+
+    UserPreferences later;
+    EXPECT_EQ (ready (later).getDefaultGuiScalePreset(), "100");
+    EXPECT_TRUE (later.isGuiScaleAutoSaveEnabled());
+    companyFolder.deleteFile();
+}
+} // namespace
+} // namespace vantrel::testing

@@ -1,0 +1,239 @@
+#include "StateHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrel::testing
+{
+namespace
+{
+class UserPresetsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (companyFolder.getFullPathName().contains ("vantrel-test-home")) << "not in the test's own home";
+        clearFolders();
+    }
+
+    void TearDown() override { clearFolders(); }
+
+    void clearFolders() const { companyFolder.deleteRecursively(); }
+
+    juce::StringArray fileNames() const
+    {
+        juce::StringArray names;
+        for (const auto& file : presetFolder.findChildFiles (juce::File::findFilesAndDirectories, false))
+            names.add (file.getFileName());
+        names.sort (false);
+        return names;
+    }
+
+    void writePresetFile (const juce::String& fileName, const juce::String& content) const
+    {
+        ASSERT_TRUE (presetFolder.createDirectory());
+        ASSERT_TRUE (presetFolder.getChildFile (fileName).replaceWithText (content));
+    }
+
+    const juce::File companyFolder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("OmbrelAudio");
+    const juce::File presetFolder = companyFolder.getChildFile ("Vantrel Q7/version_1.0.1/Presets");
+    VantrelAudioProcessor processor;
+};
+
+TEST_F (UserPresetsTest, NamesBecomeFileNamesOfTheAllowedCharacters)
+{
+    const std::pair<const char*, const char*> table[] {
+        { "Kick", "Kick.xml" },
+        { "  Big Kick \t", "Big Kick.xml" },
+        { "Snare/Room #2", "SnareRoom 2.xml" },
+        { "../../escape", "escape.xml" },
+        { "a_b-c", "a_b-c.xml" },
+        { " x . y ", "x  y.xml" },
+        { "/#?*:", "Preset.xml" },
+        { "   ", "Preset.xml" },
+        { "", "Preset.xml" },
+    };
+
+    for (const auto& [name, fileName] : table)
+    {
+        clearFolders();
+        ASSERT_TRUE (processor.saveUserPreset (name)) << "'" << name << "'";
+        EXPECT_EQ (fileNames(), juce::StringArray { fileName }) << "'" << name << "'";
+        EXPECT_EQ (processor.getCurrentPresetName(), juce::String (name).isEmpty() ? "Presets" : name);
+        EXPECT_TRUE (processor.isCurrentPresetUser());
+    }
+}
+
+TEST_F (UserPresetsTest, PresetFileIsTheParameterTreeInTheDefaultTextFormat)
+{
+    processor.setParamValue ("attack", 7.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("Kick"));
+    EXPECT_FALSE (processor.isCurrentPresetModified());
+
+    const auto text = presetFolder.getChildFile ("Kick.xml").loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PARAMETERS>\r\n  <PARAM ")) << text;
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumChildElements(), (int) parameterTable.size());
+    EXPECT_EQ (xml->getChildByAttribute ("id", "attack")->getDoubleAttribute ("value"), 7.0);
+}
+
+TEST_F (UserPresetsTest, ListIsTheXmlFilesSortedIgnoringCaseAndEmptyWithoutAFolder)
+{
+    EXPECT_TRUE (processor.getUserPresetNames().isEmpty());
+    for (const auto* name : { "gamma", " beta ", "Delta", "alpha", "Alpha2" })
+        ASSERT_TRUE (processor.saveUserPreset (name));
+    writePresetFile ("notes.txt", "not a preset");
+    writePresetFile (".hidden.xml", "<PARAMETERS/>");
+    ASSERT_TRUE (presetFolder.getChildFile ("folder.xml").createDirectory());
+
+    EXPECT_EQ (processor.getUserPresetNames(), (juce::StringArray { "alpha", "Alpha2", "beta", "Delta", "gamma" }));
+}
+
+TEST_F (UserPresetsTest, ASaveSaysWhichPresetItWouldReplace)
+{
+    ASSERT_TRUE (processor.saveUserPreset ("Kick 1"));
+    const std::pair<const char*, const char*> table[] {
+        { "Kick 1", "Kick 1" }, { " Kick 1 ", "Kick 1" }, { "Kick# 1", "Kick 1" }, { "Kick 2", "" }, { "Kick", "" },
+    };
+    for (const auto& [name, existing] : table)
+        EXPECT_EQ (processor.getExistingUserPresetName (name), existing) << name;
+}
+
+TEST_F (UserPresetsTest, LoadingRestoresTheFileAndIsOneUndoStep)
+{
+    processor.setParamValue ("attack", 7.0f);
+    processor.setParamValue ("mode", 2.0f);
+    ASSERT_TRUE (processor.saveUserPreset (" Kick "));
+    const auto saved = plainValues (processor);
+
+    processor.applyFactoryPreset ("Tame Pokey");
+    processor.setParamValue ("mix", 20.0f);
+    const auto beforeLoad = plainValues (processor);
+
+    ASSERT_TRUE (processor.loadUserPreset ("Kick"));
+    EXPECT_EQ (plainValues (processor), saved);
+    EXPECT_EQ (processor.getCurrentPresetDisplayName(), "Kick");
+    EXPECT_TRUE (processor.isCurrentPresetUser());
+    EXPECT_FALSE (processor.isSuspended());
+
+    processor.performUndo();
+    EXPECT_EQ (plainValues (processor), beforeLoad);
+    EXPECT_EQ (processor.getCurrentPresetDisplayName(), "Tame Pokey *");
+    EXPECT_FALSE (processor.isCurrentPresetUser());
+
+    processor.performRedo();
+    EXPECT_EQ (plainValues (processor), saved);
+    EXPECT_EQ (processor.getCurrentPresetDisplayName(), "Kick");
+}
+
+TEST_F (UserPresetsTest, FilesWithRootPropertiesAndDamagedValuesAreAccepted)
+{
+    writePresetFile ("Old.xml", "<PARAMETERS uiCurrentPresetName=\"Other\" uiSavedWindowWidth=\"1111\" "
+                                "uiSavedWindowHeight=\"717\" uiSavedWindowSizeSet=\"1\">"
+                                "<PARAM id=\"sustain\" value=\"nan\"/><PARAM id=\"punch\" value=\"64\"/></PARAMETERS>");
+    processor.setParamValue ("sustain", 6.0f);
+
+    ASSERT_TRUE (processor.loadUserPreset ("Old"));
+    EXPECT_EQ (plainValue (processor, "sustain"), -2.5f);
+    EXPECT_EQ (plainValue (processor, "punch"), 64.0f);
+    EXPECT_EQ (processor.getCurrentPresetName(), "Old");
+    EXPECT_EQ (processor.getSavedWindowSize().width, 1111.0f);
+}
+
+TEST_F (UserPresetsTest, DamagedFilesAreRefusedAndChangeNothing)
+{
+    const std::pair<const char*, const char*> table[] {
+        { "Empty", "" },
+        { "Truncated", "<?xml version=\"1.0\"?><PARAMETERS><PARAM id=\"attack\" val" },
+        { "Garbage", "\x01\x02\x03 not xml" },
+        { "Foreign", "<SESSION><PARAM id=\"attack\" value=\"-12\"/></SESSION>" },
+    };
+    for (const auto& [name, content] : table)
+        writePresetFile (juce::String (name) + ".xml", content);
+
+    processor.applyFactoryPreset ("Snare Snap");
+    processor.setParamValue ("clip", 90.0f);
+    const auto before = processor.createFullState();
+
+    for (const auto* name : { "Empty", "Truncated", "Garbage", "Foreign", "Missing" })
+    {
+        EXPECT_FALSE (processor.loadUserPreset (name)) << name;
+        EXPECT_TRUE (processor.createFullState().isEquivalentTo (before)) << name;
+        EXPECT_TRUE (processor.canUndo()) << name;
+        EXPECT_FALSE (processor.canRedo()) << name;
+    }
+}
+
+TEST_F (UserPresetsTest, RenameRules)
+{
+    struct Row { const char* from; const char* to; bool succeeds; juce::StringArray filesAfter; };
+    const Row table[] {
+        { "Kick", "Big Kick", true, { "Big Kick.xml", "Snare.xml" } },
+        { "Kick", " Kick ", true, { "Kick.xml", "Snare.xml" } },
+        { "Kick", "Kick", true, { "Kick.xml", "Snare.xml" } },
+        { "Kick", "Snare", false, { "Kick.xml", "Snare.xml" } },
+        { "Kick", "Sna#re", false, { "Kick.xml", "Snare.xml" } },
+        { "Kick", "   ", false, { "Kick.xml", "Snare.xml" } },
+        { "Missing", "Other", false, { "Kick.xml", "Snare.xml" } },
+    };
+
+    for (const auto& row : table)
+    {
+        clearFolders();
+        ASSERT_TRUE (processor.saveUserPreset ("Snare"));
+        ASSERT_TRUE (processor.saveUserPreset ("Kick"));
+        EXPECT_EQ (processor.renameUserPreset (row.from, row.to), row.succeeds) << row.from << " -> " << row.to;
+        EXPECT_EQ (fileNames(), row.filesAfter) << row.from << " -> " << row.to;
+    }
+}
+
+TEST_F (UserPresetsTest, RenamingTheCurrentPresetFollowsItAndKeepsItsUnsavedMark)
+{
+    ASSERT_TRUE (processor.saveUserPreset ("Kick"));
+    ASSERT_TRUE (processor.saveUserPreset ("Snare"));
+    ASSERT_TRUE (processor.renameUserPreset ("Kick", "Old Kick"));
+    EXPECT_EQ (processor.getCurrentPresetDisplayName(), "Snare");
+
+    processor.setParamValue ("attack", 1.0f);
+    ASSERT_TRUE (processor.renameUserPreset ("Snare", "Snare 2"));
+    EXPECT_EQ (processor.getCurrentPresetDisplayName(), "Snare 2 *");
+    EXPECT_TRUE (processor.isCurrentPresetUser());
+}
+
+TEST_F (UserPresetsTest, DeletingTheCurrentPresetResetsTheNameAndOthersLeaveItAlone)
+{
+    ASSERT_TRUE (processor.saveUserPreset ("Snare"));
+    ASSERT_TRUE (processor.saveUserPreset (" Kick "));
+
+    EXPECT_FALSE (processor.deleteUserPreset ("Missing"));
+    EXPECT_TRUE (processor.deleteUserPreset ("Snare"));
+    EXPECT_EQ (processor.getCurrentPresetName(), " Kick ");
+
+    EXPECT_TRUE (processor.deleteUserPreset ("Kick"));
+    EXPECT_EQ (processor.getCurrentPresetName(), "Presets");
+    EXPECT_FALSE (processor.isCurrentPresetUser());
+    EXPECT_TRUE (processor.getUserPresetNames().isEmpty());
+}
+
+TEST_F (UserPresetsTest, DeletingAUserPresetLeavesAFactoryPresetOfTheSameName)
+{
+    ASSERT_TRUE (processor.saveUserPreset ("Bass Knock"));
+    processor.applyFactoryPreset ("Bass Knock");
+    EXPECT_TRUE (processor.deleteUserPreset ("Bass Knock"));
+    EXPECT_EQ (processor.getCurrentPresetName(), "Bass Knock");
+}
+
+TEST_F (UserPresetsTest, AFolderThatCannotBeMadeFailsTheSave)
+{
+    ASSERT_TRUE (companyFolder.replaceWithText ("a file where the folder should be"));
+    processor.setCurrentPresetInfo ("Snare Snap", false, true);
+
+    EXPECT_FALSE (processor.saveUserPreset ("Kick"));
+    EXPECT_EQ (processor.getCurrentPresetDisplayName(), "Snare Snap *");
+    EXPECT_TRUE (processor.getUserPresetNames().isEmpty());
+    EXPECT_FALSE (processor.renameUserPreset ("Kick", "Other"));
+    EXPECT_FALSE (processor.deleteUserPreset ("Kick"));
+    companyFolder.deleteFile();
+}
+} // namespace
+} // namespace vantrel::testing
