@@ -7,7 +7,7 @@ VantrelAudioProcessor::VantrelAudioProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
+      parameters (*this, nullptr, vantrel::StateIds::document, createParameterLayout())
 {
     for (size_t k = 0; k < vantrel::parameterTable.size(); ++k)
     {

@@ -112,7 +112,7 @@ private:
     bool currentPresetIsUser = false;
     std::atomic<bool> currentPresetModified { false };
     juce::CriticalSection presetInfoLock;
-    // Raised around parameter writes that restore a document, so they do not count as edits.
+    // Raised while a restore or a factory preset writes the parameters: those writes are not edits.
     std::atomic<bool> isRestoringState { false };
 
     UndoHistory undoHistory { [this] { return createFullState(); },
