@@ -115,14 +115,13 @@ template <class P> inline P abs (const P& v) noexcept
     return v.map ([] (auto x) { return (decltype (x)) ((MaskOf<decltype (x)>) x & 0x7fffffff); });
 }
 
-// 10^x = 2^t with t = x log2 10, split into n = round (t) and f = t - n (exact),
-// |f| <= 1/2. For |x| < 37, where 2^n is a normal float.
-template <class P> inline P exp10 (const P& x) noexcept
+// 2^x, split into n = round (x) and f = x - n (exact), |f| <= 1/2.
+// For |x| < 126, where 2^n is a normal float.
+template <class P> inline P exp2 (const P& x) noexcept
 {
     const auto roundingShift = 12582912.0f; // 1.5 * 2^23: adding it rounds to an integer
-    const auto t = x * 3.32192809f;
-    const auto n = (t + roundingShift) - roundingShift;
-    const auto f = t - n;
+    const auto n = (x + roundingShift) - roundingShift;
+    const auto f = x - n;
 
     // Taylor series of e^(f ln 2), truncation error below 1e-8, in Estrin's form:
     // a shallower chain than Horner's, for the same accuracy.

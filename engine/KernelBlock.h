@@ -10,8 +10,10 @@ struct KernelBlock
 {
     int paddedSamples = 0;  // a multiple of the widest vector
     int numChannels = 0;    // 1 or 2
-    bool punchActive = false;
+    bool punchActive = false;   // punch above 0 somewhere in the chunk
+    bool punchRamping = false;  // and maybe 0 elsewhere in it
     bool clipActive = false;
+    bool clipRamping = false;
     float sensitivityScale = 1.0f;
 
     // Per sample, shared by all channels.

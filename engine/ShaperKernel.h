@@ -9,8 +9,13 @@
 // Each stage is a loop of its own over the chunk: one long chain per sample would
 // leave the processor waiting on latency, while short independent iterations keep
 // it busy. Every expression keeps the per-sample algorithm's order of operations;
-// the results differ from it only by the exp10 and tanh approximations and by
+// the results differ from it only by the exp2 and tanh approximations and by
 // folding each tanh quotient into a single division.
+//
+// Within the parameter ranges some of the algorithm's guards cannot trigger, and
+// are left out: the dB products stay within +-12 dB, far from the -100 dB below
+// which a gain would be 0, and the punch and clip drives are at least 1, so their
+// tanh is at least 0.76, far above the floor of 0.001.
 namespace vantrel::kernel
 {
 namespace
@@ -19,31 +24,16 @@ using namespace fastmath;
 
 #define VANTREL_FOR_EACH_VECTOR(P, b, i) for (int i = 0; i < (b).paddedSamples; i += P::width)
 
-// max (numerator / denominator, 0.001) as a ratio, without dividing; the denominator is positive.
-template <class P>
-inline Ratio<P> atLeastOneThousandth (const Ratio<P>& r) noexcept
-{
-    const auto floor = r.denominator * 0.001f;
-    return { select (r.numerator < floor, floor, r.numerator), r.denominator };
-}
-
-// (a.numerator / a.denominator) / (b.numerator / b.denominator) in one division.
-template <class P>
-inline P quotient (const Ratio<P>& a, const Ratio<P>& b) noexcept
-{
-    return a.numerator * b.denominator / (a.denominator * b.numerator);
-}
-
-// 10^(dB / 20), or 0 at and below -100 dB.
+// 10^(dB / 20) as 2^(dB * log2 (10) / 20).
 template <class P>
 inline P decibelsToGain (const P& decibels) noexcept
 {
-    return select (decibels > -100.0f, exp10 (decibels * 0.05f), P (0.0f));
+    return exp2 (decibels * 0.166096404f);
 }
 
-// Transient amount a and sustain weight w, over the envelopes they come from.
+// Transient amount a (kept, over the fast envelope) and the transient and sustain gains.
 template <class P>
-inline void weighTransients (KernelBlock& b, int ch) noexcept
+inline void weighAndGain (KernelBlock& b, int ch) noexcept
 {
     VANTREL_FOR_EACH_VECTOR (P, b, i)
     {
@@ -54,27 +44,19 @@ inline void weighTransients (KernelBlock& b, int ch) noexcept
 
         const auto t = max (fast - 0.88f * slow, P (0.0f)) / (fast + 0.0001f) * sensGain * b.sensitivityScale;
         const auto a = clamp (t, 0.0f, 1.0f);
+        const auto w = clamp (1.0f - a * punchShape, 0.0f, 1.0f);
         store (b.fast[ch] + i, a);
-        store (b.slow[ch] + i, clamp (1.0f - a * punchShape, 0.0f, 1.0f));
-    }
-}
 
-template <class P>
-inline void applyGains (KernelBlock& b, int ch) noexcept
-{
-    VANTREL_FOR_EACH_VECTOR (P, b, i)
-    {
         const auto x = load<P> (b.samples[ch] + i);
-        const auto a = load<P> (b.fast[ch] + i);
-        const auto w = load<P> (b.slow[ch] + i);
         const auto xt = x * a;
         const auto xs = x - xt;
-        const auto y = xt * decibelsToGain (load<P> (b.attackDb + i) * a) + xs * decibelsToGain (load<P> (b.sustainDb + i) * w);
-        store (b.wet[ch] + i, y);
+        store (b.wet[ch] + i, xt * decibelsToGain (load<P> (b.attackDb + i) * a)
+                                  + xs * decibelsToGain (load<P> (b.sustainDb + i) * w));
     }
 }
 
-template <class P>
+// While punch ramps it may be 0 at some samples, which then skip the stage.
+template <class P, bool ramping>
 inline void applyPunch (KernelBlock& b, int ch) noexcept
 {
     VANTREL_FOR_EACH_VECTOR (P, b, i)
@@ -87,43 +69,35 @@ inline void applyPunch (KernelBlock& b, int ch) noexcept
         const auto punchDepth = 0.35f * p + 0.35f;
 
         const auto drive = 1.0f + 3.2f * p * a;
-        const auto saturated = quotient (tanhRatio (drive * xt), atLeastOneThousandth (tanhRatio (drive)));
-        store (b.wet[ch] + i, select (p > 0.0f, y + (saturated - xt) * punchDepth * punchFade, y));
+        const auto [numerator, denominator] = tanhRatio (drive * xt);
+        const auto [driveNumerator, driveDenominator] = tanhRatio (drive);
+        const auto saturated = numerator * driveDenominator / (denominator * driveNumerator);
+        const auto punched = y + (saturated - xt) * punchDepth * punchFade;
+        store (b.wet[ch] + i, ramping ? select (p > 0.0f, punched, y) : punched);
     }
 }
 
-// tanh (clipDrive) with its floor, once per sample for all channels.
+// tanh (clipDrive), once per sample for all channels.
 template <class P>
 inline void prepareClip (KernelBlock& b) noexcept
 {
     VANTREL_FOR_EACH_VECTOR (P, b, i)
-    {
-        const auto clipDrive = 4.0f * load<P> (b.clip + i) + 1.0f;
-        const auto norm = atLeastOneThousandth (tanhRatio (clipDrive));
-        store (b.clipNorm + i, norm.numerator / norm.denominator);
-    }
+        store (b.clipNorm + i, tanh (4.0f * load<P> (b.clip + i) + 1.0f));
 }
 
-template <class P>
-inline void applyClip (KernelBlock& b, int ch) noexcept
-{
-    VANTREL_FOR_EACH_VECTOR (P, b, i)
-    {
-        const auto c = load<P> (b.clip + i);
-        const auto y = load<P> (b.wet[ch] + i);
-        const auto clipDrive = 4.0f * c + 1.0f;
-        const auto [numerator, denominator] = tanhRatio (clipDrive * y);
-        const auto clipped = y + c * (numerator / (denominator * load<P> (b.clipNorm + i)) - y);
-        store (b.wet[ch] + i, select (c > 0.0001f, clipped, y));
-    }
-}
+enum class Clip { off, on, ramping };
 
-// NaN samples never raise a peak.
-template <class P>
-inline P raisePeak (const P& peak, const P& x) noexcept
+template <class P, Clip clip>
+inline P clipped (const KernelBlock& b, int i, const P& y) noexcept
 {
-    const auto magnitude = abs (x);
-    return select (magnitude > peak, magnitude, peak);
+    if constexpr (clip == Clip::off)
+        return y;
+
+    const auto c = load<P> (b.clip + i);
+    const auto clipDrive = 4.0f * c + 1.0f;
+    const auto [numerator, denominator] = tanhRatio (clipDrive * y);
+    const auto result = y + c * (numerator / (denominator * load<P> (b.clipNorm + i)) - y);
+    return clip == Clip::ramping ? select (c > 0.0001f, result, y) : result;
 }
 
 template <class P>
@@ -136,19 +110,21 @@ inline float largestLane (const P& p) noexcept
     return largest;
 }
 
-template <class P>
-inline void mixToOutput (KernelBlock& b, int ch) noexcept
+// Clip, mix, output gain and power; the peaks of the chunk (NaN never raises one).
+template <class P, Clip clip>
+inline void finish (KernelBlock& b, int ch) noexcept
 {
     auto inputPeak = P (0.0f), outputPeak = P (0.0f);
 
     VANTREL_FOR_EACH_VECTOR (P, b, i)
     {
         const auto x = load<P> (b.samples[ch] + i);
-        const auto mixed = x + load<P> (b.mix + i) * (load<P> (b.wet[ch] + i) - x);
+        const auto y = clipped<P, clip> (b, i, load<P> (b.wet[ch] + i));
+        const auto mixed = x + load<P> (b.mix + i) * (y - x);
         const auto out = x + load<P> (b.power + i) * (mixed * load<P> (b.outputGain + i) - x);
         store (b.samples[ch] + i, out);
-        inputPeak = raisePeak (inputPeak, x);
-        outputPeak = raisePeak (outputPeak, out);
+        inputPeak = max (abs (x), inputPeak);
+        outputPeak = max (abs (out), outputPeak);
     }
 
     b.inputPeak[ch] = largestLane (inputPeak);
@@ -164,13 +140,19 @@ __attribute__ ((flatten)) void shapeBlock (KernelBlock& b) noexcept
 
     for (int ch = 0; ch < b.numChannels; ++ch)
     {
-        weighTransients<P> (b, ch);
-        applyGains<P> (b, ch);
-        if (b.punchActive)
-            applyPunch<P> (b, ch);
-        if (b.clipActive)
-            applyClip<P> (b, ch);
-        mixToOutput<P> (b, ch);
+        weighAndGain<P> (b, ch);
+
+        if (b.punchRamping)
+            applyPunch<P, true> (b, ch);
+        else if (b.punchActive)
+            applyPunch<P, false> (b, ch);
+
+        if (b.clipRamping)
+            finish<P, Clip::ramping> (b, ch);
+        else if (b.clipActive)
+            finish<P, Clip::on> (b, ch);
+        else
+            finish<P, Clip::off> (b, ch);
     }
 }
 

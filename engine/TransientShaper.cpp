@@ -244,8 +244,10 @@ void TransientShaper::processPiece (float* const* channels, int numChannels, int
     KernelBlock block;
     block.paddedSamples = padded;
     block.numChannels = numChannels;
-    block.punchActive = punchSmoothed.isRamping() || punchSmoothed.getTarget() > 0.0f;
-    block.clipActive = clipSmoothed.isRamping() || clipSmoothed.getTarget() > 0.0001f;
+    block.punchRamping = punchSmoothed.isRamping();
+    block.punchActive = block.punchRamping || punchSmoothed.getTarget() > 0.0f;
+    block.clipRamping = clipSmoothed.isRamping();
+    block.clipActive = block.clipRamping || clipSmoothed.getTarget() > 0.0001f;
     block.sensitivityScale = modeProfiles[(size_t) mode].sensitivityScale;
 
     const float** controls[] { &block.attackDb, &block.sustainDb, &block.sensitivity, &block.punch,
