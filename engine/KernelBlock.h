@@ -16,15 +16,18 @@ struct KernelBlock
     bool clipRamping = false;
     float sensitivityScale = 1.0f;
 
-    // Per sample, shared by all channels.
-    const float* attackDb = nullptr;
-    const float* sustainDb = nullptr;
-    const float* sensitivity = nullptr;
-    const float* punch = nullptr;
-    const float* clip = nullptr;
-    const float* mix = nullptr;
-    const float* outputGain = nullptr;
-    const float* power = nullptr;
+    // A smoothed parameter: one value per sample while it ramps; while it holds
+    // still, only the first vector's worth of values, which every index reads.
+    struct Control
+    {
+        const float* values = nullptr;
+        int indexMask = 0; // -1 while ramping, else 0
+
+        const float* at (int index) const noexcept { return values + (index & indexMask); }
+    };
+
+    // Shared by all channels.
+    Control attackDb, sustainDb, sensitivity, punch, clip, mix, outputGain, power;
 
     float* clipNorm = nullptr;
 

@@ -39,8 +39,8 @@ inline void weighAndGain (KernelBlock& b, int ch) noexcept
     {
         const auto fast = load<P> (b.fast[ch] + i);
         const auto slow = load<P> (b.slow[ch] + i);
-        const auto sensGain = 1.35f * load<P> (b.sensitivity + i) + 0.35f;
-        const auto punchShape = 0.78f - 0.08f * load<P> (b.punch + i);
+        const auto sensGain = 1.35f * load<P> (b.sensitivity.at (i)) + 0.35f;
+        const auto punchShape = 0.78f - 0.08f * load<P> (b.punch.at (i));
 
         const auto t = max (fast - 0.88f * slow, P (0.0f)) / (fast + 0.0001f) * sensGain * b.sensitivityScale;
         const auto a = clamp (t, 0.0f, 1.0f);
@@ -50,8 +50,8 @@ inline void weighAndGain (KernelBlock& b, int ch) noexcept
         const auto x = load<P> (b.samples[ch] + i);
         const auto xt = x * a;
         const auto xs = x - xt;
-        store (b.wet[ch] + i, xt * decibelsToGain (load<P> (b.attackDb + i) * a)
-                                  + xs * decibelsToGain (load<P> (b.sustainDb + i) * w));
+        store (b.wet[ch] + i, xt * decibelsToGain (load<P> (b.attackDb.at (i)) * a)
+                                  + xs * decibelsToGain (load<P> (b.sustainDb.at (i)) * w));
     }
 }
 
@@ -61,7 +61,7 @@ inline void applyPunch (KernelBlock& b, int ch) noexcept
 {
     VANTREL_FOR_EACH_VECTOR (P, b, i)
     {
-        const auto p = load<P> (b.punch + i);
+        const auto p = load<P> (b.punch.at (i));
         const auto a = load<P> (b.fast[ch] + i);
         const auto y = load<P> (b.wet[ch] + i);
         const auto xt = load<P> (b.samples[ch] + i) * a;
@@ -82,7 +82,7 @@ template <class P>
 inline void prepareClip (KernelBlock& b) noexcept
 {
     VANTREL_FOR_EACH_VECTOR (P, b, i)
-        store (b.clipNorm + i, tanh (4.0f * load<P> (b.clip + i) + 1.0f));
+        store (b.clipNorm + i, tanh (4.0f * load<P> (b.clip.at (i)) + 1.0f));
 }
 
 enum class Clip { off, on, ramping };
@@ -93,7 +93,7 @@ inline P clipped (const KernelBlock& b, int i, const P& y) noexcept
     if constexpr (clip == Clip::off)
         return y;
 
-    const auto c = load<P> (b.clip + i);
+    const auto c = load<P> (b.clip.at (i));
     const auto clipDrive = 4.0f * c + 1.0f;
     const auto [numerator, denominator] = tanhRatio (clipDrive * y);
     const auto result = y + c * (numerator / (denominator * load<P> (b.clipNorm + i)) - y);
@@ -120,8 +120,8 @@ inline void finish (KernelBlock& b, int ch) noexcept
     {
         const auto x = load<P> (b.samples[ch] + i);
         const auto y = clipped<P, clip> (b, i, load<P> (b.wet[ch] + i));
-        const auto mixed = x + load<P> (b.mix + i) * (y - x);
-        const auto out = x + load<P> (b.power + i) * (mixed * load<P> (b.outputGain + i) - x);
+        const auto mixed = x + load<P> (b.mix.at (i)) * (y - x);
+        const auto out = x + load<P> (b.power.at (i)) * (mixed * load<P> (b.outputGain.at (i)) - x);
         store (b.samples[ch] + i, out);
         inputPeak = max (abs (x), inputPeak);
         outputPeak = max (abs (out), outputPeak);

@@ -216,16 +216,25 @@ void TransientShaper::process (float* const* channels, int numChannels, int numS
         processPiece (channels, numChannels, offset, std::min (pieceCapacity, numSamples - offset));
 }
 
-void TransientShaper::fillControls (int numSamples) noexcept
+void TransientShaper::fillControls (KernelBlock& block, int numSamples) noexcept
 {
+    KernelBlock::Control* controls[] { &block.attackDb, &block.sustainDb, &block.sensitivity, &block.punch,
+                                       &block.clip, &block.mix, &block.outputGain, &block.power };
     const auto smoothers = smoothersInOrder();
+
     for (size_t k = 0; k < smoothers.size(); ++k)
-        smoothers[k]->fill (scratchArray (firstControl + (int) k), numSamples);
+    {
+        auto* values = scratchArray (firstControl + (int) k);
+        const auto ramping = smoothers[k]->isRamping();
+        smoothers[k]->fill (values, ramping ? numSamples : vectorAlignment);
+        *controls[k] = { values, ramping ? -1 : 0 };
+    }
 }
 
 void TransientShaper::processPiece (float* const* channels, int numChannels, int offset, int numSamples) noexcept
 {
-    fillControls (numSamples);
+    KernelBlock block;
+    fillControls (block, numSamples);
 
     if (numChannels == 0)
         return;
@@ -241,19 +250,14 @@ void TransientShaper::processPiece (float* const* channels, int numChannels, int
 
     runDetectors (numChannels, numSamples);
 
-    KernelBlock block;
     block.paddedSamples = padded;
     block.numChannels = numChannels;
-    block.punchRamping = punchSmoothed.isRamping();
-    block.punchActive = block.punchRamping || punchSmoothed.getTarget() > 0.0f;
-    block.clipRamping = clipSmoothed.isRamping();
-    block.clipActive = block.clipRamping || clipSmoothed.getTarget() > 0.0001f;
+    // From the chunk's own values: the smoothers have already moved on.
+    block.punchRamping = block.punch.indexMask != 0;
+    block.punchActive = block.punchRamping || block.punch.values[0] > 0.0f;
+    block.clipRamping = block.clip.indexMask != 0;
+    block.clipActive = block.clipRamping || block.clip.values[0] > 0.0001f;
     block.sensitivityScale = modeProfiles[(size_t) mode].sensitivityScale;
-
-    const float** controls[] { &block.attackDb, &block.sustainDb, &block.sensitivity, &block.punch,
-                               &block.clip, &block.mix, &block.outputGain, &block.power };
-    for (int k = 0; k < 8; ++k)
-        *controls[k] = scratchArray (firstControl + k);
 
     for (int ch = 0; ch < numChannels; ++ch)
     {

@@ -63,7 +63,7 @@ private:
     std::array<LinearSmoother*, 8> smoothersInOrder() noexcept;
     void setTargets (const ShaperTargets& targets) noexcept;
     void processPiece (float* const* channels, int numChannels, int offset, int numSamples) noexcept;
-    void fillControls (int numSamples) noexcept;
+    void fillControls (KernelBlock& block, int numSamples) noexcept;
     void runDetectors (int numChannels, int numSamples) noexcept;
     void recoverNonFiniteState (int numChannels) noexcept;
     float* scratchArray (int index) noexcept;
