@@ -6,11 +6,12 @@
 // The gain stage of the transient shaper, as a template on the vector pack.
 // Included by one translation unit per instruction set (see FastMath.h on linkage).
 //
-// Each stage is a loop of its own over the chunk: one long chain per sample would
-// leave the processor waiting on latency, while short independent iterations keep
-// it busy. Every expression keeps the per-sample algorithm's order of operations;
-// the results differ from it only by the exp2 and tanh approximations and by
-// folding each tanh quotient into a single division.
+// Each stage is a loop of its own over the chunk, for all channels at once: one
+// long chain per sample would leave the processor waiting on latency, while
+// short independent iterations keep it busy. Every expression keeps the
+// per-sample algorithm's order of operations; the results differ from it only by
+// the exp2 and tanh approximations and by folding each tanh quotient into a
+// single division.
 //
 // Within the parameter ranges some of the algorithm's guards cannot trigger, and
 // are left out: the dB products stay within +-12 dB, far from the -100 dB below
@@ -32,73 +33,70 @@ inline P decibelsToGain (const P& decibels) noexcept
 }
 
 // Transient amount a (kept, over the fast envelope) and the transient and sustain gains.
-template <class P>
-inline void weighAndGain (KernelBlock& b, int ch) noexcept
+template <class P, int numChannels>
+inline void weighAndGain (KernelBlock& b) noexcept
 {
     VANTREL_FOR_EACH_VECTOR (P, b, i)
     {
-        const auto fast = load<P> (b.fast[ch] + i);
-        const auto slow = load<P> (b.slow[ch] + i);
         const auto sensGain = 1.35f * load<P> (b.sensitivity.at (i)) + 0.35f;
         const auto punchShape = 0.78f - 0.08f * load<P> (b.punch.at (i));
+        const auto attackDb = load<P> (b.attackDb.at (i));
+        const auto sustainDb = load<P> (b.sustainDb.at (i));
 
-        const auto t = max (fast - 0.88f * slow, P (0.0f)) / (fast + 0.0001f) * sensGain * b.sensitivityScale;
-        const auto a = clamp (t, 0.0f, 1.0f);
-        const auto w = clamp (1.0f - a * punchShape, 0.0f, 1.0f);
-        store (b.fast[ch] + i, a);
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            const auto fast = load<P> (b.fast[ch] + i);
+            const auto slow = load<P> (b.slow[ch] + i);
+            const auto t = max (fast - 0.88f * slow, P (0.0f)) / (fast + 0.0001f) * sensGain * b.sensitivityScale;
+            const auto a = clamp (t, 0.0f, 1.0f);
+            const auto w = clamp (1.0f - a * punchShape, 0.0f, 1.0f);
+            store (b.fast[ch] + i, a);
 
-        const auto x = load<P> (b.samples[ch] + i);
-        const auto xt = x * a;
-        const auto xs = x - xt;
-        store (b.wet[ch] + i, xt * decibelsToGain (load<P> (b.attackDb.at (i)) * a)
-                                  + xs * decibelsToGain (load<P> (b.sustainDb.at (i)) * w));
+            const auto x = load<P> (b.samples[ch] + i);
+            const auto xt = x * a;
+            const auto xs = x - xt;
+            store (b.wet[ch] + i, xt * decibelsToGain (attackDb * a) + xs * decibelsToGain (sustainDb * w));
+        }
     }
 }
 
 // While punch ramps it may be 0 at some samples, which then skip the stage.
-template <class P, bool ramping>
-inline void applyPunch (KernelBlock& b, int ch) noexcept
+template <class P, int numChannels, bool ramping>
+inline void applyPunch (KernelBlock& b) noexcept
 {
     VANTREL_FOR_EACH_VECTOR (P, b, i)
     {
         const auto p = load<P> (b.punch.at (i));
-        const auto a = load<P> (b.fast[ch] + i);
-        const auto y = load<P> (b.wet[ch] + i);
-        const auto xt = load<P> (b.samples[ch] + i) * a;
         const auto punchFade = min (P (1.0f), 20.0f * p);
         const auto punchDepth = 0.35f * p + 0.35f;
+        const auto driveSlope = 3.2f * p;
 
-        const auto drive = 1.0f + 3.2f * p * a;
-        const auto [numerator, denominator] = tanhRatio (drive * xt);
-        const auto [driveNumerator, driveDenominator] = tanhRatio (drive);
-        const auto saturated = numerator * driveDenominator / (denominator * driveNumerator);
-        const auto punched = y + (saturated - xt) * punchDepth * punchFade;
-        store (b.wet[ch] + i, ramping ? select (p > 0.0f, punched, y) : punched);
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            const auto a = load<P> (b.fast[ch] + i);
+            const auto y = load<P> (b.wet[ch] + i);
+            const auto xt = load<P> (b.samples[ch] + i) * a;
+
+            const auto drive = 1.0f + driveSlope * a;
+            const auto [numerator, denominator] = tanhRatio (drive * xt);
+            const auto [driveNumerator, driveDenominator] = tanhRatio (drive);
+            const auto saturated = numerator * driveDenominator / (denominator * driveNumerator);
+            const auto punched = y + (saturated - xt) * punchDepth * punchFade;
+            store (b.wet[ch] + i, ramping ? select (p > 0.0f, punched, y) : punched);
+        }
     }
 }
 
-// tanh (clipDrive), once per sample for all channels.
+// tanh (clipDrive), once per sample for all channels; once in all while clip holds still.
 template <class P>
 inline void prepareClip (KernelBlock& b) noexcept
 {
-    VANTREL_FOR_EACH_VECTOR (P, b, i)
+    const auto end = b.clip.indexMask != 0 ? b.paddedSamples : P::width;
+    for (int i = 0; i < end; i += P::width)
         store (b.clipNorm + i, tanh (4.0f * load<P> (b.clip.at (i)) + 1.0f));
 }
 
 enum class Clip { off, on, ramping };
-
-template <class P, Clip clip>
-inline P clipped (const KernelBlock& b, int i, const P& y) noexcept
-{
-    if constexpr (clip == Clip::off)
-        return y;
-
-    const auto c = load<P> (b.clip.at (i));
-    const auto clipDrive = 4.0f * c + 1.0f;
-    const auto [numerator, denominator] = tanhRatio (clipDrive * y);
-    const auto result = y + c * (numerator / (denominator * load<P> (b.clipNorm + i)) - y);
-    return clip == Clip::ramping ? select (c > 0.0001f, result, y) : result;
-}
 
 template <class P>
 inline float largestLane (const P& p) noexcept
@@ -111,49 +109,78 @@ inline float largestLane (const P& p) noexcept
 }
 
 // Clip, mix, output gain and power; the peaks of the chunk (NaN never raises one).
-template <class P, Clip clip>
-inline void finish (KernelBlock& b, int ch) noexcept
+template <class P, int numChannels, Clip clip>
+inline void finish (KernelBlock& b) noexcept
 {
-    auto inputPeak = P (0.0f), outputPeak = P (0.0f);
+    P inputPeak[numChannels], outputPeak[numChannels];
+    for (int ch = 0; ch < numChannels; ++ch)
+        inputPeak[ch] = outputPeak[ch] = P (0.0f);
 
     VANTREL_FOR_EACH_VECTOR (P, b, i)
     {
-        const auto x = load<P> (b.samples[ch] + i);
-        const auto y = clipped<P, clip> (b, i, load<P> (b.wet[ch] + i));
-        const auto mixed = x + load<P> (b.mix.at (i)) * (y - x);
-        const auto out = x + load<P> (b.power.at (i)) * (mixed * load<P> (b.outputGain.at (i)) - x);
-        store (b.samples[ch] + i, out);
-        inputPeak = max (abs (x), inputPeak);
-        outputPeak = max (abs (out), outputPeak);
+        const auto mix = load<P> (b.mix.at (i));
+        const auto power = load<P> (b.power.at (i));
+        const auto outputGain = load<P> (b.outputGain.at (i));
+        const auto c = load<P> (b.clip.at (i));
+        const auto clipDrive = 4.0f * c + 1.0f;
+        const auto clipNorm = load<P> (b.clipNorm + (i & b.clip.indexMask));
+
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            const auto x = load<P> (b.samples[ch] + i);
+            auto y = load<P> (b.wet[ch] + i);
+
+            if constexpr (clip != Clip::off)
+            {
+                const auto [numerator, denominator] = tanhRatio (clipDrive * y);
+                const auto clipped = y + c * (numerator / (denominator * clipNorm) - y);
+                y = clip == Clip::ramping ? select (c > 0.0001f, clipped, y) : clipped;
+            }
+
+            const auto mixed = x + mix * (y - x);
+            const auto out = x + power * (mixed * outputGain - x);
+            store (b.samples[ch] + i, out);
+            inputPeak[ch] = max (abs (x), inputPeak[ch]);
+            outputPeak[ch] = max (abs (out), outputPeak[ch]);
+        }
     }
 
-    b.inputPeak[ch] = largestLane (inputPeak);
-    b.outputPeak[ch] = largestLane (outputPeak);
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        b.inputPeak[ch] = largestLane (inputPeak[ch]);
+        b.outputPeak[ch] = largestLane (outputPeak[ch]);
+    }
+}
+
+template <class P, int numChannels>
+inline void shapeChannels (KernelBlock& b) noexcept
+{
+    if (b.clipActive)
+        prepareClip<P> (b);
+
+    weighAndGain<P, numChannels> (b);
+
+    if (b.punchRamping)
+        applyPunch<P, numChannels, true> (b);
+    else if (b.punchActive)
+        applyPunch<P, numChannels, false> (b);
+
+    if (b.clipRamping)
+        finish<P, numChannels, Clip::ramping> (b);
+    else if (b.clipActive)
+        finish<P, numChannels, Clip::on> (b);
+    else
+        finish<P, numChannels, Clip::off> (b);
 }
 
 // Flattened, so that every helper and pack operation is inlined into its loop.
 template <class P>
 __attribute__ ((flatten)) void shapeBlock (KernelBlock& b) noexcept
 {
-    if (b.clipActive)
-        prepareClip<P> (b);
-
-    for (int ch = 0; ch < b.numChannels; ++ch)
-    {
-        weighAndGain<P> (b, ch);
-
-        if (b.punchRamping)
-            applyPunch<P, true> (b, ch);
-        else if (b.punchActive)
-            applyPunch<P, false> (b, ch);
-
-        if (b.clipRamping)
-            finish<P, Clip::ramping> (b, ch);
-        else if (b.clipActive)
-            finish<P, Clip::on> (b, ch);
-        else
-            finish<P, Clip::off> (b, ch);
-    }
+    if (b.numChannels >= 2)
+        shapeChannels<P, 2> (b);
+    else if (b.numChannels == 1)
+        shapeChannels<P, 1> (b);
 }
 
 #undef VANTREL_FOR_EACH_VECTOR
