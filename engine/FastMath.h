@@ -102,12 +102,34 @@ template <class V> inline V maxOf (V a, V b) noexcept
     return a > b ? a : b;
 }
 
+// a * b + c, fused where the instruction set has it (the polynomials below only;
+// the recursive filters and envelopes never fuse, so every instruction set
+// computes the same envelopes).
+template <class V> inline V fusedMultiplyAddOf (V a, V b, V c) noexcept
+{
+   #if defined (__FMA__)
+    if constexpr (sizeof (V) == 32)
+        return __builtin_ia32_vfmaddps256 (a, b, c);
+    if constexpr (sizeof (V) == 16)
+        return __builtin_ia32_vfmaddps (a, b, c);
+   #endif
+    return a * b + c;
+}
+
 // The results of std::min, std::max and juce::jlimit for numbers (zeros may differ in sign).
 template <class P> inline P min (const P& a, const P& b) noexcept { return P::zip (a, b, [] (auto x, auto y) { return minOf (x, y); }); }
 template <class P> inline P max (const P& a, const P& b) noexcept { return P::zip (a, b, [] (auto x, auto y) { return maxOf (x, y); }); }
 template <class P> inline P clamp (const P& v, float low, float high) noexcept
 {
     return min (max (v, P (low)), P (high));
+}
+
+template <class P> inline P multiplyAdd (const P& a, const P& b, const P& c) noexcept
+{
+    P result;
+    for (int i = 0; i < P::parts; ++i)
+        result.part[i] = fusedMultiplyAddOf (a.part[i], b.part[i], c.part[i]);
+    return result;
 }
 
 template <class P> inline P abs (const P& v) noexcept
@@ -127,11 +149,11 @@ template <class P> inline P exp2 (const P& x) noexcept
     // a shallower chain than Horner's, for the same accuracy.
     const auto f2 = f * f;
     const auto f4 = f2 * f2;
-    const auto p01 = 1.0f + 0.693147181f * f;
-    const auto p23 = 0.240226507f + 0.0555041087f * f;
-    const auto p45 = 0.00961812911f + 0.00133335581f * f;
-    const auto p67 = 0.000154035304f + 1.52527338e-05f * f;
-    const auto p = (p01 + p23 * f2) + (p45 + p67 * f2) * f4;
+    const auto p01 = multiplyAdd (P (0.693147181f), f, P (1.0f));
+    const auto p23 = multiplyAdd (P (0.0555041087f), f, P (0.240226507f));
+    const auto p45 = multiplyAdd (P (0.00133335581f), f, P (0.00961812911f));
+    const auto p67 = multiplyAdd (P (1.52527338e-05f), f, P (0.000154035304f));
+    const auto p = multiplyAdd (multiplyAdd (p67, f2, p45), f4, multiplyAdd (p23, f2, p01));
 
     const auto powerOfTwo = n.map ([] (auto v)
     {
@@ -153,15 +175,15 @@ template <class P> inline Ratio<P> tanhRatio (const P& x) noexcept
     const auto y4 = y2 * y2;
 
     // Both polynomials in y = x^2, in Estrin's form.
-    const auto p01 = 4.89352456e-03f + 6.37261929e-04f * y;
-    const auto p23 = 1.48572235e-05f + 5.12229709e-08f * y;
-    const auto p45 = -8.60467152e-11f + 2.00018790e-13f * y;
+    const auto p01 = multiplyAdd (P (6.37261929e-04f), y, P (4.89352456e-03f));
+    const auto p23 = multiplyAdd (P (5.12229709e-08f), y, P (1.48572235e-05f));
+    const auto p45 = multiplyAdd (P (2.00018790e-13f), y, P (-8.60467152e-11f));
     const auto p6 = P (-2.76076848e-16f);
-    const auto p = ((p01 + p23 * y2) + (p45 + p6 * y2) * y4) * xc;
+    const auto p = multiplyAdd (multiplyAdd (p6, y2, p45), y4, multiplyAdd (p23, y2, p01)) * xc;
 
-    const auto q01 = 4.89352519e-03f + 2.26843463e-03f * y;
-    const auto q23 = 1.18534706e-04f + 1.19825839e-06f * y;
-    const auto q = q01 + q23 * y2;
+    const auto q01 = multiplyAdd (P (2.26843463e-03f), y, P (4.89352519e-03f));
+    const auto q23 = multiplyAdd (P (1.19825839e-06f), y, P (1.18534706e-04f));
+    const auto q = multiplyAdd (q23, y2, q01);
 
     return { p, q };
 }

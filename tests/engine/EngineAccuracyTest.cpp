@@ -130,7 +130,10 @@ INSTANTIATE_TEST_SUITE_P (Scenarios, EngineAccuracy, ::testing::ValuesIn (cases(
                               return std::string (testInfo.param.scenario.name) + set;
                           });
 
-TEST (EngineInstructionSets, GiveIdenticalResults)
+// The envelopes are computed the same way on every instruction set; only the
+// gain stage's polynomials may round differently (fused multiply-adds), by a few
+// ulps. Envelopes that diverged would show at the onsets a hundred times larger.
+TEST (EngineInstructionSets, AgreeToTheRoundingOfTheGainStage)
 {
     if (! TransientShaper::isAvailable (TransientShaper::InstructionSet::avx2))
         GTEST_SKIP() << "this CPU has no AVX2";
@@ -142,7 +145,7 @@ TEST (EngineInstructionSets, GiveIdenticalResults)
         avx2.useInstructionSet (TransientShaper::InstructionSet::avx2);
         const auto a = runShaper (baseline, drumLoop(), sampleRate, scenario.blockSize, 512, scenario.automation);
         const auto b = runShaper (avx2, drumLoop(), sampleRate, scenario.blockSize, 512, scenario.automation);
-        EXPECT_EQ (maxAbsDifference (a, b), 0.0) << scenario.name;
+        EXPECT_LE (maxAbsDifference (a, b), 2e-6) << scenario.name;
     }
 }
 } // namespace
