@@ -1,4 +1,6 @@
 #include "engine/Parameters.h"
+#include "engine/PluginProcessor.h"
+#include "state/FactoryPresets.h"
 #include "tools/common/DrumLoop.h"
 #include "tools/render/CommandLine.h"
 
@@ -25,7 +27,7 @@ struct GoodCommandLine
 {
     juce::StringArray arguments;
     Action action;
-    juce::String input, output;
+    juce::String input, output, preset;
     int blockSize;
     std::vector<std::pair<juce::String, float>> settings;
 };
@@ -33,22 +35,30 @@ struct GoodCommandLine
 TEST (RendererCommandLine, AcceptsWellFormedCommandLines)
 {
     const std::vector<GoodCommandLine> cases {
-        { { "in.wav", "out.wav" }, Action::render, "in.wav", "out.wav", 512, {} },
+        { { "in.wav", "out.wav" }, Action::render, "in.wav", "out.wav", "", 512, {} },
         { { "--set", "attack=6", "--set", "mode=2", "--set", "power=0", "in.wav", "out.wav" },
-          Action::render, "in.wav", "out.wav", 512, { { "attack", 6.0f }, { "mode", 2.0f }, { "power", 0.0f } } },
+          Action::render, "in.wav", "out.wav", "", 512, { { "attack", 6.0f }, { "mode", 2.0f }, { "power", 0.0f } } },
         { { "in.wav", "--block", "64", "out.wav", "--set", "mix=0" },
-          Action::render, "in.wav", "out.wav", 64, { { "mix", 0.0f } } },
+          Action::render, "in.wav", "out.wav", "", 64, { { "mix", 0.0f } } },
         { { "--set", "output=-12", "--set", "sustain=+2.5", "--set", "attack=1e1", "--set", "clip=.5", "a", "b" },
-          Action::render, "a", "b", 512, { { "output", -12.0f }, { "sustain", 2.5f }, { "attack", 10.0f }, { "clip", 0.5f } } },
+          Action::render, "a", "b", "", 512, { { "output", -12.0f }, { "sustain", 2.5f }, { "attack", 10.0f }, { "clip", 0.5f } } },
         { { "--set", "attack=3", "--set", "attack=-3", "a", "b" },
-          Action::render, "a", "b", 512, { { "attack", 3.0f }, { "attack", -3.0f } } },
-        { { "--block", "1", "a", "b" }, Action::render, "a", "b", 1, {} },
-        { { "--block", "1048576", "a", "b" }, Action::render, "a", "b", 1048576, {} },
+          Action::render, "a", "b", "", 512, { { "attack", 3.0f }, { "attack", -3.0f } } },
+        { { "--block", "1", "a", "b" }, Action::render, "a", "b", "", 1, {} },
+        { { "--block", "1048576", "a", "b" }, Action::render, "a", "b", "", 1048576, {} },
         { { juce::String::fromUTF8 ("my dr\xc3\xbcms.wav"), "out put.wav" },
-          Action::render, juce::String::fromUTF8 ("my dr\xc3\xbcms.wav"), "out put.wav", 512, {} },
-        { { "--list-params" }, Action::listParameters, "", "", 512, {} },
-        { { "--help" }, Action::showHelp, "", "", 512, {} },
-        { { "in.wav", "-h", "--nonsense" }, Action::showHelp, "", "", 512, {} },
+          Action::render, juce::String::fromUTF8 ("my dr\xc3\xbcms.wav"), "out put.wav", "", 512, {} },
+        { { "--list-params" }, Action::listParameters, "", "", "", 512, {} },
+        { { "--help" }, Action::showHelp, "", "", "", 512, {} },
+        { { "in.wav", "-h", "--nonsense" }, Action::showHelp, "", "", "", 512, {} },
+        { { "--preset", "Punchy Kicks", "in.wav", "out.wav" }, Action::render, "in.wav", "out.wav", "Punchy Kicks", 512, {} },
+        { { "--set", "attack=2", "a", "--preset", "Snare Snap", "b", "--set", "mix=50" },
+          Action::render, "a", "b", "Snare Snap", 512, { { "attack", 2.0f }, { "mix", 50.0f } } },
+        { { "--preset", "punchy kicks", "a", "b" }, Action::render, "a", "b", "punchy kicks", 512, {} },
+        { { "--preset", juce::String::fromUTF8 (" R\xc3\xa4um 2 "), "a", "b" },
+          Action::render, "a", "b", juce::String::fromUTF8 (" R\xc3\xa4um 2 "), 512, {} },
+        { { "--list-presets" }, Action::listPresets, "", "", "", 512, {} },
+        { { "--list-presets", "--help" }, Action::showHelp, "", "", "", 512, {} },
     };
 
     for (const auto& c : cases)
@@ -64,6 +74,7 @@ TEST (RendererCommandLine, AcceptsWellFormedCommandLines)
 
         EXPECT_EQ (options.inputPath, c.input);
         EXPECT_EQ (options.outputPath, c.output);
+        EXPECT_EQ (options.presetName, c.preset);
         EXPECT_EQ (options.blockSize, c.blockSize);
         ASSERT_EQ (options.settings.size(), c.settings.size());
         for (size_t k = 0; k < c.settings.size(); ++k)
@@ -121,6 +132,14 @@ TEST (RendererCommandLine, RefusesMalformedCommandLinesNamingTheFault)
         { { "--block", "99999999999", "a", "b" }, { "'99999999999'" } },
         { { "--list-params", "a", "b" }, { "--list-params takes no other arguments" } },
         { { "--set", "attack=1", "--list-params" }, { "--list-params takes no other arguments" } },
+        { { "a", "b", "--preset" }, { "--preset needs a preset name", "--list-presets" } },
+        { { "--preset", "", "a", "b" }, { "--preset needs a preset name", "''" } },
+        { { "--preset", "Snare Snap", "--preset", "Bass Knock", "a", "b" }, { "--preset is given twice", "'Snare Snap'", "'Bass Knock'" } },
+        { { "--preset", "Snare Snap", "a" }, { "missing OUT" } },
+        { { "--list-presets", "a", "b" }, { "--list-presets takes no other arguments" } },
+        { { "--preset", "Snare Snap", "--list-presets" }, { "--list-presets takes no other arguments" } },
+        { { "--list-presets", "--block", "64" }, { "--list-presets takes no other arguments" } },
+        { { "--list-params", "--list-presets" }, { "takes no other arguments" } },
     };
 
     for (const auto& c : cases)
@@ -548,5 +567,189 @@ TEST_F (RendererProgramTest, RefusalsSayWhyAndLeaveEveryFileAsItWas)
             EXPECT_TRUE (snapshot (folder) == before) << "files changed with OUT " << (outAlreadyThere ? "there" : "absent");
         }
     }
+}
+
+//==============================================================================
+// Presets: factory ones compiled in, user ones saved by this test into the preset
+// folder of its temporary home, which the child process inherits.
+
+using Settings = std::vector<std::pair<juce::String, float>>;
+
+juce::StringArray setArguments (const Settings& settings)
+{
+    juce::StringArray arguments;
+    for (const auto& [id, value] : settings)
+        arguments.addArray ({ "--set", id + "=" + juce::String::formatted ("%.9g", (double) value) });
+    return arguments;
+}
+
+Settings factoryValues (const juce::String& presetName)
+{
+    const auto& preset = vantrel::findFactoryPreset (presetName);
+    Settings settings;
+    for (size_t k = 0; k < vantrel::parameterTable.size(); ++k)
+        settings.emplace_back (vantrel::parameterTable[k].id, preset.values[k]);
+    return settings;
+}
+
+const Settings roomKick { { "mode", 2.0f }, { "attack", -8.0f }, { "sustain", 4.0f }, { "focus", 0.0f }, { "mix", 70.0f } };
+const Settings quietSnare { { "attack", 11.0f }, { "punch", 90.0f }, { "clip", 0.0f }, { "output", -6.0f } };
+
+class RendererPresetTest : public RendererProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        RendererProgramTest::SetUp();
+        ASSERT_TRUE (presetFolder.getFullPathName().contains ("vantrel-test-home")) << "not in the test's own home";
+        ASSERT_TRUE (presetFolder.deleteRecursively());
+        writeAudioFile (folder.getChildFile ("in.wav"), { ".wav", 2, 44100.0, 32 }, makeMaterial (2, 44100.0));
+    }
+
+    void TearDown() override
+    {
+        presetFolder.deleteRecursively();
+        RendererProgramTest::TearDown();
+    }
+
+    // Through a processor of its own, as the editor would save it.
+    static void saveUserPreset (const juce::String& presetName, const Settings& settings)
+    {
+        VantrelAudioProcessor processor;
+        for (const auto& [id, value] : settings)
+            processor.setParamValue (id, value);
+        ASSERT_TRUE (processor.saveUserPreset (presetName)) << presetName;
+    }
+
+    // The samples of a successful render with these options, or none.
+    juce::AudioBuffer<float> render (const juce::StringArray& options)
+    {
+        const auto out = folder.getChildFile ("out-" + juce::String (++numRenders) + ".wav");
+        auto arguments = options;
+        arguments.addArray ({ pathOf ("in.wav"), out.getFullPathName() });
+
+        const auto run = runRenderer (arguments, juce::ChildProcess::wantStdErr);
+        EXPECT_EQ (run.exitCode, 0) << options.joinIntoString (" ") << "\n" << run.output;
+        return readAudioFile (out).samples;
+    }
+
+    const juce::File presetFolder = PresetManager (AppInfo {}).getPresetDirectory();
+    int numRenders = 0;
+};
+
+TEST_F (RendererPresetTest, FactoryPresetsSoundAsTheirValuesGivenWithSet)
+{
+    const auto defaults = render ({});
+    ASSERT_GT (defaults.getNumSamples(), 0);
+
+    for (const auto& name : vantrel::getFactoryPresetNames())
+    {
+        SCOPED_TRACE (name);
+        const auto preset = render ({ "--preset", name });
+        EXPECT_EQ (largestDifference (preset, render (setArguments (factoryValues (name)))), 0.0f);
+        EXPECT_GT (largestDifference (preset, defaults), 0.01f);
+    }
+}
+
+TEST_F (RendererPresetTest, SettingsAdjustThePresetWhereverTheyAreGiven)
+{
+    auto adjusted = setArguments (factoryValues ("Aggro Parallel"));
+    adjusted.addArray ({ "--set", "mix=100" });
+    const auto expected = render (adjusted);
+    ASSERT_GT (expected.getNumSamples(), 0);
+    EXPECT_GT (largestDifference (expected, render ({ "--preset", "Aggro Parallel" })), 0.01f);
+
+    for (const auto& options : { juce::StringArray { "--preset", "Aggro Parallel", "--set", "mix=100" },
+                                 juce::StringArray { "--set", "mix=100", "--preset", "Aggro Parallel" } })
+        EXPECT_EQ (largestDifference (expected, render (options)), 0.0f) << options.joinIntoString (" ");
+}
+
+struct PresetChoice
+{
+    const char* requested;
+    Settings expectedValues;
+};
+
+// "Snare Snap" is saved as a user preset too, and "snare snap" only as one.
+TEST_F (RendererPresetTest, UserPresetsAreFoundByTheirExactNamesAndFactoryNamesWin)
+{
+    saveUserPreset ("Room Kick", roomKick);
+    saveUserPreset ("Snare Snap", quietSnare);
+    saveUserPreset ("snare snap", quietSnare);
+
+    const std::vector<PresetChoice> cases {
+        { "Room Kick", roomKick },
+        { "Snare Snap", factoryValues ("Snare Snap") },
+        { "snare snap", quietSnare },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.requested);
+        const auto expected = render (setArguments (c.expectedValues));
+        ASSERT_GT (expected.getNumSamples(), 0);
+        EXPECT_EQ (largestDifference (expected, render ({ "--preset", c.requested })), 0.0f);
+    }
+}
+
+struct PresetRefusal
+{
+    const char* requested;
+    juce::StringArray expectedInMessage;
+};
+
+TEST_F (RendererPresetTest, UnknownAndUnreadablePresetsAreRefusedAndNothingIsWritten)
+{
+    saveUserPreset ("Room Kick", roomKick);
+    ASSERT_TRUE (presetFolder.getChildFile ("Broken.xml").replaceWithText ("<PARAMETERS><PARAM"));
+
+    auto everyName = vantrel::getFactoryPresetNames();
+    everyName.addArray ({ "Broken", "Room Kick" });
+
+    const std::vector<PresetRefusal> cases {
+        { "Nothing Like It", everyName },
+        { "punchy kicks", everyName },
+        { "Room Kick ", everyName },
+        { "Broken", { "'Broken' cannot be read" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.requested);
+        const auto before = snapshot (folder);
+        const auto run = runRenderer ({ "--preset", c.requested, pathOf ("in.wav"), pathOf ("out.wav") },
+                                      juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+
+        EXPECT_EQ (run.exitCode, 1);
+        EXPECT_TRUE (run.output.startsWith ("vantrel-render: ")) << run.output;
+        EXPECT_EQ (juce::StringArray::fromLines (run.output.trimEnd()).size(), 1) << run.output;
+        EXPECT_TRUE (run.output.contains (juce::String ("'") + c.requested + "'")) << run.output;
+        for (const auto& expected : c.expectedInMessage)
+            EXPECT_TRUE (run.output.contains (expected)) << run.output << "\nlacks: " << expected;
+        EXPECT_TRUE (snapshot (folder) == before) << "files changed";
+    }
+}
+
+juce::String listingOf (const juce::StringArray& factoryNames, const juce::StringArray& userNames)
+{
+    const auto names = [] (const juce::StringArray& list) { return "  " + list.joinIntoString ("\n  ") + "\n"; };
+    return "Factory presets:\n" + names (factoryNames) + "\nUser presets:\n" + names (userNames);
+}
+
+TEST_F (RendererPresetTest, ListsTheFactoryPresetsThenTheUserPresets)
+{
+    const auto factoryNames = vantrel::getFactoryPresetNames();
+    ASSERT_EQ (factoryNames.size(), 8);
+
+    const auto list = [] { return runRenderer ({ "--list-presets" }, juce::ChildProcess::wantStdOut); };
+    const auto empty = list();
+    EXPECT_EQ (empty.exitCode, 0);
+    EXPECT_EQ (empty.output, listingOf (factoryNames, { "(none)" }));
+
+    saveUserPreset ("Room Kick", roomKick);
+    saveUserPreset ("bass room", {});
+    const auto saved = list();
+    EXPECT_EQ (saved.exitCode, 0);
+    EXPECT_EQ (saved.output, listingOf (factoryNames, { "bass room", "Room Kick" }));
 }
 } // namespace

@@ -73,7 +73,7 @@ juce::String checkValue (const Parameter& parameter, std::optional<double> value
     return {};
 }
 
-juce::String parseSetting (const juce::String& argument, std::vector<ParameterSetting>& settings)
+juce::String parseSetting (const juce::String& argument, RenderOptions& options)
 {
     const auto id = argument.upToFirstOccurrenceOf ("=", false, false);
     const auto value = parsePlainNumber (argument.fromFirstOccurrenceOf ("=", false, false));
@@ -90,11 +90,11 @@ juce::String parseSetting (const juce::String& argument, std::vector<ParameterSe
     if (problem.isNotEmpty())
         return "--set " + argument + ": " + problem + " (valid ids: " + validIds() + ")";
 
-    settings.push_back ({ parameter->id, (float) *value });
+    options.settings.push_back ({ parameter->id, (float) *value });
     return {};
 }
 
-juce::String parseBlockSize (const juce::String& argument, int& blockSize)
+juce::String parseBlockSize (const juce::String& argument, RenderOptions& options)
 {
     const auto fits = argument.isNotEmpty() && argument.length() <= 7 && argument.containsOnly ("0123456789");
     const auto value = fits ? argument.getIntValue() : 0;
@@ -102,15 +102,53 @@ juce::String parseBlockSize (const juce::String& argument, int& blockSize)
         return "--block expects a whole number of frames from 1 to " + juce::String (maximumBlockSize)
              + ", got '" + argument + "'";
 
-    blockSize = value;
+    options.blockSize = value;
     return {};
 }
 
-// Checks the file names and moves them into the options.
-juce::String takePositionals (RenderOptions& options, const juce::StringArray& positionals, bool hasRenderOptions)
+// Only the name: which preset it is, if any, is known once the processor exists.
+juce::String parsePresetName (const juce::String& argument, RenderOptions& options)
 {
-    if (options.action == RenderOptions::Action::listParameters)
-        return positionals.isEmpty() && ! hasRenderOptions ? "" : "--list-params takes no other arguments";
+    if (options.presetName.isNotEmpty())
+        return "--preset is given twice ('" + options.presetName + "' and '" + argument + "'); only one preset applies";
+    if (argument.isEmpty())
+        return "--preset needs a preset name, got ''";
+
+    options.presetName = argument;
+    return {};
+}
+
+struct OptionWithValue
+{
+    const char* name;
+    const char* whenValueIsMissing;
+    juce::String (*parse) (const juce::String& value, RenderOptions& options);
+};
+
+constexpr OptionWithValue optionsWithValues[] {
+    { "--set", "--set needs id=value", parseSetting },
+    { "--block", "--block needs a number of frames", parseBlockSize },
+    { "--preset", "--preset needs a preset name (see --list-presets)", parsePresetName },
+};
+
+const OptionWithValue* findOptionWithValue (const juce::String& argument)
+{
+    for (const auto& option : optionsWithValues)
+        if (argument == option.name)
+            return &option;
+    return nullptr;
+}
+
+juce::String listingOption (RenderOptions::Action action)
+{
+    return action == RenderOptions::Action::listParameters ? "--list-params" : "--list-presets";
+}
+
+// Checks the file names and moves them into the options.
+juce::String takePositionals (RenderOptions& options, const juce::StringArray& positionals, int numArguments)
+{
+    if (options.action != RenderOptions::Action::render)
+        return numArguments == 1 ? "" : listingOption (options.action) + " takes no other arguments";
 
     if (positionals.size() > 2)
         return "unexpected argument '" + positionals[2] + "': only IN and OUT are taken";
@@ -128,7 +166,6 @@ ParsedCommandLine parseCommandLine (const juce::StringArray& arguments)
     ParsedCommandLine parsed;
     auto& options = parsed.options;
     juce::StringArray positionals;
-    auto hasRenderOptions = false;
 
     for (int k = 0; k < arguments.size() && parsed.succeeded(); ++k)
     {
@@ -141,46 +178,39 @@ ParsedCommandLine parseCommandLine (const juce::StringArray& arguments)
         }
 
         if (argument == "--list-params")
-        {
             options.action = RenderOptions::Action::listParameters;
-        }
-        else if (argument == "--set" || argument == "--block")
-        {
-            hasRenderOptions = true;
-            if (k + 1 == arguments.size())
-                parsed.error = argument + (argument == "--set" ? " needs id=value" : " needs a number of frames");
-            else if (argument == "--set")
-                parsed.error = parseSetting (arguments[++k], options.settings);
-            else
-                parsed.error = parseBlockSize (arguments[++k], options.blockSize);
-        }
+        else if (argument == "--list-presets")
+            options.action = RenderOptions::Action::listPresets;
+        else if (const auto* option = findOptionWithValue (argument))
+            parsed.error = k + 1 == arguments.size() ? option->whenValueIsMissing : option->parse (arguments[++k], options);
         else if (argument.startsWith ("-"))
-        {
             parsed.error = "unknown option '" + argument + "' (see --help)";
-        }
         else
-        {
             positionals.add (argument);
-        }
     }
 
     if (parsed.succeeded())
-        parsed.error = takePositionals (options, positionals, hasRenderOptions);
+        parsed.error = takePositionals (options, positionals, arguments.size());
 
     return parsed;
 }
 
 juce::String usageText()
 {
-    return "Usage: vantrel-render [--set id=value]... [--block N] IN OUT\n"
+    return "Usage: vantrel-render [--preset NAME] [--set id=value]... [--block N] IN OUT\n"
            "       vantrel-render --list-params\n"
+           "       vantrel-render --list-presets\n"
            "\n"
            "Renders IN, a mono or stereo WAV, AIFF or FLAC file, through Vantrel Q7 into OUT,\n"
            "at the file's own sample rate, in the same format and bit depth.\n"
            "\n"
-           "  --set id=value   sets a parameter in its own units, e.g. --set attack=6\n"
+           "  --preset NAME    starts from a factory or user preset, named exactly as listed;\n"
+           "                   a factory preset wins over a user preset of the same name\n"
+           "  --set id=value   sets a parameter in its own units, e.g. --set attack=6;\n"
+           "                   applied after --preset, so it adjusts the preset\n"
            "  --block N        processes N frames at a time (default 512)\n"
            "  --list-params    lists the parameters, their ranges and defaults\n"
+           "  --list-presets   lists the factory presets, then the user presets\n"
            "  --help           shows this text\n";
 }
 

@@ -16,9 +16,11 @@ struct ParameterSetting
 // What a command line asks vantrel-render to do.
 struct RenderOptions
 {
-    enum class Action { render, listParameters, showHelp };
+    enum class Action { render, listParameters, listPresets, showHelp };
 
     Action action = Action::render;
+    // Looked up once the processor exists; empty for none.
+    juce::String presetName;
     std::vector<ParameterSetting> settings;
     int blockSize = 512;
     juce::String inputPath, outputPath;

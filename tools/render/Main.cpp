@@ -1,7 +1,10 @@
 #include "AudioFiles.h"
 #include "CommandLine.h"
+#include "Presets.h"
 #include "ProgressBar.h"
 #include "Rendering.h"
+
+#include "engine/PluginProcessor.h"
 
 #include <juce_events/juce_events.h>
 
@@ -55,6 +58,14 @@ juce::Result renderFile (const RenderOptions& options)
 
     return checked.wasOk() ? renderInto (input, outputFile, options) : checked;
 }
+
+// The names come from a processor, which needs JUCE running as for a render.
+int listPresets()
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    std::cout << presetListText (VantrelAudioProcessor());
+    return 0;
+}
 } // namespace
 
 int main (int argc, char* argv[])
@@ -70,6 +81,7 @@ int main (int argc, char* argv[])
     {
         case RenderOptions::Action::showHelp:       std::cout << usageText();          return 0;
         case RenderOptions::Action::listParameters: std::cout << parameterListText();  return 0;
+        case RenderOptions::Action::listPresets:    return listPresets();
         case RenderOptions::Action::render:         break;
     }
 

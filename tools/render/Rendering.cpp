@@ -1,13 +1,16 @@
 #include "Rendering.h"
 
+#include "Presets.h"
+
 #include "engine/PluginProcessor.h"
 
 namespace vantrel::render
 {
 namespace
 {
-// As a host would: layout first, then the settings, so that prepareToPlay starts
-// every smoothed value at its setting instead of ramping from the default.
+// As a host would: layout first, then the preset and the settings that adjust it,
+// so that prepareToPlay starts every smoothed value at its setting instead of
+// ramping from the default.
 juce::Result prepareProcessor (VantrelAudioProcessor& processor, int numChannels, double sampleRate,
                                const RenderOptions& options)
 {
@@ -17,6 +20,12 @@ juce::Result prepareProcessor (VantrelAudioProcessor& processor, int numChannels
     layout.outputBuses.add (channels);
     if (! processor.setBusesLayout (layout))
         return juce::Result::fail ("the processor does not take " + channels.getDescription() + " audio");
+
+    if (options.presetName.isNotEmpty())
+    {
+        if (const auto applied = applyPreset (processor, options.presetName); applied.failed())
+            return applied;
+    }
 
     for (const auto& setting : options.settings)
         processor.setParamValue (setting.id, setting.value);

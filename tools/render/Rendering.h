@@ -9,8 +9,9 @@
 namespace vantrel::render
 {
 // Runs every frame of `reader` through a fresh VantrelAudioProcessor, set up with
-// the options' parameters at the reader's rate and channel count, in blocks of the
-// options' size, into `writer`. Reports the fraction done after every block.
+// the options' preset and parameters at the reader's rate and channel count, in
+// blocks of the options' size, into `writer`. Reports the fraction done after
+// every block.
 juce::Result renderThroughProcessor (juce::AudioFormatReader& reader, juce::AudioFormatWriter& writer,
                                      const RenderOptions& options, const std::function<void (double)>& onProgress);
 } // namespace vantrel::render
