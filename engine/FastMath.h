@@ -167,9 +167,9 @@ template <class P> inline P exp2 (const P& x) noexcept
 // beyond which float tanh is within 3e-7 of +-1.
 template <class P> struct Ratio { P numerator, denominator; };
 
-template <class P> inline Ratio<P> tanhRatio (const P& x) noexcept
+// For |x| <= 7.9 only.
+template <class P> inline Ratio<P> tanhRatioWithin (const P& xc) noexcept
 {
-    const auto xc = clamp (x, -7.90531111f, 7.90531111f);
     const auto y = xc * xc;
     const auto y2 = y * y;
     const auto y4 = y2 * y2;
@@ -186,6 +186,11 @@ template <class P> inline Ratio<P> tanhRatio (const P& x) noexcept
     const auto q = multiplyAdd (q23, y2, q01);
 
     return { p, q };
+}
+
+template <class P> inline Ratio<P> tanhRatio (const P& x) noexcept
+{
+    return tanhRatioWithin (clamp (x, -7.90531111f, 7.90531111f));
 }
 
 template <class P> inline P tanh (const P& x) noexcept

@@ -36,6 +36,8 @@ inline P decibelsToGain (const P& decibels) noexcept
 template <class P, int numChannels>
 inline void weighAndGain (KernelBlock& b) noexcept
 {
+    const auto sensitivityScale = b.sensitivityScale;
+
     VANTREL_FOR_EACH_VECTOR (P, b, i)
     {
         const auto sensGain = 1.35f * load<P> (b.sensitivity.at (i)) + 0.35f;
@@ -47,7 +49,7 @@ inline void weighAndGain (KernelBlock& b) noexcept
         {
             const auto fast = load<P> (b.fast[ch] + i);
             const auto slow = load<P> (b.slow[ch] + i);
-            const auto t = max (fast - 0.88f * slow, P (0.0f)) / (fast + 0.0001f) * sensGain * b.sensitivityScale;
+            const auto t = max (fast - 0.88f * slow, P (0.0f)) / (fast + 0.0001f) * sensGain * sensitivityScale;
             const auto a = clamp (t, 0.0f, 1.0f);
             const auto w = clamp (1.0f - a * punchShape, 0.0f, 1.0f);
             store (b.fast[ch] + i, a);
@@ -79,7 +81,7 @@ inline void applyPunch (KernelBlock& b) noexcept
 
             const auto drive = 1.0f + driveSlope * a;
             const auto [numerator, denominator] = tanhRatio (drive * xt);
-            const auto [driveNumerator, driveDenominator] = tanhRatio (drive);
+            const auto [driveNumerator, driveDenominator] = tanhRatioWithin (drive); // 1 <= drive <= 4.2
             const auto saturated = numerator * driveDenominator / (denominator * driveNumerator);
             const auto punched = y + (saturated - xt) * punchDepth * punchFade;
             store (b.wet[ch] + i, ramping ? select (p > 0.0f, punched, y) : punched);
