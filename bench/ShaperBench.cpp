@@ -57,22 +57,47 @@ void setFrameCounters (benchmark::State& state, int frames)
     state.SetItemsProcessed ((int64_t) state.iterations() * frames);
 }
 
-void runTranscription (benchmark::State& state, const BenchCase& c)
+// Times `process` over the signal in blocks, in place in a buffer allocated once,
+// so that only the processing is measured.
+template <typename Prepare, typename Process>
+void timeBlocks (benchmark::State& state, const BenchCase& c, Prepare&& prepare, Process&& process)
 {
     const auto& signal = signalFor (c.channels);
+    juce::AudioBuffer<float> buffer (signal.getNumChannels(), signal.getNumSamples());
+    std::array<float*, 2> channels {};
+
     for (auto _ : state)
-        benchmark::DoNotOptimize (runReference<float> (signal, sampleRate, c.blockSize, c.automation));
+    {
+        buffer.makeCopyOf (signal, true);
+        prepare();
+
+        int block = 0;
+        for (int start = 0; start < buffer.getNumSamples(); start += c.blockSize, ++block)
+        {
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                channels[(size_t) ch] = buffer.getWritePointer (ch, start);
+            process (channels.data(), buffer.getNumChannels(), std::min (c.blockSize, buffer.getNumSamples() - start), block);
+        }
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
     setFrameCounters (state, signal.getNumSamples());
+}
+
+void runTranscription (benchmark::State& state, const BenchCase& c)
+{
+    reference::ScalarTransientShaper<float> shaper;
+    timeBlocks (state, c, [&] { shaper.prepare (sampleRate, c.automation (0)); },
+                [&] (float* const* channels, int numChannels, int n, int block)
+                { shaper.process (channels, numChannels, n, c.automation (block)); });
 }
 
 void runEngine (benchmark::State& state, const BenchCase& c, TransientShaper::InstructionSet set)
 {
-    const auto& signal = signalFor (c.channels);
     TransientShaper shaper;
     shaper.useInstructionSet (set);
-    for (auto _ : state)
-        benchmark::DoNotOptimize (runShaper (shaper, signal, sampleRate, c.blockSize, c.blockSize, c.automation));
-    setFrameCounters (state, signal.getNumSamples());
+    timeBlocks (state, c, [&] { shaper.prepare (sampleRate, c.blockSize, makeShaperTargets (c.automation (0))); },
+                [&] (float* const* channels, int numChannels, int n, int block)
+                { shaper.process (channels, numChannels, n, makeShaperTargets (c.automation (block))); });
 }
 
 const char* nameOf (TransientShaper::InstructionSet set)
