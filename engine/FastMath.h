@@ -15,6 +15,11 @@ namespace
 {
 template <class V> using MaskOf = decltype (V {} < V {});
 
+// Unsigned words of a vector's size, for bit shifts that may carry into the sign.
+template <int bytes> struct WordsOf;
+template <> struct WordsOf<16> { typedef unsigned int type __attribute__ ((vector_size (16))); };
+template <> struct WordsOf<32> { typedef unsigned int type __attribute__ ((vector_size (32))); };
+
 template <class V, int count>
 struct Pack
 {
@@ -141,8 +146,10 @@ template <class P> inline P abs (const P& v) noexcept
 // For |x| < 126, where 2^n is a normal float.
 template <class P> inline P exp2 (const P& x) noexcept
 {
-    const auto roundingShift = 12582912.0f; // 1.5 * 2^23: adding it rounds to an integer
-    const auto n = (x + roundingShift) - roundingShift;
+    // Adding 1.5 * 2^23 rounds to an integer n, which then sits in the low mantissa bits.
+    const auto roundingShift = 12582912.0f;
+    const auto shifted = x + roundingShift;
+    const auto n = shifted - roundingShift;
     const auto f = x - n;
 
     // Taylor series of e^(f ln 2), truncation error below 1e-8, in Estrin's form:
@@ -155,10 +162,11 @@ template <class P> inline P exp2 (const P& x) noexcept
     const auto p67 = multiplyAdd (P (1.52527338e-05f), f, P (0.000154035304f));
     const auto p = multiplyAdd (multiplyAdd (p67, f2, p45), f4, multiplyAdd (p23, f2, p01));
 
-    const auto powerOfTwo = n.map ([] (auto v)
+    // n << 23 from those bits (the shift drops everything above them), plus the exponent bias.
+    const auto powerOfTwo = shifted.map ([] (auto v)
     {
-        using Mask = MaskOf<decltype (v)>;
-        return (decltype (v)) ((__builtin_convertvector (v, Mask) + 127) << 23);
+        using Words = typename WordsOf<(int) sizeof (v)>::type;
+        return (decltype (v)) ((((Words) v) << 23) + 0x3f800000u);
     });
     return p * powerOfTwo;
 }
