@@ -152,15 +152,14 @@ template <class P> inline P exp2 (const P& x) noexcept
     const auto n = shifted - roundingShift;
     const auto f = x - n;
 
-    // Taylor series of e^(f ln 2), truncation error below 1e-8, in Estrin's form:
-    // a shallower chain than Horner's, for the same accuracy.
+    // Near-minimax polynomial (Chebyshev nodes) of degree 6, relative error 2e-8,
+    // in Estrin's form: a shallower chain than Horner's. Exactly 1 at f = 0.
     const auto f2 = f * f;
     const auto f4 = f2 * f2;
-    const auto p01 = multiplyAdd (P (0.693147181f), f, P (1.0f));
-    const auto p23 = multiplyAdd (P (0.0555041087f), f, P (0.240226507f));
-    const auto p45 = multiplyAdd (P (0.00133335581f), f, P (0.00961812911f));
-    const auto p67 = multiplyAdd (P (1.52527338e-05f), f, P (0.000154035304f));
-    const auto p = multiplyAdd (multiplyAdd (p67, f2, p45), f4, multiplyAdd (p23, f2, p01));
+    const auto p01 = multiplyAdd (P (0.693147182f), f, P (1.0f));
+    const auto p23 = multiplyAdd (P (0.0555032715f), f, P (0.240226507f));
+    const auto p45 = multiplyAdd (P (0.0013400428f), f, P (0.00961805694f));
+    const auto p = multiplyAdd (multiplyAdd (P (0.000154614449f), f2, p45), f4, multiplyAdd (p23, f2, p01));
 
     // n << 23 from those bits (the shift drops everything above them), plus the exponent bias.
     const auto powerOfTwo = shifted.map ([] (auto v)
