@@ -2,10 +2,8 @@
 
 #include <cstdint>
 
-// Vector maths for the gain stage. A Pack holds several vectors of the target's
-// own width and applies every operation to each of them in turn, so that the
-// processor always has independent work in flight: the gain stage is bound by
-// latency, not by throughput. One source serves every instruction set.
+// Vector maths for the gain stage, on a vector of the target's own width with
+// operators that broadcast plain floats. One source serves every instruction set.
 //
 // Everything here has internal linkage on purpose: each kernel translation unit
 // is compiled for its own instruction set, and no copy may leak into another.
@@ -20,63 +18,48 @@ template <int bytes> struct WordsOf;
 template <> struct WordsOf<16> { typedef unsigned int type __attribute__ ((vector_size (16))); };
 template <> struct WordsOf<32> { typedef unsigned int type __attribute__ ((vector_size (32))); };
 
-template <class V, int count>
-struct Pack
+template <class V>
+struct Floats
 {
-    static constexpr int parts = count;
-    static constexpr int width = (int) (sizeof (V) / sizeof (float)) * count;
+    static constexpr int width = (int) (sizeof (V) / sizeof (float));
 
-    struct Mask { MaskOf<V> part[count]; };
+    struct Mask { MaskOf<V> value; };
 
-    Pack() = default;
-    Pack (float value) noexcept { for (auto& p : part) p = V {} + value; }
+    Floats() = default;
+    Floats (V v) noexcept : value (v) {}
+    Floats (float f) noexcept : value (V {} + f) {}
 
     template <class Function>
-    Pack map (Function&& f) const noexcept
-    {
-        Pack result;
-        for (int i = 0; i < count; ++i)
-            result.part[i] = f (part[i]);
-        return result;
-    }
+    Floats map (Function&& f) const noexcept { return f (value); }
 
-    template <class Result = Pack, class Function>
-    static Result zip (const Pack& a, const Pack& b, Function&& f) noexcept
-    {
-        Result result;
-        for (int i = 0; i < count; ++i)
-            result.part[i] = f (a.part[i], b.part[i]);
-        return result;
-    }
+    template <class Result = Floats, class Function>
+    static Result zip (const Floats& a, const Floats& b, Function&& f) noexcept { return { f (a.value, b.value) }; }
 
-    friend Pack operator+ (const Pack& a, const Pack& b) noexcept { return zip (a, b, [] (V x, V y) { return x + y; }); }
-    friend Pack operator- (const Pack& a, const Pack& b) noexcept { return zip (a, b, [] (V x, V y) { return x - y; }); }
-    friend Pack operator* (const Pack& a, const Pack& b) noexcept { return zip (a, b, [] (V x, V y) { return x * y; }); }
-    friend Pack operator/ (const Pack& a, const Pack& b) noexcept { return zip (a, b, [] (V x, V y) { return x / y; }); }
-    friend Mask operator< (const Pack& a, const Pack& b) noexcept { return zip<Mask> (a, b, [] (V x, V y) { return x < y; }); }
-    friend Mask operator> (const Pack& a, const Pack& b) noexcept { return zip<Mask> (a, b, [] (V x, V y) { return x > y; }); }
+    friend Floats operator+ (const Floats& a, const Floats& b) noexcept { return a.value + b.value; }
+    friend Floats operator- (const Floats& a, const Floats& b) noexcept { return a.value - b.value; }
+    friend Floats operator* (const Floats& a, const Floats& b) noexcept { return a.value * b.value; }
+    friend Floats operator/ (const Floats& a, const Floats& b) noexcept { return a.value / b.value; }
+    friend Mask operator< (const Floats& a, const Floats& b) noexcept { return { a.value < b.value }; }
+    friend Mask operator> (const Floats& a, const Floats& b) noexcept { return { a.value > b.value }; }
 
-    V part[count];
+    V value;
 };
 
 template <class P> inline P select (const typename P::Mask& mask, const P& whenTrue, const P& whenFalse) noexcept
 {
-    P result;
-    for (int i = 0; i < P::parts; ++i)
-        result.part[i] = mask.part[i] ? whenTrue.part[i] : whenFalse.part[i];
-    return result;
+    return mask.value ? whenTrue.value : whenFalse.value;
 }
 
 template <class P> inline P load (const float* source) noexcept
 {
     P p;
-    __builtin_memcpy (&p.part, source, sizeof (p.part));
+    __builtin_memcpy (&p.value, source, sizeof (p.value));
     return p;
 }
 
 template <class P> inline void store (float* destination, const P& p) noexcept
 {
-    __builtin_memcpy (destination, &p.part, sizeof (p.part));
+    __builtin_memcpy (destination, &p.value, sizeof (p.value));
 }
 
 // The processor's own min and max where it has them: a compare and a select
@@ -131,10 +114,7 @@ template <class P> inline P clamp (const P& v, float low, float high) noexcept
 
 template <class P> inline P multiplyAdd (const P& a, const P& b, const P& c) noexcept
 {
-    P result;
-    for (int i = 0; i < P::parts; ++i)
-        result.part[i] = fusedMultiplyAddOf (a.part[i], b.part[i], c.part[i]);
-    return result;
+    return fusedMultiplyAddOf (a.value, b.value, c.value);
 }
 
 template <class P> inline P abs (const P& v) noexcept

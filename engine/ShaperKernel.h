@@ -3,7 +3,7 @@
 #include "FastMath.h"
 #include "KernelBlock.h"
 
-// The gain stage of the transient shaper, as a template on the vector pack.
+// The gain stage of the transient shaper, as a template on the vector type.
 // Included by one translation unit per instruction set (see FastMath.h on linkage).
 //
 // Each stage is a loop of its own over the chunk, for all channels at once: one
@@ -104,9 +104,8 @@ template <class P>
 inline float largestLane (const P& p) noexcept
 {
     float largest = 0.0f;
-    for (const auto& part : p.part)
-        for (unsigned lane = 0; lane < sizeof (part) / sizeof (float); ++lane)
-            largest = part[lane] > largest ? part[lane] : largest;
+    for (int lane = 0; lane < P::width; ++lane)
+        largest = p.value[lane] > largest ? p.value[lane] : largest;
     return largest;
 }
 
@@ -175,7 +174,7 @@ inline void shapeChannels (KernelBlock& b) noexcept
         finish<P, numChannels, Clip::off> (b);
 }
 
-// Flattened, so that every helper and pack operation is inlined into its loop.
+// Flattened, so that every helper and vector operation is inlined into its loop.
 template <class P>
 __attribute__ ((flatten)) void shapeBlock (KernelBlock& b) noexcept
 {

@@ -6,6 +6,6 @@ namespace vantrel
 void shapeBlockBaseline (KernelBlock& block) noexcept
 {
     using Vector = float __attribute__ ((vector_size (16)));
-    kernel::shapeBlock<fastmath::Pack<Vector, 1>> (block);
+    kernel::shapeBlock<fastmath::Floats<Vector>> (block);
 }
 } // namespace vantrel
