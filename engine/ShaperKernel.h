@@ -11,7 +11,8 @@
 // short independent iterations keep it busy. Every expression keeps the
 // per-sample algorithm's order of operations; the results differ from it only by
 // the exp2 and tanh approximations and by folding each tanh quotient into a
-// single division.
+// single division, and by products of per-sample factors formed once for all
+// channels.
 //
 // Within the parameter ranges some of the algorithm's guards cannot trigger, and
 // are left out: the dB products stay within +-12 dB, far from the -100 dB below
@@ -40,7 +41,7 @@ inline void weighAndGain (KernelBlock& b) noexcept
 
     VANTREL_FOR_EACH_VECTOR (P, b, i)
     {
-        const auto sensGain = 1.35f * load<P> (b.sensitivity.at (i)) + 0.35f;
+        const auto detectorGain = (1.35f * load<P> (b.sensitivity.at (i)) + 0.35f) * sensitivityScale;
         const auto punchShape = 0.78f - 0.08f * load<P> (b.punch.at (i));
         const auto attackDb = load<P> (b.attackDb.at (i));
         const auto sustainDb = load<P> (b.sustainDb.at (i));
@@ -49,7 +50,7 @@ inline void weighAndGain (KernelBlock& b) noexcept
         {
             const auto fast = load<P> (b.fast[ch] + i);
             const auto slow = load<P> (b.slow[ch] + i);
-            const auto t = max (fast - 0.88f * slow, P (0.0f)) / (fast + 0.0001f) * sensGain * sensitivityScale;
+            const auto t = max (fast - 0.88f * slow, P (0.0f)) / (fast + 0.0001f) * detectorGain;
             const auto a = clamp (t, 0.0f, 1.0f);
             const auto w = clamp (1.0f - a * punchShape, 0.0f, 1.0f);
             store (b.fast[ch] + i, a);
@@ -69,8 +70,7 @@ inline void applyPunch (KernelBlock& b) noexcept
     VANTREL_FOR_EACH_VECTOR (P, b, i)
     {
         const auto p = load<P> (b.punch.at (i));
-        const auto punchFade = min (P (1.0f), 20.0f * p);
-        const auto punchDepth = 0.35f * p + 0.35f;
+        const auto punchAmount = (0.35f * p + 0.35f) * min (P (1.0f), 20.0f * p); // depth * fade
         const auto driveSlope = 3.2f * p;
 
         for (int ch = 0; ch < numChannels; ++ch)
@@ -83,7 +83,7 @@ inline void applyPunch (KernelBlock& b) noexcept
             const auto [numerator, denominator] = tanhRatio (drive * xt);
             const auto [driveNumerator, driveDenominator] = tanhRatioWithin (drive); // 1 <= drive <= 4.2
             const auto saturated = numerator * driveDenominator / (denominator * driveNumerator);
-            const auto punched = y + (saturated - xt) * punchDepth * punchFade;
+            const auto punched = y + (saturated - xt) * punchAmount;
             store (b.wet[ch] + i, ramping ? select (p > 0.0f, punched, y) : punched);
         }
     }
