@@ -2,6 +2,8 @@
 
 #include "engine/PluginProcessor.h"
 
+#include <gtest/gtest.h>
+
 #include <map>
 
 // Small helpers shared by the state tests: read plain values, and build host
@@ -33,4 +35,21 @@ inline void restoreBlob (VantrelAudioProcessor& processor, const juce::MemoryBlo
 {
     processor.setStateInformation (blob.getData(), (int) blob.getSize());
 }
+
+// A test that starts and ends with no company folder in the test's own home.
+class FreshCompanyFolder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (companyFolder.getFullPathName().contains ("vantrel-test-home")) << "not in the test's own home";
+        clearFolders();
+    }
+
+    void TearDown() override { clearFolders(); }
+
+    void clearFolders() const { companyFolder.deleteRecursively(); }
+
+    const juce::File companyFolder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("OmbrelAudio");
+};
 } // namespace vantrel::testing

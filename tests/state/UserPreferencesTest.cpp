@@ -1,3 +1,4 @@
+#include "StateHelpers.h"
 #include "state/UserPreferences.h"
 
 #include <gtest/gtest.h>
@@ -6,26 +7,15 @@ namespace vantrel::testing
 {
 namespace
 {
-class UserPreferencesTest : public ::testing::Test
+class UserPreferencesTest : public FreshCompanyFolder
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (companyFolder.getFullPathName().contains ("vantrel-test-home")) << "not in the test's own home";
-        clearFolders();
-    }
-
-    void TearDown() override { clearFolders(); }
-
-    void clearFolders() const { companyFolder.deleteRecursively(); }
-
     static UserPreferences& ready (UserPreferences& preferences)
     {
         preferences.initialise (AppInfo {});
         return preferences;
     }
 
-    const juce::File companyFolder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("OmbrelAudio");
     const juce::File settingsFile = companyFolder.getChildFile ("Vantrel Q7").getChildFile ("Vantrel Q7.settings");
 };
 

@@ -6,19 +6,9 @@ namespace vantrel::testing
 {
 namespace
 {
-class UserPresetsTest : public ::testing::Test
+class UserPresetsTest : public FreshCompanyFolder
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (companyFolder.getFullPathName().contains ("vantrel-test-home")) << "not in the test's own home";
-        clearFolders();
-    }
-
-    void TearDown() override { clearFolders(); }
-
-    void clearFolders() const { companyFolder.deleteRecursively(); }
-
     juce::StringArray fileNames() const
     {
         juce::StringArray names;
@@ -34,7 +24,6 @@ protected:
         ASSERT_TRUE (presetFolder.getChildFile (fileName).replaceWithText (content));
     }
 
-    const juce::File companyFolder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("OmbrelAudio");
     const juce::File presetFolder = companyFolder.getChildFile ("Vantrel Q7/version_1.0.1/Presets");
     VantrelAudioProcessor processor;
 };
