@@ -3,11 +3,13 @@
 namespace vantrel
 {
 // Everything the gain stage needs for one chunk of samples. The detector pass
-// fills the envelope arrays; the kernel overwrites the dry samples in place and
-// reports the chunk's peaks. All arrays hold paddedSamples values; the envelope,
-// wet and clipNorm arrays are the kernel's to overwrite.
+// fills the envelope arrays and the copy of the input; the kernel writes the
+// numSamples output samples and reports the chunk's peaks. The scratch arrays hold
+// paddedSamples values; the envelope, wet and clipNorm arrays are the kernel's to
+// overwrite.
 struct KernelBlock
 {
+    int numSamples = 0;
     int paddedSamples = 0;  // a multiple of the widest vector
     int numChannels = 0;    // 1 or 2
     bool punchActive = false;   // punch above 0 somewhere in the chunk
@@ -32,7 +34,8 @@ struct KernelBlock
     float* clipNorm = nullptr;
 
     // Per channel.
-    float* samples[2] {};
+    float* output[2] {};    // numSamples long
+    float* samples[2] {};   // the input, padded with zeros
     float* fast[2] {};
     float* slow[2] {};
     float* wet[2] {};

@@ -140,14 +140,19 @@ inline void finish (KernelBlock& b) noexcept
 
             const auto mixed = x + mix * (y - x);
             const auto out = x + power * (mixed * outputGain - x);
-            store (b.samples[ch] + i, out);
+            // Straight into the output, but for the last, padded vector.
+            store (i + P::width <= b.numSamples ? b.output[ch] + i : b.samples[ch] + i, out);
             inputPeak[ch] = max (abs (x), inputPeak[ch]);
             outputPeak[ch] = max (abs (out), outputPeak[ch]);
         }
     }
 
+    const auto tail = b.numSamples / P::width * P::width;
     for (int ch = 0; ch < numChannels; ++ch)
     {
+        for (int i = tail; i < b.numSamples; ++i)
+            b.output[ch][i] = b.samples[ch][i];
+
         b.inputPeak[ch] = largestLane (inputPeak[ch]);
         b.outputPeak[ch] = largestLane (outputPeak[ch]);
     }

@@ -61,6 +61,7 @@ struct DetectorLanes
 struct DetectorIo
 {
     const float* x[2];
+    float* copy[2]; // where the kernel reads the input samples
     float* fast[2];
     float* slow[2];
 };
@@ -72,12 +73,15 @@ void runDetectorLanes (DetectorLanes& d, const DetectorIo& io, int numSamples) n
     const auto b0 = d.b0, b1 = d.b1, b2 = d.b2, a1 = d.a1, a2 = d.a2;
     const auto attackCoeff = d.attackCoeff, releaseCoeff = d.releaseCoeff;
     const auto x0 = io.x[0], x1 = io.x[1];
+    const auto copy0 = io.copy[0], copy1 = io.copy[1];
     const auto fast0 = io.fast[0], fast1 = io.fast[1], slow0 = io.slow[0], slow1 = io.slow[1];
     auto s1 = d.s1, s2 = d.s2, envelope = d.envelope;
 
     for (int i = 0; i < numSamples; ++i)
     {
         const Lanes x { x0[i], x0[i], x1[i], x1[i] };
+        copy0[i] = x[0];
+        copy1[i] = x[2];
 
         const auto y = b0 * x + s1;
         s1 = b1 * x - a1 * y + s2;
@@ -239,17 +243,20 @@ void TransientShaper::processPiece (float* const* channels, int numChannels, int
     if (numChannels == 0)
         return;
 
+    // The detectors copy the input into the scratch samples as they read it; a
+    // missing second channel reads and copies zeros.
     const auto padded = roundUpToVector (numSamples);
+    std::array<const float*, maxChannels> input {};
     for (int ch = 0; ch < maxChannels; ++ch)
     {
         auto* samples = scratchArray (firstSamples + ch);
-        const auto copied = ch < numChannels ? numSamples : 0;
-        std::copy_n (channels[ch < numChannels ? ch : 0] + offset, copied, samples);
-        std::fill (samples + copied, samples + padded, 0.0f);
+        std::fill (samples + (ch < numChannels ? numSamples : 0), samples + padded, 0.0f);
+        input[(size_t) ch] = ch < numChannels ? channels[ch] + offset : samples;
     }
 
-    runDetectors (numChannels, numSamples);
+    runDetectors (input, numChannels, numSamples);
 
+    block.numSamples = numSamples;
     block.paddedSamples = padded;
     block.numChannels = numChannels;
     // From the chunk's own values: the smoothers have already moved on.
@@ -261,6 +268,7 @@ void TransientShaper::processPiece (float* const* channels, int numChannels, int
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
+        block.output[ch] = channels[ch] + offset;
         block.samples[ch] = scratchArray (firstSamples + ch);
         block.fast[ch] = scratchArray (firstFast + ch);
         block.slow[ch] = scratchArray (firstSlow + ch);
@@ -272,7 +280,6 @@ void TransientShaper::processPiece (float* const* channels, int numChannels, int
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        std::copy_n (block.samples[ch], numSamples, channels[ch] + offset);
         peaks.input[(size_t) ch] = std::max (peaks.input[(size_t) ch], block.inputPeak[ch]);
         peaks.output[(size_t) ch] = std::max (peaks.output[(size_t) ch], block.outputPeak[ch]);
     }
@@ -280,7 +287,7 @@ void TransientShaper::processPiece (float* const* channels, int numChannels, int
     recoverNonFiniteState (numChannels);
 }
 
-void TransientShaper::runDetectors (int numChannels, int numSamples) noexcept
+void TransientShaper::runDetectors (const std::array<const float*, maxChannels>& input, int numChannels, int numSamples) noexcept
 {
     const auto& profile = modeProfiles[(size_t) mode];
     const auto& l0 = lowBandFilters[0].coefficients;
@@ -300,7 +307,8 @@ void TransientShaper::runDetectors (int numChannels, int numSamples) noexcept
     d.releaseCoeff = Lanes { profile.fastReleaseCoeff, profile.slowReleaseCoeff, profile.fastReleaseCoeff, profile.slowReleaseCoeff };
     d.envelope = Lanes { envelopeStates[0].fast, envelopeStates[0].slow, envelopeStates[1].fast, envelopeStates[1].slow };
 
-    DetectorIo io { { scratchArray (firstSamples), scratchArray (firstSamples + 1) },
+    DetectorIo io { { input[0], input[1] },
+                    { scratchArray (firstSamples), scratchArray (firstSamples + 1) },
                     { scratchArray (firstFast), scratchArray (firstFast + 1) },
                     { scratchArray (firstSlow), scratchArray (firstSlow + 1) } };
 

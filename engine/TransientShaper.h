@@ -64,7 +64,7 @@ private:
     void setTargets (const ShaperTargets& targets) noexcept;
     void processPiece (float* const* channels, int numChannels, int offset, int numSamples) noexcept;
     void fillControls (KernelBlock& block, int numSamples) noexcept;
-    void runDetectors (int numChannels, int numSamples) noexcept;
+    void runDetectors (const std::array<const float*, maxChannels>& input, int numChannels, int numSamples) noexcept;
     void recoverNonFiniteState (int numChannels) noexcept;
     float* scratchArray (int index) noexcept;
 
