@@ -13,9 +13,10 @@ namespace vantrel
 // prepare() runs wherever the host prepares and allocates; process() runs on the
 // audio thread and never allocates, locks or waits.
 //
-// Each block runs in two passes: a sequential pass through the filters and the
-// envelope followers (both channels side by side in one vector), then a vector
-// pass that computes the gains, punch, clip, mix and power for all samples.
+// Each block runs in two parts: a sequential pass through the filters and the
+// envelope followers (both channels side by side in one vector), then the gain
+// stage's vector loops for the gains, punch, clip, mix and power, in a kernel
+// chosen for the CPU's instruction set.
 class TransientShaper
 {
 public:
