@@ -1,0 +1,177 @@
+#include "display/DisplayFixtures.h"
+#include "display/PixelProbe.h"
+
+#include "engine/MeterLevels.h"
+#include "ui/display/LevelMeter.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrel::testing
+{
+namespace
+{
+int litSegments (int segmentCount, float level)
+{
+    int lit = 0;
+    for (int i = 0; i < segmentCount; ++i)
+        lit += isSegmentLit (i, segmentCount, level) ? 1 : 0;
+    return lit;
+}
+
+TEST (LevelMeter, SegmentsLightEightHundredthsEarly)
+{
+    struct Row { int segmentCount; float level; int lit; };
+    const Row table[] {
+        { 8, 0.0f, 0 },
+        { 8, 0.044f, 0 },
+        { 8, 0.046f, 1 },        // 1/8 - 0.08 = 0.045
+        { 8, 0.5f, 4 },          // 4/8 - 0.08 <= 0.5 < 5/8 - 0.08
+        { 8, 0.544f, 4 },
+        { 8, 0.546f, 5 },
+        { 8, 0.9199f, 7 },
+        { 8, 0.92f, 8 },         // 1 - 0.08 lights the top segment
+        { 8, 1.0f, 8 },
+        { 4, 0.169f, 0 },
+        { 4, 0.171f, 1 },
+        { 4, 0.92f, 4 },
+        { 20, 0.0f, 0 },         // 1/20 - 0.08 is below zero, yet silence lights nothing
+        { 20, 0.001f, 1 },
+        { 20, 0.021f, 2 },
+    };
+
+    for (const auto& row : table)
+        EXPECT_EQ (litSegments (row.segmentCount, row.level), row.lit) << row.segmentCount << " segments, level " << row.level;
+}
+
+TEST (LevelMeter, ColoursFollowTheSegmentsPlaceAndPower)
+{
+    struct Row { int index; bool powered; juce::uint32 argb; };
+    const Row table[] {
+        { 0, true, 0xff7e48d6 }, { 3, true, 0xff7e48d6 },   // q 0.0625, 0.4375
+        { 4, true, 0xffb869ff }, { 6, true, 0xffb869ff },   // q 0.5625, 0.8125
+        { 7, true, 0xffe2c2ff },                            // q 0.9375
+        { 0, false, 0xff585866 }, { 7, false, 0xff585866 },
+    };
+
+    for (const auto& row : table)
+        EXPECT_EQ (segmentColour (segmentPosition (row.index, 8), row.powered).getARGB(), row.argb)
+            << "segment " << row.index << (row.powered ? ", powered" : ", off");
+}
+
+TEST (LevelMeter, PanelMeterHasEightSegmentsStackedInItsColumn)
+{
+    const auto layout = layoutMeter (inputMeterBounds, (float) panelHeight);
+    EXPECT_EQ (layout.segmentCount, 8);
+    EXPECT_NEAR (layout.labelStrip.getHeight(), 0.11f * inputMeterBounds.getHeight(), 1.0e-4f);
+    EXPECT_NEAR (layout.body.getX(), inputMeterBounds.getX() + 0.18f * inputMeterBounds.getWidth(), 1.0e-4f);
+    EXPECT_TRUE (layout.body.contains (layout.column));
+
+    EXPECT_FLOAT_EQ (layout.segment (0).getBottom(), layout.column.getBottom());
+    EXPECT_NEAR (layout.segment (layout.segmentCount - 1).getY(), layout.column.getY(), 1.0e-3f);
+    for (int i = 1; i < layout.segmentCount; ++i)
+        EXPECT_NEAR (layout.segment (i - 1).getY() - layout.segment (i).getBottom(), layout.gap, 1.0e-3f) << "segment " << i;
+}
+
+TEST (LevelMeter, ShortColumnStillShowsFourSegments)
+{
+    const auto columnHeight = layoutMeter (inputMeterBounds, (float) panelHeight).column.getHeight();
+    const auto panelHeightFor = [&] (float pitches) { return columnHeight / (0.028f * pitches); };
+
+    struct Row { float pitches; int segmentCount; };
+    for (const auto& row : { Row { 0.5f, 4 }, Row { 4.99f, 4 }, Row { 5.01f, 5 }, Row { 12.5f, 12 } })
+        EXPECT_EQ (layoutMeter (inputMeterBounds, panelHeightFor (row.pitches)).segmentCount, row.segmentCount)
+            << row.pitches << " pitches";
+
+    const auto tiny = layoutMeter ({ 0.0f, 0.0f, 10.0f, 6.0f }, (float) panelHeight);
+    EXPECT_EQ (tiny.segmentCount, 4);
+    EXPECT_GE (tiny.segmentHeight, 1.0f);
+    EXPECT_EQ (layoutMeter ({}, 0.0f).segmentCount, 4);
+}
+
+TEST (LevelMeter, ShowsTheMeanOfEachChannelPair)
+{
+    MeterLevels levels;
+    levels.inputLevelLeft = 0.2f;
+    levels.inputLevelRight = 0.6f;
+    levels.outputLevelLeft = 1.0f;
+    levels.outputLevelRight = 0.0f;
+
+    const auto readings = readMeterLevels (levels);
+    EXPECT_FLOAT_EQ (readings.input, 0.4f);
+    EXPECT_FLOAT_EQ (readings.output, 0.5f);
+}
+
+struct MeterPixelRow
+{
+    bool powered;
+    float level;
+    int litSegments;
+};
+
+class MeterPixels : public ::testing::TestWithParam<MeterPixelRow>
+{
+};
+
+// Counted on the image: a segment is lit when its centre shows its full colour.
+TEST_P (MeterPixels, LightsSegmentsOnlyWhenPowered)
+{
+    const auto row = GetParam();
+    auto image = blankPanelImage();
+    {
+        juce::Graphics g (image);
+        drawSingleMeter (g, inputMeterBounds, row.level, "IN", panelMeterLook (row.powered));
+    }
+
+    const auto layout = layoutMeter (inputMeterBounds, (float) panelHeight);
+    int lit = 0;
+    for (int i = 0; i < layout.segmentCount; ++i)
+    {
+        const auto centre = layout.segment (i).getCentre().roundToInt();
+        const auto colour = image.getPixelAt (centre.x, centre.y);
+        lit += colour.getAlpha() == 0xff && colour.getBlue() > 0xc0 ? 1 : 0;
+    }
+    EXPECT_EQ (lit, row.litSegments);
+
+    // The label: 0xe4e4ec when powered, 0x868692 when not.
+    const auto brightest = brightestComponent (image, layout.labelStrip.toNearestInt());
+    EXPECT_EQ (brightest > 0x92, row.powered);
+    EXPECT_GE (brightest, 0x70);
+}
+
+INSTANTIATE_TEST_SUITE_P (Levels, MeterPixels,
+                          ::testing::Values (MeterPixelRow { true, 0.0f, 0 }, MeterPixelRow { true, 0.5f, 4 },
+                                             MeterPixelRow { true, 1.0f, 8 }, MeterPixelRow { false, 1.0f, 0 },
+                                             MeterPixelRow { false, 0.5f, 0 }),
+                          [] (const auto& testInfo)
+                          {
+                              return std::string (testInfo.param.powered ? "On" : "Off") + "AtLevel"
+                                   + std::to_string (juce::roundToInt (100.0f * testInfo.param.level));
+                          });
+
+TEST (LevelMeter, PowerOffDrawsEverySegmentInDimGreyWhateverTheLevel)
+{
+    const auto drawOff = [] (float level)
+    {
+        auto image = blankPanelImage();
+        juce::Graphics g (image);
+        drawSingleMeter (g, inputMeterBounds, level, "IN", panelMeterLook (false));
+        return image;
+    };
+
+    const auto full = drawOff (1.0f);
+    EXPECT_EQ (largestDifference (full, drawOff (0.0f)), 0);
+    EXPECT_EQ (largestDifference (full, drawOff (0.5f)), 0);
+
+    // 0x585866 at alpha 0x2e over the dark body: a faint, neutral grey.
+    const auto layout = layoutMeter (inputMeterBounds, (float) panelHeight);
+    for (int i = 0; i < layout.segmentCount; ++i)
+    {
+        const auto centre = layout.segment (i).getCentre().roundToInt();
+        const auto grey = full.getPixelAt (centre.x, centre.y);
+        EXPECT_NEAR ((int) grey.getRed(), 27, 5) << "segment " << i;
+        EXPECT_NEAR ((int) grey.getGreen(), (int) grey.getRed(), 3) << "segment " << i;
+        EXPECT_NEAR ((int) grey.getBlue() - (int) grey.getRed(), 13, 6) << "segment " << i;
+    }
+}
+} // namespace
+} // namespace vantrel::testing

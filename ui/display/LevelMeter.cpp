@@ -1,0 +1,138 @@
+#include "LevelMeter.h"
+
+#include "engine/MeterLevels.h"
+
+#include <cmath>
+
+namespace vantrel
+{
+namespace
+{
+constexpr float labelStripFraction = 0.11f;
+constexpr float hotPosition = 0.82f;
+constexpr float warmPosition = 0.56f;
+
+int segmentCountFor (float columnHeight, float panelHeight) noexcept
+{
+    const auto pitch = 0.028f * panelHeight;
+    const auto count = pitch > 0.0f ? std::floor (columnHeight / pitch) : 0.0f;
+    return count >= 5.0f ? (int) count : 4;
+}
+
+juce::uint8 glowAlpha (float position) noexcept
+{
+    if (position >= hotPosition)
+        return 66;
+    return position >= warmPosition ? 46 : 28;
+}
+
+void drawLabel (juce::Graphics& g, const MeterLayout& layout, float areaHeight, const juce::String& label, bool powered)
+{
+    g.setColour (juce::Colour (powered ? 0xffe4e4ec : 0xff868692));
+    g.setFont (juce::Font (0.62f * labelStripFraction * areaHeight, juce::Font::bold));
+    g.drawText (label, layout.labelStrip.toNearestInt(), juce::Justification::centred, false);
+}
+
+void drawBody (juce::Graphics& g, juce::Rectangle<float> body, float shortSide)
+{
+    const auto corner = 0.18f * body.getWidth();
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff121420), body.getTopLeft(),
+                                             juce::Colour (0xff0a0c14), body.getBottomRight(), false));
+    g.fillRoundedRectangle (body, corner);
+    g.setColour (juce::Colour (0x18ffffff));
+    g.drawRoundedRectangle (body, corner, std::max (1.0f, shortSide * 0.0014f));
+}
+
+void drawLitSegment (juce::Graphics& g, juce::Rectangle<float> segment, float position, juce::Colour colour)
+{
+    const auto w = segment.getWidth(), h = segment.getHeight();
+    g.setColour (colour.withAlpha (glowAlpha (position)));
+    g.fillRoundedRectangle (segment.expanded (0.08f * w, 0.12f * h), std::max (1.0f, 0.28f * h));
+    g.setColour (colour);
+    g.fillRoundedRectangle (segment, std::max (1.0f, 0.22f * h));
+
+    if (position >= hotPosition)
+    {
+        const auto highlightHeight = std::max (1.0f, 0.28f * std::max (0.0f, h - 0.32f * h));
+        const auto highlight = juce::Rectangle<float> (segment.getX() + 0.12f * w, segment.getY() + 0.16f * h,
+                                                       std::max (0.0f, w - 0.24f * w), highlightHeight);
+        g.setColour (juce::Colour (0x5ffff8ff));
+        g.fillRoundedRectangle (highlight, std::max (1.0f, 0.5f * highlightHeight));
+    }
+}
+} // namespace
+
+juce::Rectangle<float> MeterLayout::segment (int index) const noexcept
+{
+    const auto top = column.getBottom() - (float) (index + 1) * segmentHeight - (float) index * gap;
+    return { column.getX(), top, std::max (0.0f, column.getWidth()), segmentHeight };
+}
+
+MeterLayout layoutMeter (juce::Rectangle<float> area, float panelHeight) noexcept
+{
+    MeterLayout layout;
+    auto rest = area;
+    layout.labelStrip = rest.removeFromTop (std::min (area.getHeight(), labelStripFraction * area.getHeight()));
+    layout.body = rest.reduced (0.18f * area.getWidth(), 0.02f * rest.getHeight());
+
+    const auto padding = 0.11f * std::min (layout.body.getWidth(), layout.body.getHeight());
+    layout.column = layout.body.reduced (padding);
+
+    const auto columnHeight = layout.column.getHeight();
+    layout.segmentCount = segmentCountFor (columnHeight, panelHeight);
+    layout.gap = 0.012f * columnHeight;
+    const auto n = (float) layout.segmentCount;
+    layout.segmentHeight = std::max (1.0f, (columnHeight - (n - 1.0f) * layout.gap) / n);
+    return layout;
+}
+
+float segmentPosition (int index, int segmentCount) noexcept
+{
+    return ((float) index + 0.5f) / (float) segmentCount;
+}
+
+bool isSegmentLit (int index, int segmentCount, float level) noexcept
+{
+    // The early margin would light the bottom segment of a tall column at silence.
+    return level > 0.0f && level >= (float) (index + 1) / (float) segmentCount - 0.08f;
+}
+
+juce::Colour segmentColour (float position, bool powered) noexcept
+{
+    if (! powered)
+        return juce::Colour (0xff585866);
+    if (position >= hotPosition)
+        return juce::Colour (0xffe2c2ff);
+    return juce::Colour (position >= warmPosition ? 0xffb869ff : 0xff7e48d6);
+}
+
+MeterReadings readMeterLevels (const MeterLevels& levels) noexcept
+{
+    return { 0.5f * (levels.inputLevelLeft.load() + levels.inputLevelRight.load()),
+             0.5f * (levels.outputLevelLeft.load() + levels.outputLevelRight.load()) };
+}
+
+void drawSingleMeter (juce::Graphics& g, juce::Rectangle<float> area, float level,
+                      const juce::String& label, const MeterLook& look)
+{
+    const auto layout = layoutMeter (area, look.panelHeight);
+    drawLabel (g, layout, area.getHeight(), label, look.powered);
+    drawBody (g, layout.body, look.shortSide);
+
+    for (int i = 0; i < layout.segmentCount; ++i)
+    {
+        const auto segment = layout.segment (i);
+        const auto position = segmentPosition (i, layout.segmentCount);
+        const auto colour = segmentColour (position, look.powered);
+
+        if (look.powered && isSegmentLit (i, layout.segmentCount, level))
+        {
+            drawLitSegment (g, segment, position, colour);
+            continue;
+        }
+
+        g.setColour (colour.withAlpha ((juce::uint8) 0x2e));
+        g.fillRoundedRectangle (segment, std::max (1.0f, 0.22f * segment.getHeight()));
+    }
+}
+} // namespace vantrel

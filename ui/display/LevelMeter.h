@@ -1,0 +1,57 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace vantrel
+{
+struct MeterLevels;
+
+// The IN and OUT segment meters of the main panel: layout and lighting as pure
+// functions, and the painter the panel calls for each meter from its paint.
+// Stateless; message thread.
+
+// What a meter takes from the panel that draws it.
+struct MeterLook
+{
+    float shortSide = 0.0f;    // min (panel width, panel height)
+    float panelHeight = 0.0f;
+    bool powered = true;
+};
+
+// One meter's label strip, body and segment column, from its area and the panel's height.
+struct MeterLayout
+{
+    juce::Rectangle<float> labelStrip;
+    juce::Rectangle<float> body;
+    juce::Rectangle<float> column;
+    int segmentCount = 4;
+    float gap = 0.0f;
+    float segmentHeight = 1.0f;
+
+    // Segment 0 is the bottom one.
+    juce::Rectangle<float> segment (int index) const noexcept;
+};
+
+MeterLayout layoutMeter (juce::Rectangle<float> area, float panelHeight) noexcept;
+
+// A segment's place in the column, 0..1 from the bottom, which decides its colour.
+float segmentPosition (int index, int segmentCount) noexcept;
+
+// Segments light a little early, so that a full-scale level lights the top one.
+bool isSegmentLit (int index, int segmentCount, float level) noexcept;
+
+juce::Colour segmentColour (float position, bool powered) noexcept;
+
+// The levels the two meters show: the mean of each channel pair.
+struct MeterReadings
+{
+    float input = 0.0f;
+    float output = 0.0f;
+};
+
+MeterReadings readMeterLevels (const MeterLevels& levels) noexcept;
+
+// Draws one meter with its label ("IN" or "OUT") into `area`; `level` is 0 (empty) to 1 (full).
+void drawSingleMeter (juce::Graphics& g, juce::Rectangle<float> area, float level,
+                      const juce::String& label, const MeterLook& look);
+} // namespace vantrel

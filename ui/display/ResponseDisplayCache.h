@@ -1,0 +1,42 @@
+#pragma once
+
+#include "DisplayLook.h"
+#include "GraphSettings.h"
+
+namespace vantrel
+{
+// The response display's offscreen image, owned by the panel and drawn from its
+// paint. It is re-rendered only when the parameter snapshot, the display's integer
+// rectangle or the context's physical pixel scale changes; otherwise a paint costs
+// one image draw. Message thread.
+class ResponseDisplayCache
+{
+public:
+    // Draws the display for `settings` into `bounds` (the coordinates of `g`), from the
+    // cached image when it still fits. An empty rectangle, or one outside the clip
+    // region, draws nothing and leaves the cache as it was.
+    void draw (juce::Graphics& g, juce::Rectangle<float> bounds, const GraphSettings& settings, const DisplayLook& look);
+
+    // Whether a paint with `settings` would reuse the image: the panel's timer asks
+    // for a repaint of the display only when this is false.
+    bool isValidFor (const GraphSettings& settings) const noexcept;
+
+    // How many times the image has been rendered, for tests and diagnostics.
+    int getRenderCount() const noexcept { return renderCount; }
+
+private:
+    bool fits (juce::Rectangle<int> area, float scale, const GraphSettings& settings) const noexcept;
+    void render (juce::Rectangle<float> bounds, juce::Rectangle<int> area, float scale,
+                 const GraphSettings& settings, const DisplayLook& look);
+    void drawImage (juce::Graphics& g) const;
+
+    juce::Image image;
+    juce::Rectangle<int> cachedArea;
+    float cachedScale = 1.0f;
+    GraphSettings cachedSettings;
+    bool valid = false;
+    int renderCount = 0;
+
+    JUCE_LEAK_DETECTOR (ResponseDisplayCache)
+};
+} // namespace vantrel
