@@ -175,3 +175,62 @@ TEST (LevelMeter, PowerOffDrawsEverySegmentInDimGreyWhateverTheLevel)
 }
 } // namespace
 } // namespace vantrel::testing
+
+namespace vantrel::testing
+{
+namespace
+{
+juce::Image drawnMeter (const std::function<void (juce::Graphics&)>& paint)
+{
+    auto image = blankPanelImage();
+    juce::Graphics g (image);
+    paint (g);
+    return image;
+}
+
+TEST (LevelMeterCache, DrawsWhatThePainterDrawsAtEveryLevel)
+{
+    // Soft edges composited on the cache's transparent image round a little differently.
+    constexpr int maxCompositingError = 12;
+    LevelMeterCache cache;
+
+    for (const auto powered : { true, false })
+        for (const auto level : { 0.0f, 0.3f, 0.5f, 0.92f, 1.0f })
+        {
+            const auto look = panelMeterLook (powered);
+            const auto cached = drawnMeter ([&] (juce::Graphics& g) { cache.draw (g, outputMeterBounds, level, "OUT", look); });
+            const auto direct = drawnMeter ([&] (juce::Graphics& g) { drawSingleMeter (g, outputMeterBounds, level, "OUT", look); });
+            EXPECT_LE (largestDifference (cached, direct), maxCompositingError) << (powered ? "on" : "off") << ", level " << level;
+        }
+
+    EXPECT_EQ (cache.getRenderCount(), 2);
+}
+
+TEST (LevelMeterCache, RendersItsLayerAgainOnlyWhenAreaLabelOrLookChange)
+{
+    struct Row { juce::Rectangle<float> area; const char* label; MeterLook look; bool renders; const char* what; };
+    const auto look = panelMeterLook (true);
+    auto otherLook = look;
+    otherLook.panelHeight = 500.0f;
+    const Row table[] {
+        { inputMeterBounds, "IN", look, false, "the same meter" },
+        { inputMeterBounds.translated (0.25f, 0.0f), "IN", look, true, "moved by a quarter pixel" },
+        { inputMeterBounds, "OUT", look, true, "another label" },
+        { inputMeterBounds, "IN", panelMeterLook (false), true, "power off" },
+        { inputMeterBounds, "IN", otherLook, true, "another panel height" },
+    };
+
+    LevelMeterCache cache;
+    for (const auto& row : table)
+    {
+        drawnMeter ([&] (juce::Graphics& g) { cache.draw (g, inputMeterBounds, 0.4f, "IN", look); });
+        const auto before = cache.getRenderCount();
+        drawnMeter ([&] (juce::Graphics& g) { cache.draw (g, row.area, 0.7f, row.label, row.look); });
+        EXPECT_EQ (cache.getRenderCount() - before, row.renders ? 1 : 0) << row.what;
+    }
+
+    const auto empty = drawnMeter ([&] (juce::Graphics& g) { cache.draw (g, {}, 1.0f, "IN", look); });
+    EXPECT_EQ (largestDifference (empty, blankPanelImage()), 0);
+}
+} // namespace
+} // namespace vantrel::testing

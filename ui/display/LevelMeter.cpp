@@ -1,5 +1,7 @@
 #include "LevelMeter.h"
 
+#include "OffscreenLayer.h"
+
 #include "engine/MeterLevels.h"
 
 #include <cmath>
@@ -112,8 +114,7 @@ MeterReadings readMeterLevels (const MeterLevels& levels) noexcept
              0.5f * (levels.outputLevelLeft.load() + levels.outputLevelRight.load()) };
 }
 
-void drawSingleMeter (juce::Graphics& g, juce::Rectangle<float> area, float level,
-                      const juce::String& label, const MeterLook& look)
+void drawMeterBase (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& label, const MeterLook& look)
 {
     const auto layout = layoutMeter (area, look.panelHeight);
     drawLabel (g, layout, area.getHeight(), label, look.powered);
@@ -122,17 +123,64 @@ void drawSingleMeter (juce::Graphics& g, juce::Rectangle<float> area, float leve
     for (int i = 0; i < layout.segmentCount; ++i)
     {
         const auto segment = layout.segment (i);
-        const auto position = segmentPosition (i, layout.segmentCount);
-        const auto colour = segmentColour (position, look.powered);
-
-        if (look.powered && isSegmentLit (i, layout.segmentCount, level))
-        {
-            drawLitSegment (g, segment, position, colour);
-            continue;
-        }
-
-        g.setColour (colour.withAlpha ((juce::uint8) 0x2e));
+        g.setColour (segmentColour (segmentPosition (i, layout.segmentCount), look.powered).withAlpha ((juce::uint8) 0x2e));
         g.fillRoundedRectangle (segment, std::max (1.0f, 0.22f * segment.getHeight()));
     }
+}
+
+void drawLitSegments (juce::Graphics& g, juce::Rectangle<float> area, float level, const MeterLook& look)
+{
+    if (! look.powered)
+        return;
+
+    const auto layout = layoutMeter (area, look.panelHeight);
+    for (int i = 0; i < layout.segmentCount && isSegmentLit (i, layout.segmentCount, level); ++i)
+    {
+        const auto position = segmentPosition (i, layout.segmentCount);
+        drawLitSegment (g, layout.segment (i), position, segmentColour (position, true));
+    }
+}
+
+void drawSingleMeter (juce::Graphics& g, juce::Rectangle<float> area, float level,
+                      const juce::String& label, const MeterLook& look)
+{
+    drawMeterBase (g, area, label, look);
+    drawLitSegments (g, area, level, look);
+}
+
+bool MeterLook::operator== (const MeterLook& other) const noexcept
+{
+    return shortSide == other.shortSide && panelHeight == other.panelHeight && powered == other.powered;
+}
+
+void LevelMeterCache::draw (juce::Graphics& g, juce::Rectangle<float> area, float level,
+                            const juce::String& label, const MeterLook& look)
+{
+    const auto imageArea = area.getSmallestIntegerContainer();
+    if (area.isEmpty() || ! g.clipRegionIntersects (imageArea))
+        return;
+
+    const auto scale = pixelScaleOf (g);
+    if (! fits (area, scale, label, look))
+        renderBase (area, scale, label, look);
+
+    drawOffscreen (g, base, imageArea, scale);
+    drawLitSegments (g, area, level, look);
+}
+
+bool LevelMeterCache::fits (juce::Rectangle<float> area, float scale, const juce::String& label, const MeterLook& look) const
+{
+    return base.isValid() && cachedArea == area && cachedScale == scale && cachedLook == look && cachedLabel == label;
+}
+
+void LevelMeterCache::renderBase (juce::Rectangle<float> area, float scale, const juce::String& label, const MeterLook& look)
+{
+    base = renderOffscreen (area.getSmallestIntegerContainer(), scale,
+                            [&] (juce::Graphics& g) { drawMeterBase (g, area, label, look); });
+    cachedArea = area;
+    cachedScale = scale;
+    cachedLook = look;
+    cachedLabel = label;
+    ++renderCount;
 }
 } // namespace vantrel

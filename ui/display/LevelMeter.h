@@ -16,6 +16,8 @@ struct MeterLook
     float shortSide = 0.0f;    // min (panel width, panel height)
     float panelHeight = 0.0f;
     bool powered = true;
+
+    bool operator== (const MeterLook& other) const noexcept;
 };
 
 // One meter's label strip, body and segment column, from its area and the panel's height.
@@ -54,4 +56,35 @@ MeterReadings readMeterLevels (const MeterLevels& levels) noexcept;
 // Draws one meter with its label ("IN" or "OUT") into `area`; `level` is 0 (empty) to 1 (full).
 void drawSingleMeter (juce::Graphics& g, juce::Rectangle<float> area, float level,
                       const juce::String& label, const MeterLook& look);
+
+// The same picture in two layers: what does not move with the level (label, body,
+// the dim segments), then the lit segments with their glow.
+void drawMeterBase (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& label, const MeterLook& look);
+void drawLitSegments (juce::Graphics& g, juce::Rectangle<float> area, float level, const MeterLook& look);
+
+// One meter drawn as drawSingleMeter draws it, with its unchanging layer kept as an
+// image, so that a timer tick costs one image draw and the lit segments. The image is
+// rendered again when the area, the look, the label or the context's
+// pixel scale change. The panel owns one per meter. Message thread.
+class LevelMeterCache
+{
+public:
+    void draw (juce::Graphics& g, juce::Rectangle<float> area, float level, const juce::String& label, const MeterLook& look);
+
+    // How many times the unchanging layer has been rendered, for tests and diagnostics.
+    int getRenderCount() const noexcept { return renderCount; }
+
+private:
+    bool fits (juce::Rectangle<float> area, float scale, const juce::String& label, const MeterLook& look) const;
+    void renderBase (juce::Rectangle<float> area, float scale, const juce::String& label, const MeterLook& look);
+
+    juce::Image base;
+    juce::Rectangle<float> cachedArea;
+    float cachedScale = 1.0f;
+    MeterLook cachedLook;
+    juce::String cachedLabel;
+    int renderCount = 0;
+
+    JUCE_LEAK_DETECTOR (LevelMeterCache)
+};
 } // namespace vantrel

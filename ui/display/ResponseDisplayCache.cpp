@@ -1,8 +1,7 @@
 #include "ResponseDisplayCache.h"
 
+#include "OffscreenLayer.h"
 #include "ResponseDisplay.h"
-
-#include <cmath>
 
 namespace vantrel
 {
@@ -13,12 +12,11 @@ void ResponseDisplayCache::draw (juce::Graphics& g, juce::Rectangle<float> bound
     if (bounds.isEmpty() || ! g.clipRegionIntersects (area))
         return;
 
-    // Rendered at the screen's own resolution, so that a high-density display stays sharp.
-    const auto scale = std::max (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const auto scale = pixelScaleOf (g);
     if (! fits (area, scale, settings))
         render (bounds, area, scale, settings, look);
 
-    drawImage (g);
+    drawOffscreen (g, image, cachedArea, cachedScale);
 }
 
 bool ResponseDisplayCache::isValidFor (const GraphSettings& settings) const noexcept
@@ -34,33 +32,12 @@ bool ResponseDisplayCache::fits (juce::Rectangle<int> area, float scale, const G
 void ResponseDisplayCache::render (juce::Rectangle<float> bounds, juce::Rectangle<int> area, float scale,
                                    const GraphSettings& settings, const DisplayLook& look)
 {
-    image = juce::Image (juce::Image::ARGB,
-                         (int) std::ceil ((float) area.getWidth() * scale),
-                         (int) std::ceil ((float) area.getHeight() * scale),
-                         true);
-    {
-        juce::Graphics imageGraphics (image);
-        imageGraphics.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY())
-                                        .scaled (scale));
-        renderResponseDisplay (imageGraphics, bounds, settings, look);
-    }
+    image = renderOffscreen (area, scale, [&] (juce::Graphics& g) { renderResponseDisplay (g, bounds, settings, look); });
 
     cachedArea = area;
     cachedScale = scale;
     cachedSettings = settings;
     valid = true;
     ++renderCount;
-}
-
-void ResponseDisplayCache::drawImage (juce::Graphics& g) const
-{
-    if (cachedScale == 1.0f)
-    {
-        g.drawImageAt (image, cachedArea.getX(), cachedArea.getY());
-        return;
-    }
-
-    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / cachedScale)
-                                       .translated ((float) cachedArea.getX(), (float) cachedArea.getY()));
 }
 } // namespace vantrel

@@ -28,7 +28,6 @@ private:
     bool fits (juce::Rectangle<int> area, float scale, const GraphSettings& settings) const noexcept;
     void render (juce::Rectangle<float> bounds, juce::Rectangle<int> area, float scale,
                  const GraphSettings& settings, const DisplayLook& look);
-    void drawImage (juce::Graphics& g) const;
 
     juce::Image image;
     juce::Rectangle<int> cachedArea;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <functional>
+
+namespace vantrel
+{
+// Offscreen images of a rectangle of the panel, rendered at the screen's own pixel
+// density so that a high-density display stays sharp, and drawn back in place.
+// Shared by the display's caches; message thread.
+
+// The physical pixels per logical pixel of `g`, never below 1.
+float pixelScaleOf (juce::Graphics& g);
+
+// A cleared ARGB image of `area` at `scale`; `paint` draws into it in the panel's coordinates.
+juce::Image renderOffscreen (juce::Rectangle<int> area, float scale, const std::function<void (juce::Graphics&)>& paint);
+
+// Draws an image from renderOffscreen back onto `area`.
+void drawOffscreen (juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> area, float scale);
+} // namespace vantrel
