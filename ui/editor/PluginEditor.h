@@ -1,20 +1,46 @@
 #pragma once
 
+#include "VantrelGUI.h"
+#include "WindowSizing.h"
+#include "state/AppInfo.h"
+#include "ui/menubar/MenuBar.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class VantrelAudioProcessor;
 
-// The plug-in window. Until the main panel exists it shows the host-style list of
-// parameters. Message thread only.
+// The plug-in window: the menu bar on top and the main panel below. It decides the
+// window size from the display, the scale preset and the size remembered in the
+// processor, keeps the aspect ratio while resized, and takes the undo and redo keys.
+// Message thread only.
 class VantrelAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
     explicit VantrelAudioProcessorEditor (VantrelAudioProcessor& owner);
 
+    void paint (juce::Graphics& g) override;
     void resized() override;
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    // The default size for the current scale preset on the current display.
+    vantrel::PixelSize getAppWindowBounds() const;
+    void applyWindowSizing();
+
+    // What the settings menu calls: the window takes the preset's default size, which is remembered.
+    void chooseScalePreset (MenuBar::GuiScalePreset preset);
+
+    VantrelGUI& getMainPanel() noexcept { return mainPanel; }
+    MenuBar& getMenuBar() noexcept { return menuBar; }
 
 private:
-    juce::GenericAudioProcessorEditor parameterList;
+    juce::Rectangle<int> currentUserArea() const;
+
+    VantrelAudioProcessor& processor;
+    const AppInfo appInfo;
+    VantrelGUI mainPanel;
+    MenuBar menuBar;
+    bool sizingInProgress = false;
+    int currentScalePreset = MenuBar::scale100;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelAudioProcessorEditor)
 };

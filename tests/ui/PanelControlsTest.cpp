@@ -1,0 +1,227 @@
+#include "UiTestHelpers.h"
+
+namespace
+{
+using namespace vantrel::testing;
+using Knob = VantrelGUI::Knob;
+
+struct PanelControls : public PanelFixture
+{
+    Knob& knob (const char* title) { return findControl<Knob> (panel, title); }
+
+    // A press at the knob's centre, drags through `moves` (offsets from the press, with
+    // their modifiers) and a release.
+    void drag (Knob& target, std::initializer_list<std::pair<juce::Point<float>, juce::ModifierKeys>> moves)
+    {
+        const auto start = target.getLocalBounds().getCentre().toFloat();
+        target.mouseDown (mouseEvent (target, start, start));
+        for (const auto& [offset, mods] : moves)
+            target.mouseDrag (mouseEvent (target, start + offset, start, mods));
+        target.mouseUp (mouseEvent (target, start, start));
+    }
+
+    // Exactly one step: one undo empties the history.
+    void expectOneStep()
+    {
+        ASSERT_TRUE (processor.canUndo());
+        const auto after = processor.createFullState();
+        processor.performUndo();
+        EXPECT_FALSE (processor.canUndo());
+        processor.performRedo();
+        EXPECT_TRUE (processor.createFullState().isEquivalentTo (after));
+        processor.performUndo();
+    }
+};
+
+const juce::ModifierKeys plain;
+const juce::ModifierKeys fine { juce::ModifierKeys::commandModifier };
+
+// A press and release, or a drag back to the start once the preset is already marked as
+// modified: the whole state is as before, so nothing is recorded.
+TEST_F (PanelControls, AKnobGestureThatEndsWhereItBeganRecordsNoStep)
+{
+    drag (knob ("Attack"), {});
+    EXPECT_FALSE (processor.canUndo());
+
+    processor.setParamValue ("clip", 30.0f);
+    drag (knob ("Attack"), { { { 0.0f, -40.0f }, plain }, { { 0.0f, 0.0f }, plain } });
+    EXPECT_FLOAT_EQ (rawValue (processor, "attack"), 5.0f);
+    EXPECT_FALSE (processor.canUndo());
+}
+
+TEST_F (PanelControls, AKnobDragIsOneStepThatUndoAndRedoRestore)
+{
+    drag (knob ("Attack"), { { { 0.0f, -10.0f }, plain }, { { 0.0f, -50.0f }, plain } });
+    const auto moved = rawValue (processor, "attack");
+    EXPECT_NEAR (moved, 5.0f + 24.0f * 50.0f / 250.0f, 0.011f);
+
+    processor.performUndo();
+    EXPECT_FLOAT_EQ (rawValue (processor, "attack"), 5.0f);
+    EXPECT_FALSE (processor.canUndo());
+    processor.performRedo();
+    EXPECT_FLOAT_EQ (rawValue (processor, "attack"), moved);
+}
+
+// A tenth of the speed while the modifier is held, and no jump when it changes mid-drag.
+TEST_F (PanelControls, CtrlDragIsFineAndSwitchesWithoutAJump)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<juce::Point<float>, juce::ModifierKeys>> moves;
+        float expectedChange;
+    } cases[] {
+        { "fine all the way", { { { 0.0f, -50.0f }, fine } }, 0.48f },
+        { "coarse then fine", { { { 0.0f, -25.0f }, plain }, { { 0.0f, -50.0f }, fine } }, 2.4f + 0.24f },
+        { "fine then coarse", { { { 0.0f, -25.0f }, fine }, { { 0.0f, -50.0f }, plain } }, 0.24f + 2.4f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        processor.setParamValue ("attack", 0.0f);
+        auto& attack = knob ("Attack");
+        const auto start = attack.getLocalBounds().getCentre().toFloat();
+        attack.mouseDown (mouseEvent (attack, start, start));
+        for (const auto& [offset, mods] : c.moves)
+            attack.mouseDrag (mouseEvent (attack, start + offset, start, mods));
+        attack.mouseUp (mouseEvent (attack, start + c.moves.back().first, start));
+        EXPECT_NEAR (rawValue (processor, "attack"), c.expectedChange, 0.011f);
+    }
+}
+
+TEST_F (PanelControls, DoubleClickResetsToTheDefaultInOneStep)
+{
+    processor.setParamValue ("mix", 40.0f);
+    auto& mix = knob ("Mix");
+    const auto centre = mix.getLocalBounds().getCentre().toFloat();
+    mix.mouseDoubleClick (mouseEvent (mix, centre, centre, {}, 2));
+
+    EXPECT_FLOAT_EQ (rawValue (processor, "mix"), 100.0f);
+    expectOneStep();
+    EXPECT_FLOAT_EQ (rawValue (processor, "mix"), 40.0f);
+}
+
+TEST_F (PanelControls, AWheelStepIsOneUndoStep)
+{
+    auto& sustain = knob ("Sustain");
+    const auto centre = sustain.getLocalBounds().getCentre().toFloat();
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = 0.2f;
+    sustain.mouseWheelMove (mouseEvent (sustain, centre, centre), wheel);
+
+    EXPECT_GT (rawValue (processor, "sustain"), -2.5f);
+    expectOneStep();
+}
+
+TEST_F (PanelControls, TogglesRecordAStepOnlyWhenTheValueMoves)
+{
+    findControl<juce::TextButton> (panel, "Focus Full").onClick();
+    findControl<juce::TextButton> (panel, "Mode Punch").onClick();
+    EXPECT_FALSE (processor.canUndo());
+
+    findControl<juce::TextButton> (panel, "Focus High").onClick();
+    EXPECT_FLOAT_EQ (rawValue (processor, "focus"), 2.0f);
+    expectOneStep();
+
+    findControl<juce::TextButton> (panel, "Mode Smooth").onClick();
+    EXPECT_FLOAT_EQ (rawValue (processor, "mode"), 2.0f);
+    expectOneStep();
+}
+
+TEST_F (PanelControls, PowerClicksToggleInOneStepEach)
+{
+    auto& power = findControl<juce::Button> (panel, "Power");
+    power.onClick();
+    EXPECT_FLOAT_EQ (rawValue (processor, "power"), 0.0f);
+    EXPECT_FALSE (power.getToggleState());
+    expectOneStep();
+    EXPECT_FLOAT_EQ (rawValue (processor, "power"), 1.0f);
+}
+
+TEST_F (PanelControls, TheTimerShowsHostChangesOnTogglesAndLabels)
+{
+    processor.setParamValue ("focus", 0.0f);
+    processor.setParamValue ("mode", 2.0f);
+    processor.setParamValue ("output", -3.5f);
+    tick (panel);
+
+    const struct
+    {
+        const char* title;
+        bool on;
+    } toggles[] {
+        { "Focus Low", true }, { "Focus Full", false }, { "Focus High", false },
+        { "Mode Tight", false }, { "Mode Punch", false }, { "Mode Smooth", true },
+    };
+    for (const auto& t : toggles)
+        EXPECT_EQ (findControl<juce::TextButton> (panel, t.title).getToggleState(), t.on) << t.title;
+
+    EXPECT_EQ (findControl<juce::Label> (panel, "Output Value").getText(), "-3.5 dB");
+}
+
+TEST_F (PanelControls, PowerOffHidesTheValueLabelsButTheKnobsStayUsable)
+{
+    processor.setParamValue ("power", 0.0f);
+    tick (panel);
+    EXPECT_FALSE (findControl<juce::Label> (panel, "Attack Value").isVisible());
+
+    drag (knob ("Punch"), { { { 0.0f, -25.0f }, plain } });
+    EXPECT_GT (rawValue (processor, "punch"), 30.0f);
+
+    processor.setParamValue ("power", 1.0f);
+    tick (panel);
+    EXPECT_TRUE (findControl<juce::Label> (panel, "Attack Value").isVisible());
+}
+
+TEST_F (PanelControls, EveryControlHasAnAccessibleTitle)
+{
+    auto controls = 0;
+    for (auto* child : panel.getChildren())
+        if (dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<juce::Button*> (child) != nullptr
+            || dynamic_cast<juce::Label*> (child) != nullptr)
+        {
+            EXPECT_TRUE (child->getTitle().isNotEmpty());
+            ++controls;
+        }
+    EXPECT_EQ (controls, 7 + 7 + 6 + 1);
+}
+
+struct EditorKeys : public ::testing::Test
+{
+    VantrelAudioProcessor processor;
+    VantrelAudioProcessorEditor editor { processor };
+};
+
+TEST_F (EditorKeys, UndoAndRedoKeys)
+{
+    using juce::ModifierKeys;
+    const auto command = ModifierKeys::commandModifier;
+    const struct
+    {
+        const char* name;
+        juce::KeyPress key;
+        bool undoes;
+    } cases[] {
+        { "Ctrl+Z", juce::KeyPress ('z', command, 0), true },
+        { "Ctrl+Shift+Z", juce::KeyPress ('Z', command | ModifierKeys::shiftModifier, 0), false },
+        { "Ctrl+Y", juce::KeyPress ('y', command, 0), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        processor.beginUndoTransaction ("Edit Vantrel");
+        processor.setParamValue ("clip", 70.0f);
+        processor.commitUndoTransactionIfNeeded();
+        if (! c.undoes)
+            processor.performUndo();
+
+        EXPECT_TRUE (editor.keyPressed (c.key));
+        EXPECT_FLOAT_EQ (rawValue (processor, "clip"), c.undoes ? 25.0f : 70.0f);
+        processor.setParamValue ("clip", 25.0f);
+    }
+
+    EXPECT_FALSE (editor.keyPressed (juce::KeyPress ('z', 0, 0)));
+}
+} // namespace

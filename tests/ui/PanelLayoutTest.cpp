@@ -1,0 +1,83 @@
+#include "ui/editor/PanelLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using vantrel::layoutPanel;
+
+struct ExpectedRectangle
+{
+    const char* name;
+    juce::Rectangle<float> actual;
+    juce::Rectangle<float> expected;
+};
+
+void expectNear (const ExpectedRectangle& row)
+{
+    SCOPED_TRACE (row.name);
+    EXPECT_NEAR (row.actual.getX(), row.expected.getX(), 0.1f);
+    EXPECT_NEAR (row.actual.getY(), row.expected.getY(), 0.1f);
+    EXPECT_NEAR (row.actual.getWidth(), row.expected.getWidth(), 0.1f);
+    EXPECT_NEAR (row.actual.getHeight(), row.expected.getHeight(), 0.1f);
+}
+
+juce::Rectangle<float> whole (int x, int y, int w, int h)
+{
+    return juce::Rectangle<int> (x, y, w, h).toFloat();
+}
+
+TEST (PanelLayout, WorkedExampleAt1000By645)
+{
+    const auto layout = layoutPanel (1000.0f, 645.0f);
+
+    const ExpectedRectangle rows[] {
+        { "header", layout.header, { 30.0f, 22.6f, 940.0f, 60.0f } },
+        { "left column", layout.leftColumn, { 30.0f, 82.6f, 133.5f, 539.9f } },
+        { "centre top", layout.centreTop, { 169.3f, 82.6f, 602.2f, 404.7f } },
+        { "knob row", layout.knobRow, { 169.3f, 490.2f, 602.2f, 132.3f } },
+        { "right column", layout.rightColumn, { 777.3f, 82.6f, 192.7f, 539.9f } },
+        { "response display", layout.responseDisplayBounds, { 189.1f, 100.4f, 562.5f, 369.1f } },
+        { "attack", layout.knobs[0].toFloat(), whole (41, 136, 111, 111) },
+        { "sustain", layout.knobs[1].toFloat(), whole (42, 306, 109, 109) },
+        { "sensitivity", layout.knobs[2].toFloat(), whole (42, 475, 109, 109) },
+        { "punch", layout.knobs[3].toFloat(), whole (234, 513, 94, 94) },
+        { "clip", layout.knobs[4].toFloat(), whole (360, 513, 94, 94) },
+        { "mix", layout.knobs[5].toFloat(), whole (487, 513, 94, 94) },
+        { "output", layout.knobs[6].toFloat(), whole (613, 513, 94, 94) },
+        { "HIGH", layout.focusToggles[2].toFloat(), whole (800, 141, 148, 26) },
+        { "FULL", layout.focusToggles[1].toFloat(), whole (800, 173, 148, 26) },
+        { "LOW", layout.focusToggles[0].toFloat(), whole (800, 206, 148, 26) },
+        { "TIGHT", layout.modeToggles[0].toFloat(), whole (800, 278, 148, 26) },
+        { "PUNCH", layout.modeToggles[1].toFloat(), whole (800, 311, 148, 26) },
+        { "SMOOTH", layout.modeToggles[2].toFloat(), whole (800, 344, 148, 26) },
+        { "power", layout.powerButton.toFloat(), whole (855, 23, 40, 40) },
+        { "focus caption", layout.focusCaption, { 796.6f, 115.0f, 154.2f, 18.6f } },
+        { "mode caption", layout.modeCaption, { 796.6f, 252.7f, 154.2f, 18.6f } },
+        { "input meter", layout.inputMeterBounds, { 796.6f, 390.5f, 67.8f, 199.5f } },
+        { "output meter", layout.outputMeterBounds, { 882.9f, 390.5f, 67.8f, 199.5f } },
+    };
+
+    for (const auto& row : rows)
+        expectNear (row);
+}
+
+// Nothing may be laid out on top of anything else, at any scale the editor allows.
+TEST (PanelLayout, ControlsNeverOverlapAcrossSizes)
+{
+    for (const auto width : { 500.0f, 1000.0f, 1560.0f })
+    {
+        const auto layout = layoutPanel (width, 0.91f * width / 1.55f);
+        std::vector<juce::Rectangle<int>> controls (layout.knobs.begin(), layout.knobs.end());
+        controls.insert (controls.end(), layout.focusToggles.begin(), layout.focusToggles.end());
+        controls.insert (controls.end(), layout.modeToggles.begin(), layout.modeToggles.end());
+        controls.push_back (layout.powerButton);
+        controls.push_back (layout.inputMeterBounds.getSmallestIntegerContainer());
+        controls.push_back (layout.outputMeterBounds.getSmallestIntegerContainer());
+
+        for (size_t a = 0; a < controls.size(); ++a)
+            for (size_t b = a + 1; b < controls.size(); ++b)
+                EXPECT_FALSE (controls[a].intersects (controls[b])) << "width " << width << ": " << a << " and " << b;
+    }
+}
+} // namespace

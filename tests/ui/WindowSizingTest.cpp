@@ -1,0 +1,205 @@
+#include "UiTestHelpers.h"
+
+#include "state/UserPreferences.h"
+#include "ui/editor/WindowSizing.h"
+
+namespace
+{
+using vantrel::PixelSize;
+
+struct SizingCase
+{
+    int displayWidth, displayHeight;
+    std::array<PixelSize, 5> perPreset;
+};
+
+const SizingCase sizingTable[] {
+    { 1920, 1055, { { { 500, 323 }, { 736, 475 }, { 981, 633 }, { 1226, 791 }, { 1472, 950 } } } },
+    { 2560, 1415, { { { 658, 425 }, { 987, 637 }, { 1316, 849 }, { 1560, 1006 }, { 1560, 1006 } } } },
+    { 1440, 875, { { { 500, 323 }, { 611, 394 }, { 814, 525 }, { 1018, 657 }, { 1221, 788 } } } },
+};
+
+TEST (WindowSizing, DefaultSizesMatchTheTableForEveryDisplayAndPreset)
+{
+    for (const auto& row : sizingTable)
+        for (int preset = 0; preset < 5; ++preset)
+        {
+            const auto size = vantrel::defaultWindowSize (AppInfo {}, { row.displayWidth, row.displayHeight }, preset);
+            EXPECT_EQ (size.width, row.perPreset[(size_t) preset].width) << row.displayWidth << " preset " << preset;
+            EXPECT_EQ (size.height, row.perPreset[(size_t) preset].height) << row.displayWidth << " preset " << preset;
+        }
+}
+
+TEST (WindowSizing, PresetsOutsideTheRangeScaleByOne)
+{
+    for (const auto preset : { -1, 5, 99 })
+        EXPECT_EQ (vantrel::defaultWindowSize (AppInfo {}, { 1920, 1055 }, preset), (PixelSize { 981, 633 }));
+}
+
+TEST (WindowSizing, LimitsOnAFullHdDisplay)
+{
+    const auto limits = vantrel::windowLimits (AppInfo {}, { 1920, 1055 });
+    EXPECT_EQ (limits.minWidth, 500);
+    EXPECT_EQ (limits.minHeight, 323);
+    EXPECT_EQ (limits.maxWidth, 1560);
+    EXPECT_EQ (limits.maxHeight, 1006);
+}
+
+// Whatever the preset, a display narrower than the minimum width keeps the window on it.
+TEST (WindowSizing, NarrowDisplaysNeverGetAWiderWindow)
+{
+    for (const auto width : { 1, 320, 499 })
+    {
+        const juce::Rectangle<int> area (width, 700);
+        const auto limits = vantrel::windowLimits (AppInfo {}, area);
+        EXPECT_EQ (limits.minWidth, width);
+        EXPECT_EQ (limits.maxWidth, width);
+
+        for (int preset = 0; preset < 5; ++preset)
+        {
+            const auto size = vantrel::defaultWindowSize (AppInfo {}, area, preset);
+            EXPECT_LE (size.width, width);
+            EXPECT_LE (size.height, 700);
+        }
+    }
+}
+
+TEST (WindowSizing, LowDisplaysKeepTheirHeightAndGiveUpTheAspectRatio)
+{
+    EXPECT_EQ (vantrel::defaultWindowSize (AppInfo {}, { 1920, 300 }, MenuBar::scale150), (PixelSize { 465, 300 }));
+}
+
+// With no display at all (a plug-in build step) every size is still at least one pixel.
+TEST (WindowSizing, AnEmptyUserAreaGivesOnePixelNotZero)
+{
+    const auto size = vantrel::defaultWindowSize (AppInfo {}, {}, MenuBar::scale100);
+    EXPECT_EQ (size, (PixelSize { 1, 1 }));
+    const auto limits = vantrel::windowLimits (AppInfo {}, {});
+    EXPECT_EQ (limits.minWidth, 1);
+    EXPECT_EQ (limits.minHeight, 1);
+}
+
+TEST (WindowSizing, SavedSizesAreClampedPerSideWithoutTheAspectRatio)
+{
+    const auto limits = vantrel::windowLimits (AppInfo {}, { 1920, 1055 });
+    const struct
+    {
+        vantrel::WindowSize saved;
+        PixelSize expected;
+    } cases[] {
+        { { 2000.0f, 1000.0f, true }, { 1560, 1000 } },
+        { { 100.0f, 50.0f, true }, { 500, 323 } },
+        { { 3000.0f, 3000.0f, true }, { 1560, 1006 } },
+        { { 700.5f, 451.5f, true }, { 700, 452 } },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (vantrel::restoredWindowSize (c.saved, limits), c.expected) << c.saved.width << " x " << c.saved.height;
+}
+
+TEST (WindowSizing, TheDisplayOverlappingMostWinsAndTiesGoToTheLater)
+{
+    juce::Displays::Display left, right;
+    left.totalArea = left.userArea = { 0, 0, 1920, 1080 };
+    right.totalArea = right.userArea = { 1920, 0, 2560, 1440 };
+    const juce::Array<juce::Displays::Display> displays { left, right };
+
+    EXPECT_EQ (vantrel::userAreaOverlapping (displays, { 100, 100, 800, 500 }), left.userArea);
+    EXPECT_EQ (vantrel::userAreaOverlapping (displays, { 1800, 100, 800, 500 }), right.userArea);
+    EXPECT_EQ (vantrel::userAreaOverlapping (displays, { 0, 0, 0, 0 }), right.userArea);
+    EXPECT_FALSE (vantrel::userAreaOverlapping ({}, { 0, 0, 100, 100 }).has_value());
+}
+
+// The editor on the test display: the processor's remembered size and the host's resizes.
+struct EditorSizing : public ::testing::Test
+{
+    static juce::Rectangle<int> userArea()
+    {
+        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    }
+
+    static PixelSize sizeOf (const juce::Component& c) { return { c.getWidth(), c.getHeight() }; }
+
+    static PixelSize savedSize (VantrelAudioProcessor& p)
+    {
+        const auto saved = p.getSavedWindowSize();
+        EXPECT_TRUE (saved.isSet);
+        return { (int) saved.width, (int) saved.height };
+    }
+
+    VantrelAudioProcessor processor;
+};
+
+TEST_F (EditorSizing, ANewInstanceOpensAtTheDefaultSizeAndRemembersIt)
+{
+    VantrelAudioProcessorEditor editor (processor);
+    const auto expected = vantrel::defaultWindowSize (AppInfo {}, userArea(), MenuBar::scale100);
+    EXPECT_EQ (sizeOf (editor), expected);
+    EXPECT_EQ (savedSize (processor), expected);
+}
+
+TEST_F (EditorSizing, ASavedSizeReopensClampedToTheDisplay)
+{
+    processor.setSavedWindowSize ({ 5000.0f, 4000.0f, true });
+    VantrelAudioProcessorEditor editor (processor);
+    const auto limits = vantrel::windowLimits (AppInfo {}, userArea());
+    EXPECT_EQ (sizeOf (editor), (PixelSize { limits.maxWidth, limits.maxHeight }));
+}
+
+TEST_F (EditorSizing, HostResizesBelowTheMinimumAreLaidOutButNotRemembered)
+{
+    VantrelAudioProcessorEditor editor (processor);
+    editor.setSize (700, 452);
+    EXPECT_EQ (savedSize (processor), (PixelSize { 700, 452 }));
+
+    for (const auto& tooSmall : { PixelSize { 499, 400 }, PixelSize { 600, 322 } })
+    {
+        editor.setSize (tooSmall.width, tooSmall.height);
+        EXPECT_EQ (editor.getMainPanel().getBottom(), tooSmall.height);
+        EXPECT_EQ (savedSize (processor), (PixelSize { 700, 452 }));
+    }
+}
+
+TEST_F (EditorSizing, TheMenuBarTakesNinePercentAndThePanelTheRest)
+{
+    VantrelAudioProcessorEditor editor (processor);
+    editor.setSize (1000, 700);
+    EXPECT_EQ (editor.getMenuBar().getBounds(), juce::Rectangle<int> (0, 0, 1000, 63));
+    EXPECT_EQ (editor.getMainPanel().getBounds(), juce::Rectangle<int> (0, 63, 1000, 637));
+}
+
+TEST_F (EditorSizing, ChoosingAScaleDiscardsADraggedSizeAndRemembersTheNewOne)
+{
+    VantrelAudioProcessorEditor editor (processor);
+    editor.setSize (700, 452);
+
+    editor.getMenuBar().onScalePresetChosen (MenuBar::scale50);
+
+    const auto expected = vantrel::defaultWindowSize (AppInfo {}, userArea(), MenuBar::scale50);
+    EXPECT_EQ (sizeOf (editor), expected);
+    EXPECT_EQ (savedSize (processor), expected);
+    EXPECT_EQ (editor.getMenuBar().getCurrentScalePreset(), MenuBar::scale50);
+}
+
+TEST_F (EditorSizing, ANewWindowStartsAtTheUsersDefaultScale)
+{
+    UserPreferences preferences;
+    preferences.initialise (AppInfo {});
+    preferences.saveDefaultGuiScalePreset ("75");
+
+    VantrelAudioProcessorEditor editor (processor);
+    EXPECT_EQ (sizeOf (editor), vantrel::defaultWindowSize (AppInfo {}, userArea(), MenuBar::scale75));
+    EXPECT_EQ (editor.getMenuBar().getCurrentScalePreset(), MenuBar::scale75);
+
+    preferences.saveDefaultGuiScalePreset ("100");
+}
+
+TEST_F (EditorSizing, DraggingKeepsTheAspectRatio)
+{
+    VantrelAudioProcessorEditor editor (processor);
+    auto* constrainer = editor.getConstrainer();
+    ASSERT_NE (constrainer, nullptr);
+    EXPECT_NEAR (constrainer->getFixedAspectRatio(), 1.55, 1.0e-6);
+    EXPECT_TRUE (editor.isResizable());
+}
+} // namespace

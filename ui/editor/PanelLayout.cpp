@@ -1,0 +1,115 @@
+#include "PanelLayout.h"
+
+namespace vantrel
+{
+namespace
+{
+// A square knob of `side` times the cell height, centred and then dropped by `drop` times it.
+juce::Rectangle<int> knobInCell (juce::Rectangle<float> cell, float side, float drop)
+{
+    const auto s = side * cell.getHeight();
+    return juce::Rectangle<float> (s, s).withCentre (cell.getCentre())
+                                        .translated (0.0f, drop * cell.getHeight())
+                                        .toNearestInt();
+}
+
+std::array<juce::Rectangle<float>, 3> leftColumnCells (juce::Rectangle<float> column)
+{
+    auto area = column.reduced (0.0f, 0.03f * column.getHeight());
+    const auto third = area.getHeight() / 3.0f;
+    const auto sideInset = 0.12f * column.getWidth();
+
+    std::array<juce::Rectangle<float>, 3> cells;
+    for (size_t k = 0; k < cells.size(); ++k)
+    {
+        const auto inset = (k == 0 ? 0.03f : 0.04f) * third;
+        cells[k] = area.removeFromTop (third).reduced (sideInset, inset);
+    }
+    return cells;
+}
+
+std::array<juce::Rectangle<float>, 4> knobRowCells (juce::Rectangle<float> row)
+{
+    auto area = row.reduced (0.08f * row.getWidth(), 0.0f);
+    const auto slotWidth = area.getWidth() / 4.0f;
+
+    std::array<juce::Rectangle<float>, 4> cells;
+    for (auto& cell : cells)
+        cell = area.removeFromLeft (slotWidth).reduced (0.1f * slotWidth, 0.0f);
+    return cells;
+}
+
+// Three buttons under a caption strip, each a third of the group less a gap.
+std::array<juce::Rectangle<int>, 3> toggleStack (juce::Rectangle<float> caption, float columnHeight)
+{
+    const auto group = juce::Rectangle<float> (caption.getX(), caption.getBottom() + 0.013f * columnHeight,
+                                               caption.getWidth(), 0.182f * columnHeight)
+                           .reduced (0.02f * caption.getWidth(), 0.0f);
+    const auto slot = group.getHeight() / 3.0f;
+
+    std::array<juce::Rectangle<int>, 3> stack;
+    for (size_t k = 0; k < stack.size(); ++k)
+        stack[k] = group.withY (group.getY() + (float) k * slot).withHeight (0.8f * slot).toNearestInt();
+    return stack;
+}
+
+void layoutRightColumn (PanelLayout& layout)
+{
+    const auto column = layout.rightColumn;
+    const auto h = column.getHeight();
+    const auto strip = [&] (float top)
+    {
+        return juce::Rectangle<float> (column.getX() + 0.1f * column.getWidth(), column.getY() + top * h,
+                                       0.8f * column.getWidth(), 0.0345f * h);
+    };
+
+    layout.focusCaption = strip (0.06f);
+    layout.modeCaption = strip (0.315f);
+
+    const auto focusStack = toggleStack (layout.focusCaption, h);
+    layout.focusToggles = { focusStack[2], focusStack[1], focusStack[0] };
+    layout.modeToggles = toggleStack (layout.modeCaption, h);
+
+    const auto meterHeight = 0.3696f * h;
+    auto meters = layout.focusCaption.withY (column.getBottom() - 0.06f * h - meterHeight).withHeight (meterHeight);
+    const auto meterWidth = 0.44f * meters.getWidth();
+    layout.inputMeterBounds = meters.removeFromLeft (meterWidth);
+    layout.outputMeterBounds = meters.removeFromRight (meterWidth);
+}
+} // namespace
+
+PanelLayout layoutPanel (float width, float height)
+{
+    PanelLayout layout;
+
+    const juce::Rectangle<float> content (0.03f * width, 0.035f * height, 0.94f * width, 0.93f * height);
+    auto body = content;
+    layout.header = body.removeFromTop (0.1f * content.getHeight());
+
+    const auto gap = 0.009f * height;
+    layout.rightColumn = body.removeFromRight (0.205f * content.getWidth());
+    body.removeFromRight (gap);
+    layout.leftColumn = body.removeFromLeft (0.18f * (content.getWidth() - layout.rightColumn.getWidth() - gap));
+    body.removeFromLeft (gap);
+
+    auto centre = body;
+    layout.knobRow = centre.removeFromBottom (0.245f * body.getHeight());
+    layout.centreTop = centre.withTrimmedBottom (0.5f * gap);
+    layout.responseDisplayBounds = layout.centreTop.reduced (0.033f * layout.centreTop.getWidth(),
+                                                             0.044f * layout.centreTop.getHeight());
+
+    layout.leftCells = leftColumnCells (layout.leftColumn);
+    layout.rowCells = knobRowCells (layout.knobRow);
+
+    // The row's knobs sit a little higher and larger in their shorter cells, leaving room for the value label.
+    for (size_t k = 0; k < 3; ++k)
+        layout.knobs[k] = knobInCell (layout.leftCells[k], 0.7f, 0.05f);
+    for (size_t k = 0; k < 4; ++k)
+        layout.knobs[3 + k] = knobInCell (layout.rowCells[k], 0.71f, 0.028f);
+
+    layout.powerButton = juce::Rectangle<float> (0.855f * width, 0.035f * height, 0.04f * width, 0.04f * width).toNearestInt();
+
+    layoutRightColumn (layout);
+    return layout;
+}
+} // namespace vantrel

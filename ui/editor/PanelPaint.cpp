@@ -1,0 +1,171 @@
+#include "VantrelGUI.h"
+
+namespace
+{
+constexpr std::array<const char*, vantrel::numKnobs> knobCaptions { "ATTACK", "SUSTAIN", "SENSITIVITY",
+                                                                   "PUNCH", "CLIP", "MIX", "OUTPUT" };
+
+void drawSpacedText (juce::Graphics& g, const juce::String& text, juce::Font font, juce::Rectangle<float> area,
+                     juce::Justification justification, float spacing)
+{
+    font.setExtraKerningFactor (spacing);
+    g.setFont (font);
+    g.drawText (text, area, justification, false);
+}
+} // namespace
+
+void VantrelGUI::paint (juce::Graphics& g)
+{
+    paintBackground (g);
+    paintFrame (g);
+    paintSections (g);
+    paintHeader (g);
+    paintKnobCaptions (g);
+    paintToggleCaptions (g);
+}
+
+juce::Colour VantrelGUI::captionColour() const
+{
+    return juce::Colour (metrics.powered ? 0xffdcdce4 : 0xff8a8a94);
+}
+
+juce::Rectangle<float> VantrelGUI::frameBounds() const
+{
+    return getLocalBounds().toFloat().reduced (0.01f * (float) getWidth(), 0.02f * (float) getHeight());
+}
+
+float VantrelGUI::frameCorner() const
+{
+    return std::max (1.0f, 0.024f * metrics.shortSide);
+}
+
+// Only the margin around the frame shows the gradient, so the frame's solid inside is left out
+// of it: a gradient costs far more per pixel than a solid fill.
+void VantrelGUI::paintBackground (juce::Graphics& g) const
+{
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.excludeClipRegion (frameBounds().reduced (frameCorner()).getSmallestIntegerContainer().reduced (1));
+    g.setGradientFill ({ juce::Colour (0xff0d101a), 0.0f, 0.0f, juce::Colour (0xff090a12), 0.0f, (float) getHeight(), false });
+    g.fillAll();
+}
+
+void VantrelGUI::paintFrame (juce::Graphics& g) const
+{
+    const auto frame = frameBounds();
+    const auto corner = frameCorner();
+
+    {
+        // The section plates cover most of it; their insides are not filled twice.
+        const juce::Graphics::ScopedSaveState saved (g);
+        for (const auto& section : sections())
+            g.excludeClipRegion (section.reduced (sectionCorner()).getSmallestIntegerContainer().reduced (1));
+        g.setColour (juce::Colour (0xff10131d));
+        g.fillRoundedRectangle (frame, corner);
+    }
+
+    const auto edge = metrics.powered ? juce::Colour (accentA).withAlpha (0.3f) : juce::Colour (0x18ffffff);
+    g.setColour (edge);
+    g.drawRoundedRectangle (frame, corner, metrics.thickness (0.0016f));
+}
+
+std::array<juce::Rectangle<float>, 4> VantrelGUI::sections() const
+{
+    return { layout.leftColumn, layout.centreTop, layout.knobRow, layout.rightColumn };
+}
+
+float VantrelGUI::sectionCorner() const
+{
+    return std::max (1.0f, 0.016f * metrics.shortSide);
+}
+
+// Recessed plates behind the three areas of controls and the display.
+void VantrelGUI::paintSections (juce::Graphics& g) const
+{
+    const auto corner = sectionCorner();
+    for (const auto& section : sections())
+    {
+        g.setColour (juce::Colour (0xff0c0e18));
+        g.fillRoundedRectangle (section, corner);
+        g.setColour (juce::Colour (0x12ffffff));
+        g.drawRoundedRectangle (section, corner, metrics.thickness (0.0012f));
+    }
+}
+
+void VantrelGUI::paintHeader (juce::Graphics& g) const
+{
+    auto area = layout.header.withTrimmedBottom (0.18f * layout.header.getHeight());
+    const auto iconSide = 0.62f * area.getHeight();
+
+    if (logo != nullptr)
+    {
+        // Clipped first: a drawable with opacity renders through a layer the size of the clip.
+        const auto icon = area.removeFromLeft (iconSide).withSizeKeepingCentre (iconSide, iconSide);
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (icon.getSmallestIntegerContainer());
+        logo->drawWithin (g, icon, juce::RectanglePlacement::centred, metrics.powered ? 0.9f : 0.45f);
+        area.removeFromLeft (0.35f * iconSide);
+    }
+
+    const auto titleFont = scaledFont (0.036f, 1);
+    const auto titleWidth = 1.12f * (float) titleFont.getStringWidth ("VANTREL Q7");
+    g.setColour (juce::Colour (metrics.powered ? 0xfff3f0fb : 0xff9a9aa6));
+    drawSpacedText (g, "VANTREL Q7", titleFont, area.removeFromLeft (titleWidth), juce::Justification::centredLeft, 0.06f);
+
+    const auto divider = area.removeFromLeft (0.03f * metrics.shortSide);
+    g.setColour (juce::Colour (metrics.powered ? accentA : 0xff5a5a66).withAlpha (0.7f));
+    g.fillRect (juce::Rectangle<float> (metrics.thickness (0.0016f), 0.42f * area.getHeight()).withCentre (divider.getCentre()));
+
+    g.setColour (juce::Colour (metrics.powered ? 0xffa9b3d6 : 0xff787a84));
+    drawSpacedText (g, "TRANSIENT SHAPER", scaledFont (0.02f, 0), area, juce::Justification::centredLeft, 0.22f);
+
+    if (metrics.powered)
+    {
+        const auto line = layout.header.withY (layout.header.getBottom() - 0.09f * layout.header.getHeight())
+                              .withHeight (metrics.thickness (0.0014f))
+                              .withWidth (0.3f * layout.header.getWidth());
+        g.setGradientFill ({ juce::Colour (accentA).withAlpha (0.55f), line.getX(), line.getY(),
+                             juce::Colour (accentB).withAlpha (0.0f), line.getRight(), line.getY(), false });
+        g.fillRect (line);
+    }
+}
+
+void VantrelGUI::paintKnobCaptions (juce::Graphics& g) const
+{
+    for (size_t k = 0; k < knobCaptions.size(); ++k)
+        drawKnobCaption (g, layout.knobs[k], knobCaptions[k]);
+}
+
+// Above the knob, centred on it.
+void VantrelGUI::drawKnobCaption (juce::Graphics& g, juce::Rectangle<int> knobBounds, const juce::String& text) const
+{
+    const auto knob = knobBounds.toFloat();
+    const auto height = 0.03f * metrics.shortSide;
+    const auto area = juce::Rectangle<float> (knob.getX() - 0.5f * knob.getWidth(), knob.getY() - 1.05f * height,
+                                              2.0f * knob.getWidth(), height);
+    g.setColour (captionColour());
+    drawSpacedText (g, text, scaledFont (0.0175f, 1), area, juce::Justification::centred, 0.14f);
+}
+
+void VantrelGUI::paintToggleCaptions (juce::Graphics& g) const
+{
+    drawStripCaption (g, layout.focusCaption, "FOCUS");
+    drawStripCaption (g, layout.modeCaption, "MODE");
+}
+
+// The caption between two hairlines that run to the strip's edges.
+void VantrelGUI::drawStripCaption (juce::Graphics& g, juce::Rectangle<float> strip, const juce::String& text) const
+{
+    auto font = scaledFont (0.0175f, 1);
+    font.setExtraKerningFactor (0.14f);
+    const auto textWidth = (float) font.getStringWidth (text) + 0.03f * metrics.shortSide;
+    const auto textArea = strip.withSizeKeepingCentre (textWidth, strip.getHeight());
+    const auto lineThickness = metrics.thickness (0.0012f);
+
+    g.setColour (juce::Colour (0x1fffffff));
+    for (const auto& side : { strip.withRight (textArea.getX()), strip.withLeft (textArea.getRight()) })
+        g.fillRect (side.withSizeKeepingCentre (side.getWidth(), lineThickness));
+
+    g.setColour (captionColour());
+    g.setFont (font);
+    g.drawText (text, textArea, juce::Justification::centred, false);
+}

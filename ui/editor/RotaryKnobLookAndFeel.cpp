@@ -1,0 +1,101 @@
+#include "VantrelGUI.h"
+
+namespace
+{
+struct KnobLook
+{
+    juce::Colour arcStart, arcEnd, pointer;
+    float glowAlpha;
+    float bodyBrightness;
+};
+
+KnobLook lookFor (bool powered, bool hovered, bool pressed)
+{
+    if (! powered)
+        return { juce::Colour (0xff4a4c58), juce::Colour (0xff4a4c58), juce::Colour (0xff8a8a94), 0.0f, 0.0f };
+
+    const auto pointer = pressed ? juce::Colour (0xffffffff) : juce::Colour (0xfff0ecfa);
+    return { juce::Colour (VantrelGUI::accentB), juce::Colour (VantrelGUI::accentA), pointer,
+             pressed ? 0.34f : (hovered ? 0.26f : 0.16f), hovered || pressed ? 0.07f : 0.0f };
+}
+
+juce::Path arcPath (juce::Point<float> centre, float radius, float from, float to)
+{
+    juce::Path path;
+    path.addCentredArc (centre.x, centre.y, radius, radius, 0.0f, from, to, true);
+    return path;
+}
+
+void strokeArc (juce::Graphics& g, const juce::Path& arc, float thickness)
+{
+    g.strokePath (arc, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
+void drawBody (juce::Graphics& g, juce::Point<float> centre, float radius, float shortSide, const KnobLook& look)
+{
+    const auto circle = [&] (float r) { return juce::Rectangle<float> (2.0f * r, 2.0f * r).withCentre (centre); };
+
+    g.setColour (juce::Colour (0x8c000000));
+    g.fillEllipse (circle (1.04f * radius).translated (0.0f, 0.008f * shortSide));
+
+    g.setGradientFill ({ juce::Colour (0xff2c3143).brighter (look.bodyBrightness), centre.x, centre.y - radius,
+                         juce::Colour (0xff131621).brighter (look.bodyBrightness), centre.x, centre.y + radius, false });
+    g.fillEllipse (circle (radius));
+
+    g.setGradientFill ({ juce::Colour (0x38ffffff), centre.x, centre.y - radius,
+                         juce::Colour (0x06ffffff), centre.x, centre.y + radius, false });
+    g.drawEllipse (circle (radius), std::max (1.0f, 0.0016f * shortSide));
+
+    g.setGradientFill ({ juce::Colour (0xff191c28), centre.x, centre.y - radius,
+                         juce::Colour (0xff232738), centre.x, centre.y + radius, false });
+    g.fillEllipse (circle (0.74f * radius));
+}
+
+void drawKnobPointer (juce::Graphics& g, juce::Point<float> centre, float radius, float angle, float thickness, juce::Colour colour)
+{
+    const auto at = [&] (float r) { return centre.getPointOnCircumference (r, angle); };
+    g.setColour (colour);
+    g.drawLine ({ at (0.3f * radius), at (0.9f * radius) }, thickness);
+    g.fillEllipse (juce::Rectangle<float> (thickness, thickness).withCentre (at (0.9f * radius)));
+    g.fillEllipse (juce::Rectangle<float> (thickness, thickness).withCentre (at (0.3f * radius)));
+}
+} // namespace
+
+void VantrelGUI::RotaryKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
+                                                          float startAngle, float endAngle, juce::Slider& slider)
+{
+    const auto bounds = juce::Rectangle<int> (x, y, width, height).toFloat();
+    const auto look = lookFor (metrics.powered, slider.isMouseOverOrDragging(), slider.isMouseButtonDown());
+    const auto ring = metrics.thickness (0.0085f);
+    const auto centre = bounds.getCentre();
+    const auto ringRadius = 0.5f * std::min (bounds.getWidth(), bounds.getHeight()) - 1.2f * ring;
+
+    g.setColour (juce::Colour (0xff24283a));
+    strokeArc (g, arcPath (centre, ringRadius, startAngle, endAngle), ring);
+
+    // Gains that go both ways draw their arc from 0 dB at the top.
+    const auto origin = slider.getMinimum() < 0.0 && slider.getMaximum() > 0.0
+                            ? (float) slider.valueToProportionOfLength (0.0) : 0.0f;
+    const auto angleOf = [&] (float proportion) { return startAngle + proportion * (endAngle - startAngle); };
+    const auto valueAngle = angleOf (position);
+    const auto arc = arcPath (centre, ringRadius, angleOf (std::min (origin, position)), angleOf (std::max (origin, position)));
+
+    const juce::ColourGradient arcFill (look.arcStart, bounds.getX(), bounds.getBottom(), look.arcEnd, bounds.getRight(), bounds.getY(), false);
+    if (look.glowAlpha > 0.0f)
+    {
+        g.setGradientFill (arcFill);
+        g.setOpacity (look.glowAlpha);
+        strokeArc (g, arc, 2.6f * ring);
+        g.setOpacity (1.0f);
+    }
+    g.setGradientFill (arcFill);
+    strokeArc (g, arc, ring);
+
+    const auto bodyRadius = ringRadius - 1.7f * ring;
+    drawBody (g, centre, bodyRadius, metrics.shortSide, look);
+    drawKnobPointer (g, centre, bodyRadius, valueAngle, metrics.thickness (0.0058f), look.pointer);
+
+    g.setColour (look.pointer);
+    const auto dot = 0.55f * ring;
+    g.fillEllipse (juce::Rectangle<float> (dot, dot).withCentre (centre.getPointOnCircumference (ringRadius, valueAngle)));
+}

@@ -1,0 +1,65 @@
+#include "VantrelGUI.h"
+
+#include "ValueText.h"
+#include "engine/PluginProcessor.h"
+
+void VantrelGUI::EditableValueLabel::textWasEdited()
+{
+    if (onCommit != nullptr)
+        onCommit (getText());
+}
+
+void VantrelGUI::EditableValueLabel::editorShown (juce::TextEditor* textEditor)
+{
+    textEditor->setInputRestrictions (0, vantrel::typedValueCharacters);
+    textEditor->setJustification (juce::Justification::centred);
+}
+
+void VantrelGUI::configureValueLabel (EditableValueLabel& label, std::function<void (const juce::String&)> commit)
+{
+    label.onCommit = std::move (commit);
+    label.setEditable (true, true, false);
+    label.setJustificationType (juce::Justification::centred);
+    label.setColour (juce::Label::textColourId, juce::Colour (0xffc9cbe0));
+    label.setColour (juce::Label::textWhenEditingColourId, juce::Colours::white);
+    label.setColour (juce::Label::backgroundWhenEditingColourId, juce::Colour (0xff141827));
+    label.setColour (juce::Label::outlineWhenEditingColourId, juce::Colour (accentA));
+    label.setColour (juce::TextEditor::highlightColourId, juce::Colour (accentA).withAlpha (0.45f));
+    label.setColour (juce::CaretComponent::caretColourId, juce::Colour (accentA));
+    addAndMakeVisible (label);
+}
+
+// Just under the knob, where its arc leaves the bottom open.
+void VantrelGUI::layoutValueLabel (EditableValueLabel& label, const juce::Rectangle<float>& knobBounds)
+{
+    const auto height = 0.028f * metrics.shortSide;
+    const auto width = std::max (knobBounds.getWidth(), 0.13f * metrics.shortSide);
+    label.setFont (scaledFont (0.0185f, 0));
+    label.setBounds (juce::Rectangle<float> (width, height)
+                         .withCentre ({ knobBounds.getCentreX(), knobBounds.getBottom() + 0.15f * height })
+                         .toNearestInt());
+}
+
+juce::String VantrelGUI::formatSliderValue (const juce::Slider& slider) const
+{
+    return vantrel::formatValueText (slider.getName().toLowerCase(), slider.getValue());
+}
+
+// A label being typed into keeps its text: rewriting it would close the editor under the user's hands.
+void VantrelGUI::refreshValueLabels()
+{
+    for (size_t k = 0; k < knobs.size(); ++k)
+        if (! valueLabels[k].isBeingEdited())
+            valueLabels[k].setText (formatSliderValue (knobs[k]), juce::dontSendNotification);
+}
+
+void VantrelGUI::commitValue (juce::Slider& slider, const juce::String& text)
+{
+    const auto value = vantrel::parseTypedValue (text);
+    if (! value.has_value() || std::abs (*value - slider.getValue()) <= 0.000000001)
+        return;
+
+    processor.beginUndoTransaction ("Edit Vantrel Value");
+    slider.setValue (*value, juce::sendNotificationSync);
+    processor.commitUndoTransactionIfNeeded();
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "PanelLayout.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <optional>
+
+class VantrelAudioProcessor;
+
+// The main panel below the menu bar: seven knobs with value labels, the focus and
+// mode toggles, the power button, and the areas of the response display and the
+// meters. Every control writes its parameter through the processor, each gesture one
+// undo step; a 30 Hz timer keeps the panel in step with the parameters. Message thread only.
+class VantrelGUI : public juce::Component,
+                   public juce::Timer
+{
+public:
+    // What the control drawing needs from the panel: the short side that all sizes are
+    // proportions of, and whether the plug-in is powered.
+    struct Metrics
+    {
+        float shortSide = 1.0f;
+        bool powered = true;
+
+        // A line thickness of `proportion` of the short side, never below one pixel.
+        float thickness (float proportion) const noexcept { return std::max (1.0f, shortSide * proportion); }
+    };
+
+    // Knob drawing: a track with a value arc from the start, or from zero for gains that
+    // go both ways, a body with a pointer, and hover, pressed and power-off looks.
+    class RotaryKnobLookAndFeel : public juce::LookAndFeel_V4
+    {
+    public:
+        explicit RotaryKnobLookAndFeel (const Metrics& panelMetrics) : metrics (panelMetrics) {}
+
+        void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
+                               float startAngle, float endAngle, juce::Slider& slider) override;
+
+    private:
+        const Metrics& metrics;
+    };
+
+    // The focus and mode toggles: dark keys that light up in the accent colours when selected.
+    class ToggleButtonLookAndFeel : public juce::LookAndFeel_V4
+    {
+    public:
+        explicit ToggleButtonLookAndFeel (const Metrics& panelMetrics) : metrics (panelMetrics) {}
+
+        void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& background,
+                                   bool highlighted, bool down) override;
+        void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool highlighted, bool down) override;
+
+    private:
+        const Metrics& metrics;
+    };
+
+    // The round power switch; its toggle state follows the power parameter through its attachment.
+    class PowerButton : public juce::Button
+    {
+    public:
+        explicit PowerButton (const Metrics& panelMetrics);
+
+        void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
+
+    private:
+        const Metrics& metrics;
+    };
+
+    // A rotary knob whose drag runs at a tenth of the speed while Ctrl (Cmd on macOS) is
+    // held; the key can change mid-drag without the value jumping.
+    class Knob : public juce::Slider
+    {
+    public:
+        void mouseDown (const juce::MouseEvent& e) override;
+        void mouseDrag (const juce::MouseEvent& e) override;
+
+    private:
+        juce::Point<float> lastMousePosition, dragPosition;
+    };
+
+    // The value under a knob; a click opens it for typing a new value.
+    class EditableValueLabel : public juce::Label
+    {
+    public:
+        std::function<void (const juce::String&)> onCommit;
+
+    protected:
+        void textWasEdited() override;
+        void editorShown (juce::TextEditor* editor) override;
+    };
+
+    explicit VantrelGUI (VantrelAudioProcessor& owner);
+    ~VantrelGUI() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    void refreshValueLabels();
+    void updatePoweredState();
+
+    // A font of `heightFraction` of the panel's short side; style 0 plain, 1 bold.
+    juce::Font scaledFont (float heightFraction, int style) const;
+
+    juce::String formatSliderValue (const juce::Slider& slider) const;
+    void commitValue (juce::Slider& slider, const juce::String& text);
+
+    const vantrel::PanelLayout& getLayout() const noexcept { return layout; }
+
+    static constexpr juce::uint32 accentA = 0xffae60ff;
+    static constexpr juce::uint32 accentB = 0xff6a92ff;
+
+private:
+    void timerCallback() override;
+
+    void configureKnob (Knob& knob, const juce::String& name);
+    void configureValueLabel (EditableValueLabel& label, std::function<void (const juce::String&)> commit);
+    void layoutValueLabel (EditableValueLabel& label, const juce::Rectangle<float>& knobBounds);
+    void configureToggle (juce::TextButton& button, const juce::String& text, const juce::String& title);
+    void attachControls();
+    void installClickHandlers();
+    void clickChoice (const juce::String& id, int value, const juce::String& transactionName);
+    void clickPower();
+
+    void syncToggleStates();
+    bool takePoweredStateChange();
+    void repaintMeters();
+
+    juce::Rectangle<float> frameBounds() const;
+    float frameCorner() const;
+    std::array<juce::Rectangle<float>, 4> sections() const;
+    float sectionCorner() const;
+    void paintBackground (juce::Graphics& g) const;
+    void paintFrame (juce::Graphics& g) const;
+    void paintSections (juce::Graphics& g) const;
+    void paintHeader (juce::Graphics& g) const;
+    void paintKnobCaptions (juce::Graphics& g) const;
+    void drawKnobCaption (juce::Graphics& g, juce::Rectangle<int> knobBounds, const juce::String& text) const;
+    void paintToggleCaptions (juce::Graphics& g) const;
+    void drawStripCaption (juce::Graphics& g, juce::Rectangle<float> strip, const juce::String& text) const;
+    juce::Colour captionColour() const;
+
+    float rawValue (const juce::String& id) const;
+    bool isPowered() const;
+
+    VantrelAudioProcessor& processor;
+    // The looks refer to the metrics, and the controls to the looks: declared in that order.
+    Metrics metrics;
+    RotaryKnobLookAndFeel knobLook { metrics };
+    ToggleButtonLookAndFeel toggleLook { metrics };
+
+    std::array<Knob, vantrel::numKnobs> knobs;
+    std::array<EditableValueLabel, vantrel::numKnobs> valueLabels;
+    std::array<juce::TextButton, 3> focusButtons, modeButtons;
+    PowerButton powerButton { metrics };
+    std::unique_ptr<juce::Drawable> logo;
+
+    // After the controls they bind.
+    std::array<std::optional<juce::AudioProcessorValueTreeState::SliderAttachment>, vantrel::numKnobs> knobAttachments;
+    std::optional<juce::AudioProcessorValueTreeState::ButtonAttachment> powerAttachment;
+
+    vantrel::PanelLayout layout;
+    bool lastPoweredState = true;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelGUI)
+};
