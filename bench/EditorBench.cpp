@@ -1,0 +1,34 @@
+// The editor's drawing cost in the software renderer, at the size of the worked layout example.
+#include "engine/PluginProcessor.h"
+#include "ui/editor/VantrelGUI.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+// One full paint of the main panel with its controls into an image, as a repaint of the whole window does.
+void fullPanelPaint (benchmark::State& state)
+{
+    VantrelAudioProcessor processor;
+    VantrelGUI panel (processor);
+    panel.setSize (1000, 645);
+    juce::Image image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true, juce::SoftwareImageType());
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        panel.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (500, 300));
+    }
+}
+BENCHMARK (fullPanelPaint)->Unit (benchmark::kMillisecond);
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
