@@ -6,7 +6,7 @@ WERROR := $(if $(CI),ON,OFF)
 
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_WARNINGS_AS_ERRORS=$(WERROR)
 
-.PHONY: deps configure build run test bench
+.PHONY: deps configure build run test bench screenshots
 
 deps:
 	./scripts/install-deps.sh
@@ -25,3 +25,8 @@ test: build
 
 bench: build
 	$(BUILD_DIR)/bench/vantrel_bench
+	$(BUILD_DIR)/bench/vantrel_editor_bench
+
+# The editor rendered offscreen, on a virtual display of its own.
+screenshots: build
+	xvfb-run -a $(BUILD_DIR)/tools/vantrel-screenshots $(BUILD_DIR)/screenshots
