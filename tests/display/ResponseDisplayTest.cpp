@@ -206,6 +206,36 @@ TEST_F (CachedDisplay, MixDecidesWhetherTheShapedCurveAndItsRegionsShow)
     }
 }
 
+TEST (ResponseDisplayLogo, IsAFaintWatermarkOnlyWhenPowered)
+{
+    juce::DrawablePath logo;
+    juce::Path square;
+    square.addRectangle (0.0f, 0.0f, 100.0f, 100.0f);
+    logo.setPath (square);
+    logo.setFill (juce::Colours::white);
+
+    const auto centreBrightness = [&] (bool withLogo, bool powered)
+    {
+        auto look = panelDisplayLook();
+        look.logo = withLogo ? &logo : nullptr;
+        auto settings = defaultGraphSettings();
+        settings.power = powered ? 1.0f : 0.0f;
+
+        auto image = blankPanelImage();
+        juce::Graphics g (image);
+        renderResponseDisplay (g, responseDisplayBounds, settings, look);
+        // Near the plot's centre, between grid lines and far above the curves' tails there.
+        const auto plot = layoutResponsePlot (responseDisplayBounds);
+        const auto centre = juce::Point<float> (plot.area.getCentreX() + 20.5f, plot.baseline - 1.25f * plot.unit).roundToInt();
+        return (int) image.getPixelAt (centre.x, centre.y).getGreen();
+    };
+
+    const auto watermark = centreBrightness (true, true) - centreBrightness (false, true);
+    EXPECT_GE (watermark, 4);   // white at 0.03 and 0.016 over a background near 0x0a
+    EXPECT_LE (watermark, 14);
+    EXPECT_EQ (centreBrightness (true, false), centreBrightness (false, false));
+}
+
 TEST (BadgeValueText, UsesTheGeneralNumberFormat)
 {
     const std::pair<float, const char*> table[] {
