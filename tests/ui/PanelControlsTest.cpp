@@ -102,16 +102,29 @@ TEST_F (PanelControls, DoubleClickResetsToTheDefaultInOneStep)
     EXPECT_FLOAT_EQ (rawValue (processor, "mix"), 40.0f);
 }
 
-TEST_F (PanelControls, AWheelStepIsOneUndoStep)
+// JUCE moves a knob by 0.15 of its range per unit of wheel; the modifier makes that a tenth.
+TEST_F (PanelControls, AWheelStepIsOneUndoStepAndFineWithTheModifier)
 {
-    auto& sustain = knob ("Sustain");
-    const auto centre = sustain.getLocalBounds().getCentre().toFloat();
-    juce::MouseWheelDetails wheel {};
-    wheel.deltaY = 0.2f;
-    sustain.mouseWheelMove (mouseEvent (sustain, centre, centre), wheel);
+    for (const auto& [mods, expectedChange] : { std::pair { plain, 0.72f }, std::pair { fine, 0.072f } })
+    {
+        auto& sustain = knob ("Sustain");
+        const auto centre = sustain.getLocalBounds().getCentre().toFloat();
+        juce::MouseWheelDetails wheel {};
+        wheel.deltaY = 0.2f;
+        sustain.mouseWheelMove (mouseEvent (sustain, centre, centre, mods), wheel);
 
-    EXPECT_GT (rawValue (processor, "sustain"), -2.5f);
-    expectOneStep();
+        EXPECT_NEAR (rawValue (processor, "sustain"), -2.5f + expectedChange, 0.011f);
+        expectOneStep();
+        EXPECT_FLOAT_EQ (rawValue (processor, "sustain"), -2.5f);
+    }
+}
+
+TEST_F (PanelControls, ScreenReadersHearTheLabelsText)
+{
+    auto& attack = knob ("Attack");
+    EXPECT_EQ (attack.getTextFromValue (-3.5), "-3.5 dB");
+    EXPECT_DOUBLE_EQ (attack.getValueFromText ("+2 dB"), 2.0);
+    EXPECT_DOUBLE_EQ (attack.getValueFromText ("+"), attack.getValue());
 }
 
 TEST_F (PanelControls, TogglesRecordAStepOnlyWhenTheValueMoves)

@@ -32,7 +32,9 @@ inline void tick (VantrelGUI& panel)
 inline juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<float> position, juce::Point<float> downPosition,
                                     juce::ModifierKeys mods = {}, int clicks = 1)
 {
-    const auto now = juce::Time::getCurrentTime();
+    // Each event a millisecond after the last: JUCE drops wheel events that share a time as duplicates.
+    static juce::int64 milliseconds = juce::Time::currentTimeMillis();
+    const juce::Time now (++milliseconds);
     return { juce::Desktop::getInstance().getMainMouseSource(), position, mods,
              juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
              juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,

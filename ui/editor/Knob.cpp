@@ -20,3 +20,14 @@ void VantrelGUI::Knob::mouseDrag (const juce::MouseEvent& e)
     dragPosition += step * (e.mods.isCommandDown() ? fineDragFactor : 1.0f);
     juce::Slider::mouseDrag (e.withNewPosition (dragPosition));
 }
+
+void VantrelGUI::Knob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    auto scaled = wheel;
+    if (e.mods.isCommandDown())
+    {
+        scaled.deltaX *= fineDragFactor;
+        scaled.deltaY *= fineDragFactor;
+    }
+    juce::Slider::mouseWheelMove (e, scaled);
+}

@@ -58,15 +58,6 @@ VantrelGUI::VantrelGUI (VantrelAudioProcessor& owner)
     startTimerHz (30);
 }
 
-VantrelGUI::~VantrelGUI()
-{
-    for (auto& knob : knobs)
-        knob.setLookAndFeel (nullptr);
-    for (auto* group : { &focusButtons, &modeButtons })
-        for (auto& button : *group)
-            button.setLookAndFeel (nullptr);
-}
-
 void VantrelGUI::configureKnob (Knob& knob, const juce::String& name)
 {
     knob.setName (name);
@@ -95,7 +86,19 @@ void VantrelGUI::attachControls()
 {
     auto& state = processor.getParameterState();
     for (size_t k = 0; k < knobs.size(); ++k)
+    {
         knobAttachments[k].emplace (state, knobTable[k].parameterId, knobs[k]);
+        // After the attachment, which installs the parameter's own texts: screen readers hear what the label shows.
+        auto& knob = knobs[k];
+        knob.textFromValueFunction = [&knob] (double value)
+        {
+            return vantrel::formatValueText (knob.getName().toLowerCase(), value);
+        };
+        knob.valueFromTextFunction = [&knob] (const juce::String& text)
+        {
+            return vantrel::parseTypedValue (text).value_or (knob.getValue());
+        };
+    }
     powerAttachment.emplace (state, "power", powerButton);
 }
 

@@ -68,13 +68,14 @@ public:
         const Metrics& metrics;
     };
 
-    // A rotary knob whose drag runs at a tenth of the speed while Ctrl (Cmd on macOS) is
-    // held; the key can change mid-drag without the value jumping.
+    // A rotary knob whose drag and wheel run at a tenth of the speed while Ctrl (Cmd on
+    // macOS) is held; the key can change mid-drag without the value jumping.
     class Knob : public juce::Slider
     {
     public:
         void mouseDown (const juce::MouseEvent& e) override;
         void mouseDrag (const juce::MouseEvent& e) override;
+        void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
     private:
         juce::Point<float> lastMousePosition, dragPosition;
@@ -92,7 +93,6 @@ public:
     };
 
     explicit VantrelGUI (VantrelAudioProcessor& owner);
-    ~VantrelGUI() override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
