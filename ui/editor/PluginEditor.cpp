@@ -5,6 +5,7 @@
 VantrelAudioProcessorEditor::VantrelAudioProcessorEditor (VantrelAudioProcessor& owner)
     : AudioProcessorEditor (owner), processor (owner), mainPanel (owner)
 {
+    setLookAndFeel (&cornerLook);
     setResizable (true, true);
 
     currentScalePreset = menuBar.getSavedDefaultGuiScalePreset();
@@ -18,7 +19,21 @@ VantrelAudioProcessorEditor::VantrelAudioProcessorEditor (VantrelAudioProcessor&
     applyWindowSizing();
 }
 
+VantrelAudioProcessorEditor::~VantrelAudioProcessorEditor()
+{
+    setLookAndFeel (nullptr);
+}
+
 void VantrelAudioProcessorEditor::paint (juce::Graphics&) {}
+
+void VantrelAudioProcessorEditor::CornerLook::drawCornerResizer (juce::Graphics& g, int w, int h, bool mouseOver, bool dragging)
+{
+    const auto dot = 0.16f * (float) std::min (w, h);
+    g.setColour (juce::Colour (mouseOver || dragging ? 0x80ae60ff : 0x40ffffff));
+    for (int row = 1; row <= 3; ++row)
+        for (int column = 4 - row; column <= 3; ++column)
+            g.fillEllipse ((float) w * 0.25f * (float) column - dot, (float) h * 0.25f * (float) row - dot, dot, dot);
+}
 
 void VantrelAudioProcessorEditor::resized()
 {

@@ -17,6 +17,7 @@ class VantrelAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
     explicit VantrelAudioProcessorEditor (VantrelAudioProcessor& owner);
+    ~VantrelAudioProcessorEditor() override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -33,8 +34,16 @@ public:
     MenuBar& getMenuBar() noexcept { return menuBar; }
 
 private:
+    // The resizer corner as a few faint dots instead of JUCE's bright lines.
+    struct CornerLook : public juce::LookAndFeel_V4
+    {
+        void drawCornerResizer (juce::Graphics& g, int w, int h, bool mouseOver, bool dragging) override;
+    };
+
     juce::Rectangle<int> currentUserArea() const;
 
+    // Before everything that draws with it.
+    CornerLook cornerLook;
     VantrelAudioProcessor& processor;
     const AppInfo appInfo;
     VantrelGUI mainPanel;
