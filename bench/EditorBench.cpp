@@ -22,6 +22,27 @@ void fullPanelPaint (benchmark::State& state)
     }
 }
 BENCHMARK (fullPanelPaint)->Unit (benchmark::kMillisecond);
+
+// What a timer tick that changes only the meters repaints: the two meters' rectangles.
+void meterTickRepaint (benchmark::State& state)
+{
+    VantrelAudioProcessor processor;
+    VantrelGUI panel (processor);
+    panel.setSize (1000, 645);
+    juce::Image image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true, juce::SoftwareImageType());
+    juce::RectangleList<int> meters;
+    for (const auto& meter : { panel.getLayout().inputMeterBounds, panel.getLayout().outputMeterBounds })
+        meters.add (meter.getSmallestIntegerContainer());
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.reduceClipRegion (meters);
+        panel.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (meters.getBounds().getCentreX(), meters.getBounds().getCentreY()));
+    }
+}
+BENCHMARK (meterTickRepaint)->Unit (benchmark::kMicrosecond);
 } // namespace
 
 int main (int argc, char** argv)

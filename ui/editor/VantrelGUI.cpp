@@ -215,7 +215,10 @@ bool VantrelGUI::takePoweredStateChange()
     return true;
 }
 
+// Only the meters' own rectangles, not the whole right column: the toggles there repaint
+// themselves when they change, and a tick stays within a small fraction of the frame budget.
 void VantrelGUI::repaintMeters()
 {
-    repaint (layout.rightColumn.getSmallestIntegerContainer());
+    for (const auto& meter : { layout.inputMeterBounds, layout.outputMeterBounds })
+        repaint (meter.getSmallestIntegerContainer());
 }
