@@ -49,22 +49,23 @@ TEST_F (PanelRendering, TheValueArcFollowsTheKnob)
     EXPECT_GT (full, empty + 300);
 }
 
-TEST_F (PanelRendering, CaptionsDimWithThePower)
+// Fully covered glyph pixels carry the caption colour itself.
+TEST_F (PanelRendering, CaptionsTakeTheirColourFromThePower)
 {
-    const auto captionPixel = [this]
+    const auto brightestCaptionPixel = [this]
     {
-        const auto strip = panel.getLayout().focusCaption.toNearestInt();
-        const auto image = render().getClippedImage (strip);
-        auto brightest = 0.0f;
+        const auto image = render().getClippedImage (panel.getLayout().focusCaption.toNearestInt());
+        auto brightest = juce::Colours::black;
         for (int y = 0; y < image.getHeight(); ++y)
             for (int x = 0; x < image.getWidth(); ++x)
-                brightest = std::max (brightest, image.getPixelAt (x, y).getBrightness());
-        return brightest;
+                if (image.getPixelAt (x, y).getBrightness() > brightest.getBrightness())
+                    brightest = image.getPixelAt (x, y);
+        return brightest.getARGB();
     };
 
-    const auto powered = captionPixel();
+    EXPECT_EQ (brightestCaptionPixel(), 0xffdcdce4u);
     processor.setParamValue ("power", 0.0f);
     tick (panel);
-    EXPECT_LT (captionPixel(), powered - 0.2f);
+    EXPECT_EQ (brightestCaptionPixel(), 0xff8a8a94u);
 }
 } // namespace
