@@ -34,19 +34,36 @@ TEST_F (PanelRendering, PowerOffDrawsNoAccentColourAnywhere)
     EXPECT_EQ (countAccentPixels (render()), 0);
 }
 
-// The value arc is drawn only where the value lies: an empty knob has none of it.
-TEST_F (PanelRendering, TheValueArcFollowsTheKnob)
+// The value arc runs from the start of the range, or from 0 dB for the gains that go both
+// ways, to the value: a knob at its origin shows next to none of it.
+TEST_F (PanelRendering, TheValueArcRunsFromTheOriginToTheValue)
 {
-    const auto knobArea = panel.getLayout().knobs[5];
-    processor.setParamValue ("mix", 0.0f);
-    tick (panel);
-    const auto empty = countAccentPixels (render().getClippedImage (knobArea));
+    const struct
+    {
+        const char* id;
+        size_t knob;
+        float origin;
+        std::array<float, 2> elsewhere;
+    } cases[] {
+        { "mix", 5, 0.0f, { 50.0f, 100.0f } },
+        { "output", 6, 0.0f, { -12.0f, 12.0f } },
+        { "attack", 0, 0.0f, { -6.0f, 12.0f } },
+    };
 
-    processor.setParamValue ("mix", 100.0f);
-    tick (panel);
-    const auto full = countAccentPixels (render().getClippedImage (knobArea));
+    const auto arcPixels = [this] (const char* id, size_t knob, float value)
+    {
+        processor.setParamValue (id, value);
+        tick (panel);
+        return countAccentPixels (render().getClippedImage (panel.getLayout().knobs[knob]));
+    };
 
-    EXPECT_GT (full, empty + 300);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        const auto atOrigin = arcPixels (c.id, c.knob, c.origin);
+        for (const auto value : c.elsewhere)
+            EXPECT_GT (arcPixels (c.id, c.knob, value), atOrigin + 150) << value;
+    }
 }
 
 // Fully covered glyph pixels carry the caption colour itself.
