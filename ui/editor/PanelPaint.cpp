@@ -1,5 +1,7 @@
 #include "VantrelGUI.h"
 
+#include "engine/PluginProcessor.h"
+
 namespace
 {
 constexpr std::array<const char*, vantrel::numKnobs> knobCaptions { "ATTACK", "SUSTAIN", "SENSITIVITY",
@@ -20,8 +22,34 @@ void VantrelGUI::paint (juce::Graphics& g)
     paintFrame (g);
     paintSections (g);
     paintHeader (g);
+    paintResponseDisplay (g);
+    paintMeters (g);
     paintKnobCaptions (g);
     paintToggleCaptions (g);
+}
+
+vantrel::GraphSettings VantrelGUI::getGraphSettings() const noexcept
+{
+    return vantrel::getGraphSettings (processor.getParameterState());
+}
+
+void VantrelGUI::paintResponseDisplay (juce::Graphics& g)
+{
+    vantrel::DisplayLook look;
+    look.shortSide = metrics.shortSide;
+    look.scaledFont = [this] (float fraction, int style) { return scaledFont (fraction, style); };
+    look.accent = juce::Colour (accentA);
+    look.secondaryAccent = juce::Colour (accentB);
+    look.logo = logo.get();
+    displayCache.draw (g, layout.responseDisplayBounds, getGraphSettings(), look);
+}
+
+void VantrelGUI::paintMeters (juce::Graphics& g)
+{
+    const auto levels = vantrel::readMeterLevels (processor.getMeterLevels());
+    const vantrel::MeterLook look { metrics.shortSide, (float) getHeight(), metrics.powered };
+    inputMeter.draw (g, layout.inputMeterBounds, levels.input, "IN", look);
+    outputMeter.draw (g, layout.outputMeterBounds, levels.output, "OUT", look);
 }
 
 juce::Colour VantrelGUI::captionColour() const

@@ -190,6 +190,9 @@ void VantrelGUI::timerCallback()
     }
 
     repaintMeters();
+
+    if (! displayCache.isValidFor (getGraphSettings()))
+        repaint (layout.responseDisplayBounds.getSmallestIntegerContainer());
 }
 
 void VantrelGUI::syncToggleStates()

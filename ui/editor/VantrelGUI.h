@@ -1,6 +1,8 @@
 #pragma once
 
 #include "PanelLayout.h"
+#include "ui/display/LevelMeter.h"
+#include "ui/display/ResponseDisplayCache.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -108,6 +110,9 @@ public:
 
     const vantrel::PanelLayout& getLayout() const noexcept { return layout; }
 
+    // The parameter snapshot the response display shows.
+    vantrel::GraphSettings getGraphSettings() const noexcept;
+
     static constexpr juce::uint32 accentA = 0xffae60ff;
     static constexpr juce::uint32 accentB = 0xff6a92ff;
 
@@ -135,6 +140,8 @@ private:
     void paintFrame (juce::Graphics& g) const;
     void paintSections (juce::Graphics& g) const;
     void paintHeader (juce::Graphics& g) const;
+    void paintResponseDisplay (juce::Graphics& g);
+    void paintMeters (juce::Graphics& g);
     void paintKnobCaptions (juce::Graphics& g) const;
     void drawKnobCaption (juce::Graphics& g, juce::Rectangle<int> knobBounds, const juce::String& text) const;
     void paintToggleCaptions (juce::Graphics& g) const;
@@ -162,6 +169,9 @@ private:
 
     vantrel::PanelLayout layout;
     bool lastPoweredState = true;
+
+    vantrel::ResponseDisplayCache displayCache;
+    vantrel::LevelMeterCache inputMeter, outputMeter;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelGUI)
 };
