@@ -21,8 +21,87 @@ int countAccentPixels (const juce::Image& image)
 
 struct PanelRendering : public PanelFixture
 {
-    juce::Image render() { return panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f); }
+    juce::Image render (float scale = 1.0f) { return panel.createComponentSnapshot (panel.getLocalBounds(), true, scale); }
+
+    // What a repaint of `region` leaves in `image`, as the window's own repaint does.
+    void repaintInto (juce::Image& image, const juce::RectangleList<int>& region)
+    {
+        juce::Graphics g (image);
+        g.reduceClipRegion (region);
+        panel.paintEntireComponent (g, true);
+    }
+
+    // A block of a full-scale square wave, which lights both meters to the top.
+    void playLoudBlock()
+    {
+        constexpr int samples = 512;
+        processor.prepareToPlay (48000.0, samples);
+        juce::AudioBuffer<float> buffer (2, samples);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < samples; ++i)
+                buffer.setSample (channel, i, (i / 24) % 2 == 0 ? 1.0f : -1.0f);
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+    }
 };
+
+int largestDifference (const juce::Image& a, const juce::Image& b)
+{
+    auto largest = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            for (const auto d : { p.getRed() - q.getRed(), p.getGreen() - q.getGreen(),
+                                  p.getBlue() - q.getBlue(), p.getAlpha() - q.getAlpha() })
+                largest = std::max (largest, std::abs (d));
+        }
+    return largest;
+}
+
+TEST_F (PanelRendering, TheBackdropRendersAgainOnlyWhenSizeScaleOrPowerChange)
+{
+    struct Row { std::function<void()> change; float scale; bool renders; const char* what; };
+    const Row table[] {
+        { [] {}, 1.0f, false, "a second paint" },
+        { [this] { processor.setParamValue ("attack", 9.0f); }, 1.0f, false, "a knob turned" },
+        { [this] { processor.setParamValue ("mode", 2.0f); }, 1.0f, false, "another mode" },
+        { [] {}, 2.0f, true, "twice the pixel density" },
+        { [] {}, 2.0f, false, "the same density again" },
+        { [] {}, 1.0f, true, "back to one pixel per pixel" },
+        { [this] { processor.setParamValue ("power", 0.0f); }, 1.0f, true, "power off" },
+        { [this] { processor.setParamValue ("power", 1.0f); }, 1.0f, true, "power on" },
+        { [this] { panel.setSize (900, 580); }, 1.0f, true, "resized" },
+    };
+
+    render();
+    for (const auto& row : table)
+    {
+        row.change();
+        tick (panel);
+        const auto before = panel.getBackdropRenderCount();
+        render (row.scale);
+        EXPECT_EQ (panel.getBackdropRenderCount() - before, row.renders ? 1 : 0) << row.what;
+    }
+}
+
+// The 30 Hz tick repaints only the meters' rectangles, over the cached backdrop.
+TEST_F (PanelRendering, AMeterTickLeavesWhatAFullPaintDraws)
+{
+    const auto silent = render();
+    playLoudBlock();
+    ASSERT_GT (processor.getMeterLevels().outputLevelLeft.load(), 0.9f);
+
+    juce::RectangleList<int> meters;
+    for (const auto& meter : { panel.getLayout().inputMeterBounds, panel.getLayout().outputMeterBounds })
+        meters.add (meter.getSmallestIntegerContainer());
+    auto ticked = silent.createCopy();
+    repaintInto (ticked, meters);
+
+    const auto full = render();
+    EXPECT_GT (largestDifference (silent, full), 100) << "the meters did not light";
+    EXPECT_EQ (largestDifference (ticked, full), 0);
+}
 
 TEST_F (PanelRendering, PowerOffDrawsNoAccentColourAnywhere)
 {

@@ -9,9 +9,10 @@ float pixelScaleOf (juce::Graphics& g)
     return std::max (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
 }
 
-juce::Image renderOffscreen (juce::Rectangle<int> area, float scale, const std::function<void (juce::Graphics&)>& paint)
+juce::Image renderOffscreen (juce::Rectangle<int> area, float scale, const std::function<void (juce::Graphics&)>& paint,
+                             juce::Image::PixelFormat format)
 {
-    juce::Image image (juce::Image::ARGB,
+    juce::Image image (format,
                        (int) std::ceil ((float) area.getWidth() * scale),
                        (int) std::ceil ((float) area.getHeight() * scale),
                        true);
@@ -23,10 +24,13 @@ juce::Image renderOffscreen (juce::Rectangle<int> area, float scale, const std::
 
 void drawOffscreen (juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> area, float scale)
 {
-    // At one pixel per pixel a plain copy, the cheapest draw the renderer has.
+    // At one pixel per pixel a plain copy, the cheapest draw the renderer has, of the visible
+    // part only: the renderer would build its edge table for the whole image otherwise.
     if (scale == 1.0f)
     {
-        g.drawImageAt (image, area.getX(), area.getY());
+        const auto visible = area.getIntersection (g.getClipBounds());
+        if (! visible.isEmpty())
+            g.drawImageAt (image.getClippedImage (visible - area.getPosition()), visible.getX(), visible.getY());
         return;
     }
 

@@ -13,8 +13,10 @@ namespace vantrel
 // The physical pixels per logical pixel of `g`, never below 1.
 float pixelScaleOf (juce::Graphics& g);
 
-// A cleared ARGB image of `area` at `scale`; `paint` draws into it in the panel's coordinates.
-juce::Image renderOffscreen (juce::Rectangle<int> area, float scale, const std::function<void (juce::Graphics&)>& paint);
+// A cleared image of `area` at `scale`; `paint` draws into it in the panel's coordinates.
+// An RGB image suits a `paint` that covers every pixel: drawing it back is a plain copy.
+juce::Image renderOffscreen (juce::Rectangle<int> area, float scale, const std::function<void (juce::Graphics&)>& paint,
+                             juce::Image::PixelFormat format = juce::Image::ARGB);
 
 // Draws an image from renderOffscreen back onto `area`.
 void drawOffscreen (juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> area, float scale);

@@ -18,12 +18,19 @@ void drawSpacedText (juce::Graphics& g, const juce::String& text, juce::Font fon
 
 void VantrelGUI::paint (juce::Graphics& g)
 {
+    backdrop.draw (g, getLocalBounds(), metrics.powered, [this] (juce::Graphics& image) { paintBackdrop (image); });
+    paintResponseDisplay (g);
+    paintMeters (g);
+}
+
+// Everything that changes only with the size and the power; the captions clear the display
+// and the meters, so drawing them before those changes no pixel.
+void VantrelGUI::paintBackdrop (juce::Graphics& g) const
+{
     paintBackground (g);
     paintFrame (g);
     paintSections (g);
     paintHeader (g);
-    paintResponseDisplay (g);
-    paintMeters (g);
     paintKnobCaptions (g);
     paintToggleCaptions (g);
 }

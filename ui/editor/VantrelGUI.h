@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PanelBackdrop.h"
 #include "PanelLayout.h"
 #include "ui/display/LevelMeter.h"
 #include "ui/display/ResponseDisplayCache.h"
@@ -113,6 +114,9 @@ public:
     // The parameter snapshot the response display shows.
     vantrel::GraphSettings getGraphSettings() const noexcept;
 
+    // How many times the unchanging backdrop has been rendered, for tests and diagnostics.
+    int getBackdropRenderCount() const noexcept { return backdrop.getRenderCount(); }
+
     static constexpr juce::uint32 accentA = 0xffae60ff;
     static constexpr juce::uint32 accentB = 0xff6a92ff;
 
@@ -136,6 +140,7 @@ private:
     float frameCorner() const;
     std::array<juce::Rectangle<float>, 4> sections() const;
     float sectionCorner() const;
+    void paintBackdrop (juce::Graphics& g) const;
     void paintBackground (juce::Graphics& g) const;
     void paintFrame (juce::Graphics& g) const;
     void paintSections (juce::Graphics& g) const;
@@ -170,6 +175,7 @@ private:
     vantrel::PanelLayout layout;
     bool lastPoweredState = true;
 
+    vantrel::PanelBackdrop backdrop;
     vantrel::ResponseDisplayCache displayCache;
     vantrel::LevelMeterCache inputMeter, outputMeter;
 
