@@ -80,6 +80,26 @@ bool PresetManager::renamePreset (const juce::String& oldName, const juce::Strin
     return ! newFile.existsAsFile() && oldFile.moveFileTo (newFile);
 }
 
+bool PresetManager::replacePreset (const juce::String& presetName, const std::function<bool()>& replace) const
+{
+    const auto file = getPresetFile (presetName);
+    const auto backup = file.getSiblingFile (file.getFileName() + "__backup");
+
+    if (! file.existsAsFile() || ! file.moveFileTo (backup))
+        return false;
+
+    if (replace())
+    {
+        // A copy left behind is out of the list; the replacement itself succeeded.
+        backup.deleteFile();
+        return true;
+    }
+
+    // Over anything a failed write left in its place.
+    backup.moveFileTo (file);
+    return false;
+}
+
 bool PresetManager::deletePreset (const juce::String& presetName) const
 {
     const auto file = getPresetFile (presetName);

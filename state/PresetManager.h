@@ -4,6 +4,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
+
 // The user preset library: one folder of XML files per product version, and the
 // rule that turns a typed preset name into a file name. Two names that sanitise
 // alike share one file. Message thread only.
@@ -28,6 +30,10 @@ public:
     // The file names without ".xml", sorted ignoring case; empty when there is no folder.
     juce::StringArray getUserPresetNames() const;
     bool renamePreset (const juce::String& oldName, const juce::String& newName) const;
+    // Moves the file `presetName` leads to aside under its file name plus "__backup",
+    // which the list never shows, while `replace` writes over its place; the copy is
+    // deleted when `replace` succeeds and put back when it fails, so nothing is lost.
+    bool replacePreset (const juce::String& presetName, const std::function<bool()>& replace) const;
     bool deletePreset (const juce::String& presetName) const;
     // The tree of a preset file, or an invalid tree when the file is missing, is not
     // XML or is not a state document.

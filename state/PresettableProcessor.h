@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 // What the menu bar and its dialogs may do with presets and the undo history,
 // without seeing the processor behind it. Failures come back as false or as an
 // empty result. Message thread only.
@@ -32,4 +34,9 @@ public:
     // The listed name of the preset a save under `presetName` would replace, empty
     // when none: different typed names can lead to one file.
     virtual juce::String getExistingUserPresetName (const juce::String& presetName) const = 0;
+
+    // Runs `replace` (a save or a rename onto the place of `replacedName`) with the
+    // replaced preset kept aside out of the list: gone when `replace` succeeds, back
+    // when it fails. False when the preset is missing or `replace` fails.
+    virtual bool replaceUserPreset (const juce::String& replacedName, const std::function<bool()>& replace);
 };

@@ -224,5 +224,36 @@ TEST_F (UserPresetsTest, AFolderThatCannotBeMadeFailsTheSave)
     EXPECT_FALSE (processor.deleteUserPreset ("Kick"));
     companyFolder.deleteFile();
 }
+// While the replacing save or rename runs, the old file waits outside the list.
+TEST_F (UserPresetsTest, AReplacedPresetIsKeptAsideUntilTheReplacementSucceedsAndRestoredWhenItFails)
+{
+    ASSERT_TRUE (processor.saveUserPreset ("Kick"));
+    const auto original = presetFolder.getChildFile ("Kick.xml").loadFileAsString();
+
+    for (const auto succeeds : { false, true })
+    {
+        juce::StringArray listedMeanwhile, filesMeanwhile;
+        const auto replaced = processor.replaceUserPreset ("Kick#", [&]
+        {
+            listedMeanwhile = processor.getUserPresetNames();
+            filesMeanwhile = fileNames();
+            return succeeds && processor.saveUserPreset ("Snare");
+        });
+
+        EXPECT_EQ (replaced, succeeds);
+        EXPECT_TRUE (listedMeanwhile.isEmpty()) << succeeds;
+        EXPECT_EQ (filesMeanwhile, juce::StringArray { "Kick.xml__backup" });
+        EXPECT_EQ (fileNames(), succeeds ? juce::StringArray { "Snare.xml" } : juce::StringArray { "Kick.xml" });
+        if (! succeeds)
+        {
+            EXPECT_EQ (presetFolder.getChildFile ("Kick.xml").loadFileAsString(), original);
+        }
+    }
+
+    auto ran = false;
+    EXPECT_FALSE (processor.replaceUserPreset ("Missing", [&] { return ran = true; }));
+    EXPECT_FALSE (ran);
+}
+
 } // namespace
 } // namespace vantrel::testing

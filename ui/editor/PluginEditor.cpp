@@ -8,6 +8,7 @@ VantrelAudioProcessorEditor::VantrelAudioProcessorEditor (VantrelAudioProcessor&
     setLookAndFeel (&cornerLook);
     setResizable (true, true);
 
+    menuBar.setPresettableProcessor (&processor);
     currentScalePreset = menuBar.getSavedDefaultGuiScalePreset();
     menuBar.setCurrentScalePreset (currentScalePreset);
     menuBar.onScalePresetChosen = [this] (MenuBar::GuiScalePreset preset) { chooseScalePreset (preset); };

@@ -1,8 +1,45 @@
 #include "MenuBar.h"
 
+namespace
+{
+// Halves away from zero, unlike juce::roundToInt.
+int nearest (float x)
+{
+    return (int) std::round (x);
+}
+} // namespace
+
 MenuBar::MenuBar()
 {
     preferences.initialise (AppInfo {});
+
+    undoButton.onClick = [this] { if (presets != nullptr) presets->performUndo(); };
+    redoButton.onClick = [this] { if (presets != nullptr) presets->performRedo(); };
+    previousButton.onClick = [this] { stepPreset (-1); };
+    nextButton.onClick = [this] { stepPreset (1); };
+    presetButton.onClick = [this] { showPresetMenu(); };
+    saveButton.onClick = [this] { showSavePresetDialog(); };
+    settingsButton.onClick = [this] { showSettingsMenu(); };
+
+    for (auto* button : { &undoButton, &redoButton, &previousButton, &nextButton, &presetButton, &saveButton, &settingsButton })
+        addAndMakeVisible (button);
+
+    timerCallback();
+    // Fast enough that an undo or a host's preset change shows at once, slow enough to cost nothing.
+    startTimer (100);
+}
+
+// Dialogs are desktop windows drawn with the looks, which outlive them only while the bar does.
+MenuBar::~MenuBar()
+{
+    dialog.reset();
+}
+
+void MenuBar::setPresettableProcessor (PresettableProcessor* processorToUse)
+{
+    presets = processorToUse;
+    undoRedoShown = presets != nullptr;
+    timerCallback();
 }
 
 void MenuBar::paint (juce::Graphics& g)
@@ -10,6 +47,71 @@ void MenuBar::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (0xff0b0d16));
     g.setColour (juce::Colour (0x14ffffff));
     g.fillRect (getLocalBounds().removeFromBottom (1));
+}
+
+void MenuBar::resized()
+{
+    const auto h = (float) getHeight();
+    const auto w = (float) getWidth();
+
+    popupLook.setFontHeights (0.28f * h, 0.32f * h);
+    standardItemHeight = nearest (0.33f * h);
+
+    const auto e = std::max (6.0f, 0.12f * h);
+    const auto s = std::max (18.0f, 0.9f * h - 2.0f * e);
+    const auto l = nearest (s);
+    const auto y0 = nearest ((h - (float) l) / 2.0f);
+
+    undoButton.setBounds (nearest (0.01f * w + e), y0, l, l);
+    redoButton.setBounds (undoButton.getRight() + std::max (1, (int) (0.2f * s)), y0, l, l);
+
+    const auto u = nearest (0.24f * w);
+    presetButton.setBounds (nearest (0.5f * w - 0.8f * (float) u), nearest (e), u, l);
+    saveButton.setBounds (presetButton.getRight() + nearest (0.01f * w), presetButton.getY(), l, l);
+
+    // The arrows sit left of the preset button, previous first.
+    const auto arrowWidth = nearest (0.6f * (float) l);
+    const auto arrowGap = std::max (1, nearest (0.1f * (float) l));
+    nextButton.setBounds (presetButton.getX() - arrowGap - arrowWidth, presetButton.getY(), arrowWidth, l);
+    previousButton.setBounds (nextButton.getX() - arrowGap - arrowWidth, presetButton.getY(), arrowWidth, l);
+
+    const auto a = nearest (0.8f * h);
+    settingsButton.setBounds (nearest (0.9f * w), (getHeight() - a) / 2, a, a);
+
+    undoButton.setIconSize (0.56f * (float) a);
+    redoButton.setIconSize (0.56f * (float) a);
+    settingsButton.setIconSize (0.5f * (float) a);
+    saveButton.setIconSize (0.5f * (float) a);
+    previousButton.setIconSize (0.5f * (float) l);
+    nextButton.setIconSize (0.5f * (float) l);
+}
+
+void MenuBar::refreshPresetButtonText()
+{
+    juce::String name ("Presets");
+    if (presets != nullptr)
+    {
+        const auto current = presets->getCurrentPresetDisplayName().trim();
+        if (current.isNotEmpty() && current != "Preset")
+            name = current;
+    }
+
+    presetButton.setButtonText (name + juce::String::fromUTF8 ("  \xe2\x96\xbe"));
+    presetButton.repaint();
+}
+
+void MenuBar::timerCallback()
+{
+    refreshPresetButtonText();
+    refreshUndoButtons();
+}
+
+void MenuBar::refreshUndoButtons()
+{
+    undoButton.setVisible (undoRedoShown);
+    redoButton.setVisible (undoRedoShown);
+    undoButton.setEnabled (undoRedoShown && presets != nullptr && presets->canUndo());
+    redoButton.setEnabled (undoRedoShown && presets != nullptr && presets->canRedo());
 }
 
 MenuBar::GuiScalePreset MenuBar::getSavedDefaultGuiScalePreset()

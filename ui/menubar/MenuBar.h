@@ -1,14 +1,21 @@
 #pragma once
 
+#include "state/PresettableProcessor.h"
 #include "state/UserPreferences.h"
+#include "ui/style/DialogLookAndFeel.h"
+#include "ui/style/IconButton.h"
+#include "ui/style/MenuBarLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
-// The strip above the main panel. For now it holds the window-scale state that the
-// editor and the settings menu share, and reads the user's default scale. Message thread only.
-class MenuBar : public juce::Component
+// The strip above the main panel: undo and redo, the preset button with its menu,
+// previous and next preset arrows, the save button and its dialogs, and the settings
+// menu of the window scale. It sees the processor only as a PresettableProcessor and,
+// without one, shows defaults and does nothing. Message thread only.
+class MenuBar : public juce::Component,
+                public juce::Timer
 {
 public:
     // 0 to 4: 50 %, 75 %, 100 %, 125 %, 150 %.
@@ -22,8 +29,42 @@ public:
     };
 
     MenuBar();
+    ~MenuBar() override;
+
+    // The processor outlives the bar; null leaves the bar inert.
+    void setPresettableProcessor (PresettableProcessor* processorToUse);
 
     void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    void refreshPresetButtonText();
+
+    // The preset menu and what its items do; menu ids are 1000 + factory index and
+    // 2000, 5000 and 8000 + user index for "Load", "Rename" and "Delete".
+    void showPresetMenu();
+    juce::PopupMenu createPresetMenu();
+    void handlePresetMenuResult (int result);
+    // One step through the factory then the user presets, wrapping at either end.
+    void stepPreset (int direction);
+
+    // The dialogs; each one replaces any dialog still open.
+    void showSavePresetDialog();
+    void saveUserPresetWithOverwritePrompt (const juce::String& presetName);
+    void showRenamePresetDialog (const juce::String& presetName);
+    void renamePresetWithOverwritePrompt (const juce::String& oldName, const juce::String& newName);
+    void confirmDeletePreset (const juce::String& presetName);
+    void showSuccessMessage (const juce::String& title, const juce::String& message);
+    // A user preset of that name, ignoring case, or one that a save under it would replace.
+    bool userPresetExists (const juce::String& presetName) const;
+    void centerDialogInWindow (juce::AlertWindow& dialog);
+    // What a click on a button of the open dialog does: `result` is the button's
+    // result, 0 for "Cancel"; the dialog closes first.
+    void finishDialog (int result);
+
+    // The settings menu: ids 920001 to 920005 choose 50 % to 150 %, 920007 is "Make Default".
+    void showSettingsMenu();
+    juce::PopupMenu createSettingsMenu();
+    void handleSettingsMenuResult (int result);
 
     // The preset the settings menu ticks.
     void setCurrentScalePreset (int preset) noexcept { currentScalePreset = preset; }
@@ -36,8 +77,49 @@ public:
     std::function<void (GuiScalePreset)> onScalePresetChosen;
 
 private:
+    using DialogResultHandler = std::function<void (int result, const juce::String& typedName)>;
+
+    void timerCallback() override;
+    void refreshUndoButtons();
+
+    // The listed name of the user preset a save or rename to `presetName` would replace, or empty.
+    juce::String findUserPreset (const juce::String& presetName) const;
+    juce::String suggestedPresetName() const;
+
+    std::unique_ptr<juce::AlertWindow> createDialog (const juce::String& title, const juce::String& message);
+    void openDialog (std::unique_ptr<juce::AlertWindow> newDialog, DialogResultHandler onResult);
+    void showSaveDialogWith (const juce::String& typedName);
+    void showRenameDialogWith (const juce::String& oldName, const juce::String& typedName);
+    void askToOverwrite (const juce::String& replacedName, std::function<void()> overwrite);
+    // An empty `replacedName` replaces nothing.
+    void savePreset (const juce::String& presetName, const juce::String& replacedName);
+    void renamePreset (const juce::String& oldName, const juce::String& newName, const juce::String& replacedName);
+    void deletePreset (const juce::String& presetName);
+
+    void chooseScale (int preset);
+    void toggleMakeDefault();
+
+    // Before everything they draw.
+    DialogLookAndFeel dialogLook;
+    MenuBarLookAndFeel popupLook;
+
+    PresettableProcessor* presets = nullptr;
+
+    IconButton undoButton { "Undo", IconButton::undo };
+    IconButton redoButton { "Redo", IconButton::redo };
+    IconButton previousButton { "Previous Preset", IconButton::chevron, true };
+    IconButton nextButton { "Next Preset", IconButton::chevron };
+    IconButton presetButton { "Preset" };
+    IconButton saveButton { "Save Preset", IconButton::save };
+    IconButton settingsButton { "Settings", IconButton::gear };
+    bool undoRedoShown = false;
+
     UserPreferences preferences;
+    int standardItemHeight = 0;
     int currentScalePreset = scale100;
+
+    std::unique_ptr<juce::AlertWindow> dialog;
+    DialogResultHandler onDialogResult;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MenuBar)
 };

@@ -1,0 +1,179 @@
+#include "ui/style/DialogLookAndFeel.h"
+#include "ui/style/IconButton.h"
+#include "ui/style/MenuBarLookAndFeel.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+TEST (PopupLook, SeparatorRowsAreSixHighAndEveryOtherRowThirty)
+{
+    MenuBarLookAndFeel look;
+    for (const auto standardHeight : { 0, 20, 41 })
+    {
+        int width = 0, height = 0;
+        look.getIdealPopupMenuItemSize ({}, true, standardHeight, width, height);
+        EXPECT_EQ (height, 6) << standardHeight;
+        look.getIdealPopupMenuItemSize ("125%", false, standardHeight, width, height);
+        EXPECT_EQ (height, 30) << standardHeight;
+        EXPECT_GT (width, 0);
+    }
+}
+
+// A 200 x 30 row drawn on black: the check box is 14.56 px at (16, 7.72).
+juce::Image drawnRow (const juce::String& text, bool ticked)
+{
+    MenuBarLookAndFeel look;
+    juce::Image image (juce::Image::RGB, 200, 30, true);
+    juce::Graphics g (image);
+    look.drawPopupMenuItem (g, { 0, 0, 200, 30 }, false, true, false, ticked, false, text, {}, nullptr, nullptr);
+    return image;
+}
+
+float brightnessAt (const juce::Image& image, int x, int y)
+{
+    return image.getPixelAt (x, y).getBrightness();
+}
+
+TEST (PopupLook, MakeDefaultInAnyLetterCaseGetsACheckBoxWithATickWhenTicked)
+{
+    const juce::Point<int> boxBottom { 23, 22 }, tickCorner { 22, 19 };
+    for (const auto* text : { "Make Default", "make default", "MAKE DEFAULT" })
+    {
+        EXPECT_GT (brightnessAt (drawnRow (text, false), boxBottom.x, boxBottom.y), 0.2f) << text;
+        EXPECT_LT (brightnessAt (drawnRow (text, false), tickCorner.x, tickCorner.y), 0.15f) << text;
+        EXPECT_GT (brightnessAt (drawnRow (text, true), tickCorner.x, tickCorner.y), 0.6f) << text;
+    }
+
+    for (const auto ticked : { false, true })
+        EXPECT_EQ (brightnessAt (drawnRow ("Make Defaults", ticked), boxBottom.x, boxBottom.y), 0.0f);
+}
+
+TEST (PopupLook, ATickedOrdinaryItemIsBoldWithoutAMark)
+{
+    const auto plain = drawnRow ("100%", false);
+    const auto bold = drawnRow ("100%", true);
+    auto lit = [] (const juce::Image& image, int fromX, int toX)
+    {
+        auto sum = 0.0f;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = fromX; x < toX; ++x)
+                sum += image.getPixelAt (x, y).getBrightness();
+        return sum;
+    };
+
+    EXPECT_GT (lit (bold, 16, 200), lit (plain, 16, 200) * 1.1f);
+    EXPECT_EQ (lit (bold, 0, 16), 0.0f);
+}
+
+struct DialogPlacement
+{
+    int numButtons;
+    std::vector<juce::Rectangle<int>> placed;
+};
+
+// A 400 x 200 dialog: buttons 0.3 W x 0.18 H at 0.72 H either side of a 0.03 W gap, or one 0.34 W wide.
+TEST (DialogLook, PlacesOneButtonCentredAndTheFirstTwoOfMoreSideBySide)
+{
+    const DialogPlacement cases[] {
+        { 1, { { 132, 144, 136, 36 } } },
+        { 2, { { 74, 144, 120, 36 }, { 206, 144, 120, 36 } } },
+        { 3, { { 74, 144, 120, 36 }, { 206, 144, 120, 36 } } },
+    };
+
+    DialogLookAndFeel look;
+    for (const auto& c : cases)
+    {
+        juce::AlertWindow dialog ("Title", "Message", juce::MessageBoxIconType::NoIcon);
+        dialog.setLookAndFeel (&look);
+        for (int i = 0; i < c.numButtons; ++i)
+            dialog.addButton ("Button " + juce::String (i), i);
+        dialog.setSize (400, 200);
+        juce::Image image (juce::Image::ARGB, 400, 200, true);
+        juce::Graphics g (image);
+        dialog.paintEntireComponent (g, false);
+
+        juce::Array<juce::Component*> buttons;
+        for (auto* child : dialog.getChildren())
+            if (dynamic_cast<juce::TextButton*> (child) != nullptr)
+                buttons.add (child);
+
+        ASSERT_EQ (buttons.size(), c.numButtons);
+        for (size_t i = 0; i < c.placed.size(); ++i)
+        {
+            EXPECT_EQ (buttons[(int) i]->getBounds(), c.placed[i]) << c.numButtons << " buttons, " << i;
+            EXPECT_EQ (buttons[(int) i]->findColour (juce::TextButton::buttonColourId), juce::Colour (0xff27374d));
+        }
+        if (c.numButtons == 3)
+        {
+            for (const auto& place : c.placed)
+                EXPECT_NE (buttons[2]->getBounds(), place);
+        }
+        dialog.setLookAndFeel (nullptr);
+    }
+}
+
+TEST (DialogLook, ButtonsBrightenWhenHighlightedAndMoreWhenDown)
+{
+    const struct
+    {
+        bool highlighted, down;
+        juce::Colour fill;
+    } cases[] {
+        { false, false, juce::Colour (0xff181e24) },
+        { true, false, juce::Colour (0xff181e24).brighter (0.12f) },
+        { false, true, juce::Colour (0xff181e24).brighter (0.18f) },
+        { true, true, juce::Colour (0xff181e24).brighter (0.18f) },
+    };
+
+    DialogLookAndFeel look;
+    juce::TextButton button;
+    button.setSize (80, 30);
+    for (const auto& c : cases)
+    {
+        juce::Image image (juce::Image::RGB, 80, 30, true);
+        juce::Graphics g (image);
+        look.drawButtonBackground (g, button, juce::Colours::red, c.highlighted, c.down);
+        EXPECT_EQ (image.getPixelAt (40, 15), c.fill) << c.highlighted << c.down;
+    }
+}
+
+TEST (IconButtons, AreDimmedWhileTheyOrAParentAreDisabled)
+{
+    juce::Component parent;
+    IconButton button ("Undo", IconButton::undo);
+    parent.addChildComponent (button);
+
+    EXPECT_EQ (button.getOpacity(), 1.0f);
+    button.setEnabled (false);
+    EXPECT_EQ (button.getOpacity(), 0.35f);
+    button.setEnabled (true);
+    parent.setEnabled (false);
+    EXPECT_EQ (button.getOpacity(), 0.35f);
+}
+
+// Each icon draws inside its square and nothing for a kind outside 1 to 5.
+TEST (IconButtons, EachKindDrawsInsideItsButton)
+{
+    for (int kind = 0; kind <= 6; ++kind)
+    {
+        juce::Image image (juce::Image::ARGB, 60, 60, true);
+        {
+            IconButton button ("Icon", kind);
+            button.setBounds (10, 10, 40, 40);
+            juce::Graphics g (image);
+            g.setOrigin ({ 10, 10 });
+            button.paintEntireComponent (g, false);
+        }
+
+        auto inside = 0, outside = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                if (image.getPixelAt (x, y).getAlpha() > 0)
+                    ++(juce::Rectangle<int> (10, 10, 40, 40).contains (x, y) ? inside : outside);
+
+        EXPECT_EQ (outside, 0) << kind;
+        EXPECT_EQ (inside > 40, kind >= 1 && kind <= 5) << kind;
+    }
+}
+} // namespace

@@ -1,0 +1,292 @@
+#include "MenuBarFixture.h"
+
+namespace vantrel::testing
+{
+namespace
+{
+// The buttons of a dialog in the order they were added, as "text=result".
+juce::StringArray buttonsOf (juce::AlertWindow& dialog)
+{
+    juce::StringArray buttons;
+    for (auto* c : dialog.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (c))
+            buttons.add (button->getButtonText() + "=" + juce::String (button->getCommandID()));
+    return buttons;
+}
+
+class PresetDialogs : public MenuBarFixture
+{
+protected:
+    juce::StringArray presetFiles() const
+    {
+        juce::StringArray names;
+        for (const auto& file : presetFolder.findChildFiles (juce::File::findFiles, false))
+            names.add (file.getFileName());
+        names.sort (false);
+        return names;
+    }
+
+    juce::String fileText (const juce::String& fileName) const { return presetFolder.getChildFile (fileName).loadFileAsString(); }
+
+    void expectSuccess (const juce::String& message)
+    {
+        EXPECT_EQ (openDialogTitle(), "Success");
+        EXPECT_EQ (openDialogMessage(), message);
+        ASSERT_NE (openDialog(), nullptr);
+        EXPECT_EQ (buttonsOf (*openDialog()), juce::StringArray { "OK=1" });
+        bar.finishDialog (1);
+        EXPECT_EQ (openDialog(), nullptr);
+    }
+
+    void saveThroughTheDialog (const juce::String& typed)
+    {
+        bar.showSavePresetDialog();
+        answer (1, typed);
+    }
+};
+
+TEST_F (PresetDialogs, EachDialogHasItsTitleMessageFieldAndButtons)
+{
+    ASSERT_TRUE (processor.saveUserPreset ("Kick"));
+    const struct
+    {
+        std::function<void (MenuBar&)> open;
+        const char* title;
+        const char* message;
+        const char* field;
+        juce::StringArray buttons;
+    } cases[] {
+        { [] (MenuBar& b) { b.showSavePresetDialog(); }, "Save Preset", "Enter a name:", "Kick_New", { "Save=1", "Cancel=0" } },
+        { [] (MenuBar& b) { b.showRenamePresetDialog ("Kick"); }, "Rename Preset", "Enter a new name:", "Kick", { "Rename=1", "Cancel=0" } },
+        { [] (MenuBar& b) { b.saveUserPresetWithOverwritePrompt ("Kick"); }, "Overwrite Preset?",
+          "A preset named \"Kick\" already exists.\nDo you want to overwrite it?", "", { "Overwrite=1", "Cancel=0" } },
+        { [] (MenuBar& b) { b.confirmDeletePreset ("Kick"); }, "Delete Preset?", "Are you sure you want to delete \"Kick\"?", "",
+          { "Delete=1", "Cancel=0" } },
+        { [] (MenuBar& b) { b.showSuccessMessage ("Success", "Done."); }, "Success", "Done.", "", { "OK=1" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        c.open (bar);
+        auto* dialog = openDialog();
+        ASSERT_NE (dialog, nullptr) << c.title;
+        EXPECT_EQ (dialog->getName(), c.title);
+        EXPECT_EQ (openDialogMessage(), c.message);
+        EXPECT_EQ (dialog->getTextEditor ("presetName") != nullptr, juce::String (c.field).isNotEmpty()) << c.title;
+        EXPECT_EQ (openDialogField(), c.field);
+        EXPECT_EQ (buttonsOf (*dialog), c.buttons) << c.title;
+        EXPECT_EQ (dialog->getScreenBounds().getCentre(), bar.getScreenBounds().getCentre()) << c.title;
+        bar.finishDialog (0);
+        EXPECT_EQ (openDialog(), nullptr);
+    }
+}
+
+TEST_F (PresetDialogs, SaveAndRenameTakeReturnAndEveryDialogTakesEscapeAsCancel)
+{
+    bar.showSavePresetDialog();
+    auto* dialog = openDialog();
+    ASSERT_NE (dialog, nullptr);
+    for (auto* c : dialog->getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (c))
+        {
+            const auto isSave = button->getButtonText() == "Save";
+            EXPECT_EQ (button->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::returnKey)), isSave);
+            EXPECT_EQ (button->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::escapeKey)), ! isSave);
+        }
+    bar.finishDialog (0);
+}
+
+TEST_F (PresetDialogs, TheSuggestedNameNeverCollidesWithAUserPreset)
+{
+    const struct
+    {
+        const char* current;
+        bool isUser;
+        juce::StringArray existing;
+        const char* suggested;
+    } cases[] {
+        { "Presets", false, {}, "MyPreset" },
+        { "Presets", false, { "mypreset" }, "MyPreset_New" },
+        { "Presets", false, { "MyPreset", "MYPRESET_NEW", "MyPreset_New2" }, "MyPreset_New3" },
+        { "Tame Pokey", false, {}, "Tame Pokey" },
+        { "Kick", true, { "Kick" }, "Kick_New" },
+        { "Kick#", true, { "Kick" }, "Kick#_New" },
+    };
+
+    for (const auto& c : cases)
+    {
+        clearFolders();
+        for (const auto& name : c.existing)
+            ASSERT_TRUE (processor.saveUserPreset (name));
+        processor.setCurrentPresetInfo (c.current, c.isUser, false);
+
+        bar.showSavePresetDialog();
+        EXPECT_EQ (openDialogField(), c.suggested) << c.current;
+        bar.finishDialog (0);
+    }
+}
+
+TEST_F (PresetDialogs, SavingANewNameSavesTheTrimmedNameAndSaysSo)
+{
+    saveThroughTheDialog ("  Big Kick ");
+    EXPECT_EQ (presetFiles(), juce::StringArray { "Big Kick.xml" });
+    EXPECT_EQ (processor.getCurrentPresetName(), "Big Kick");
+    EXPECT_EQ (child ("Preset").getButtonText(), "Big Kick" + juce::String::fromUTF8 ("  \xe2\x96\xbe"));
+    expectSuccess ("Preset \"Big Kick\" has been saved.");
+}
+
+TEST_F (PresetDialogs, ANameEmptyOnceTrimmedIsRefusedAndTheDialogKeepsTheText)
+{
+    ASSERT_TRUE (processor.saveUserPreset ("Kick"));
+    for (const auto* typed : { "", "   \t" })
+    {
+        saveThroughTheDialog (typed);
+        EXPECT_EQ (openDialogTitle(), "Save Preset");
+        EXPECT_EQ (openDialogField(), typed);
+        bar.finishDialog (0);
+
+        bar.showRenamePresetDialog ("Kick");
+        answer (1, typed);
+        EXPECT_EQ (openDialogTitle(), "Rename Preset");
+        EXPECT_EQ (openDialogField(), typed);
+        answer (1, "Kick 2");
+        EXPECT_EQ (presetFiles(), juce::StringArray { "Kick 2.xml" });
+        bar.finishDialog (1);
+        ASSERT_TRUE (processor.renameUserPreset ("Kick 2", "Kick"));
+    }
+    EXPECT_EQ (presetFiles(), juce::StringArray { "Kick.xml" });
+}
+
+TEST_F (PresetDialogs, ANameThatWouldReplaceAPresetAsksFirstNamingThatPreset)
+{
+    processor.setParamValue ("attack", 4.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("Kick 1"));
+    const auto original = fileText ("Kick 1.xml");
+    processor.setParamValue ("attack", -4.0f);
+
+    for (const auto* typed : { "Kick 1", "kick 1", " KICK 1 ", "Kick# 1" })
+    {
+        saveThroughTheDialog (typed);
+        EXPECT_EQ (openDialogTitle(), "Overwrite Preset?") << typed;
+        EXPECT_EQ (openDialogMessage(), "A preset named \"Kick 1\" already exists.\nDo you want to overwrite it?");
+        bar.finishDialog (0);
+        EXPECT_EQ (openDialog(), nullptr);
+        EXPECT_EQ (presetFiles(), juce::StringArray { "Kick 1.xml" });
+        EXPECT_EQ (fileText ("Kick 1.xml"), original);
+    }
+}
+
+// Letter case: on a file system that tells "Kick" from "kick" the old file must still go.
+TEST_F (PresetDialogs, OverwritingReplacesTheOldPresetUnderTheNewName)
+{
+    const struct
+    {
+        const char* typed;
+        const char* file;
+    } cases[] { { "Kick 1", "Kick 1.xml" }, { "kick 1", "kick 1.xml" }, { "Kick# 1", "Kick 1.xml" } };
+
+    for (const auto& c : cases)
+    {
+        clearFolders();
+        processor.setParamValue ("attack", 4.0f);
+        ASSERT_TRUE (processor.saveUserPreset ("Kick 1"));
+        processor.setParamValue ("attack", -4.0f);
+
+        saveThroughTheDialog (c.typed);
+        bar.finishDialog (1);
+        EXPECT_EQ (presetFiles(), juce::StringArray { c.file }) << c.typed;
+        EXPECT_EQ (processor.getUserPresetNames().size(), 1);
+        EXPECT_TRUE (fileText (c.file).contains ("value=\"-4.0\"")) << fileText (c.file);
+        expectSuccess ("Preset \"" + juce::String (c.typed) + "\" has been saved.");
+    }
+}
+
+TEST_F (PresetDialogs, RenamingToAFreeNameRenamesAndSaysSo)
+{
+    ASSERT_TRUE (processor.saveUserPreset ("Kick"));
+    bar.showRenamePresetDialog ("Kick");
+    answer (1, " Snare ");
+    EXPECT_EQ (presetFiles(), juce::StringArray { "Snare.xml" });
+    EXPECT_EQ (processor.getCurrentPresetName(), "Snare");
+    expectSuccess ("Preset \"Kick\" was renamed to \"Snare\".");
+}
+
+TEST_F (PresetDialogs, RenamingToANameOfTheSamePresetAsksNothing)
+{
+    ASSERT_TRUE (processor.saveUserPreset ("Kick"));
+    bar.showRenamePresetDialog ("Kick");
+    answer (1, "Kick#");
+    expectSuccess ("Preset \"Kick\" was renamed to \"Kick#\".");
+    EXPECT_EQ (presetFiles(), juce::StringArray { "Kick.xml" });
+}
+
+TEST_F (PresetDialogs, RenamingOverAnotherPresetAsksThenReplacesItLeavingNoCopy)
+{
+    processor.setParamValue ("attack", 4.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("Kick"));
+    processor.setParamValue ("attack", -4.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("Snare"));
+
+    bar.showRenamePresetDialog ("Kick");
+    answer (1, "snare");
+    EXPECT_EQ (openDialogMessage(), "A preset named \"Snare\" already exists.\nDo you want to overwrite it?");
+    bar.finishDialog (0);
+    EXPECT_EQ (presetFiles(), (juce::StringArray { "Kick.xml", "Snare.xml" }));
+
+    bar.showRenamePresetDialog ("Kick");
+    answer (1, "snare");
+    bar.finishDialog (1);
+    EXPECT_EQ (presetFiles(), juce::StringArray { "snare.xml" });
+    EXPECT_TRUE (fileText ("snare.xml").contains ("value=\"4.0\""));
+    expectSuccess ("Preset \"Kick\" was renamed to \"snare\".");
+}
+
+TEST_F (PresetDialogs, AFailedRenameOverAnotherPresetPutsThatPresetBack)
+{
+    ASSERT_TRUE (processor.saveUserPreset ("Kick"));
+    ASSERT_TRUE (processor.saveUserPreset ("Snare"));
+    const auto snare = fileText ("Snare.xml");
+
+    bar.showRenamePresetDialog ("Kick");
+    answer (1, "Snare");
+    // Gone behind the dialog's back, so the rename itself fails.
+    ASSERT_TRUE (presetFolder.getChildFile ("Kick.xml").deleteFile());
+    bar.finishDialog (1);
+
+    EXPECT_EQ (openDialog(), nullptr);
+    EXPECT_EQ (presetFiles(), juce::StringArray { "Snare.xml" });
+    EXPECT_EQ (fileText ("Snare.xml"), snare);
+    EXPECT_EQ (processor.getUserPresetNames(), juce::StringArray { "Snare" });
+}
+
+TEST_F (PresetDialogs, DeletingAsksThenDeletesAndSaysSo)
+{
+    ASSERT_TRUE (processor.saveUserPreset ("Kick"));
+    bar.confirmDeletePreset ("Kick");
+    bar.finishDialog (0);
+    EXPECT_EQ (presetFiles(), juce::StringArray { "Kick.xml" });
+
+    bar.confirmDeletePreset ("Kick");
+    bar.finishDialog (1);
+    EXPECT_TRUE (presetFiles().isEmpty());
+    EXPECT_EQ (child ("Preset").getButtonText(), "Presets" + juce::String::fromUTF8 ("  \xe2\x96\xbe"));
+    expectSuccess ("Preset \"Kick\" has been deleted.");
+
+    // Deleted already: no message.
+    bar.confirmDeletePreset ("Kick");
+    bar.finishDialog (1);
+    EXPECT_EQ (openDialog(), nullptr);
+}
+
+TEST_F (PresetDialogs, ClosingTheBarClosesItsDialog)
+{
+    {
+        MenuBar other;
+        other.setPresettableProcessor (&processor);
+        other.showSuccessMessage ("Success", "Done.");
+        EXPECT_NE (openDialog(), nullptr);
+    }
+    EXPECT_EQ (openDialog(), nullptr);
+}
+} // namespace
+} // namespace vantrel::testing

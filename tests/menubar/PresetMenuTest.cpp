@@ -1,0 +1,130 @@
+#include "MenuBarFixture.h"
+
+namespace vantrel::testing
+{
+namespace
+{
+struct Row
+{
+    int id;
+    juce::String text;
+    bool ticked, header, separator;
+    juce::StringArray subMenu;
+};
+
+std::vector<Row> rowsOf (const juce::PopupMenu& menu)
+{
+    std::vector<Row> rows;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        juce::StringArray sub;
+        if (item.subMenu != nullptr)
+            for (juce::PopupMenu::MenuItemIterator s (*item.subMenu); s.next();)
+                sub.add (juce::String (s.getItem().itemID) + " " + s.getItem().text);
+        rows.push_back ({ item.itemID, item.text, item.isTicked, item.isSectionHeader, item.isSeparator, sub });
+    }
+    return rows;
+}
+
+class PresetMenu : public MenuBarFixture
+{
+protected:
+    void SetUp() override
+    {
+        MenuBarFixture::SetUp();
+        for (const auto* name : { "Alpha", "beta" })
+            ASSERT_TRUE (processor.saveUserPreset (name));
+    }
+
+    const juce::StringArray factory = processor.getFactoryPresetNames();
+};
+
+TEST_F (PresetMenu, ListsFactoryItemsThenAUserSubmenuEach)
+{
+    processor.applyFactoryPreset (factory[1]);
+    const auto rows = rowsOf (bar.createPresetMenu());
+
+    ASSERT_EQ (rows.size(), (size_t) factory.size() + 5);
+    EXPECT_TRUE (rows[0].header);
+    EXPECT_EQ (rows[0].text, "Factory Presets");
+    for (int i = 0; i < factory.size(); ++i)
+    {
+        const auto& row = rows[(size_t) i + 1];
+        EXPECT_EQ (row.id, 1000 + i);
+        EXPECT_EQ (row.text, factory[i]);
+        EXPECT_EQ (row.ticked, i == 1) << i;
+    }
+
+    const auto user = rows.begin() + factory.size() + 1;
+    EXPECT_TRUE (user[0].separator);
+    EXPECT_TRUE (user[1].header);
+    EXPECT_EQ (user[1].text, "User Presets");
+    EXPECT_EQ (user[2].text, "Alpha");
+    EXPECT_EQ (user[2].subMenu, (juce::StringArray { "2000 Load", "5000 Rename", "8000 Delete" }));
+    EXPECT_EQ (user[3].text, "beta");
+    EXPECT_EQ (user[3].subMenu, (juce::StringArray { "2001 Load", "5001 Rename", "8001 Delete" }));
+}
+
+// A user preset named like a factory one does not tick the factory item.
+TEST_F (PresetMenu, TicksOnlyAFactoryItemOfExactlyTheCurrentName)
+{
+    const struct
+    {
+        juce::String name;
+        bool isUser;
+        int tickedIndex;
+    } cases[] { { factory[2], false, 2 }, { factory[2].toLowerCase(), false, -1 }, { factory[2], true, -1 } };
+
+    for (const auto& c : cases)
+    {
+        processor.setCurrentPresetInfo (c.name, c.isUser, false);
+        const auto rows = rowsOf (bar.createPresetMenu());
+        for (int i = 0; i < factory.size(); ++i)
+            EXPECT_EQ (rows[(size_t) i + 1].ticked, i == c.tickedIndex) << c.name << " " << i;
+    }
+}
+
+TEST_F (PresetMenu, AFactoryIdAppliesThatPresetAsOneUndoStep)
+{
+    bar.handlePresetMenuResult (1003);
+    EXPECT_EQ (processor.getCurrentPresetName(), factory[3]);
+    EXPECT_FALSE (processor.isCurrentPresetUser());
+    EXPECT_TRUE (processor.canUndo());
+    EXPECT_TRUE (rowsOf (bar.createPresetMenu())[4].ticked);
+    EXPECT_EQ (child ("Preset").getButtonText(), factory[3] + juce::String::fromUTF8 ("  \xe2\x96\xbe"));
+}
+
+TEST_F (PresetMenu, UserIdsLoadRenameAndDeleteByIndex)
+{
+    processor.setParamValue ("attack", 9.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("beta"));
+    processor.applyFactoryPreset (factory[0]);
+
+    bar.handlePresetMenuResult (2001);
+    EXPECT_EQ (processor.getCurrentPresetName(), "beta");
+    EXPECT_EQ (plainValue (processor, "attack"), 9.0f);
+
+    bar.handlePresetMenuResult (5000);
+    EXPECT_EQ (openDialogTitle(), "Rename Preset");
+    EXPECT_EQ (openDialogField(), "Alpha");
+
+    bar.handlePresetMenuResult (8001);
+    EXPECT_EQ (openDialogTitle(), "Delete Preset?");
+    EXPECT_EQ (openDialogMessage(), "Are you sure you want to delete \"beta\"?");
+    bar.finishDialog (0);
+}
+
+TEST_F (PresetMenu, IdsBeyondTheListsAndZeroDoNothing)
+{
+    const auto before = processor.createFullState();
+    for (const auto id : { 0, 999, 1000 + factory.size(), 2002, 4999, 5002, 8002, 920001 })
+    {
+        bar.handlePresetMenuResult (id);
+        EXPECT_EQ (openDialog(), nullptr) << id;
+        EXPECT_TRUE (processor.createFullState().isEquivalentTo (before)) << id;
+    }
+    EXPECT_FALSE (processor.canUndo());
+}
+} // namespace
+} // namespace vantrel::testing

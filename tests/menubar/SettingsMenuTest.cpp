@@ -1,0 +1,99 @@
+#include "MenuBarFixture.h"
+
+namespace vantrel::testing
+{
+namespace
+{
+class SettingsMenu : public MenuBarFixture
+{
+protected:
+    SettingsMenu()
+    {
+        preferences.initialise (AppInfo {});
+        bar.onScalePresetChosen = [this] (MenuBar::GuiScalePreset preset) { chosen.push_back (preset); };
+    }
+
+    void setPreferences (bool makeDefault, const juce::String& defaultScale)
+    {
+        preferences.saveGuiScaleAutoSaveEnabled (makeDefault);
+        preferences.saveDefaultGuiScalePreset (defaultScale);
+    }
+
+    UserPreferences preferences;
+    std::vector<int> chosen;
+};
+
+TEST_F (SettingsMenu, ListsTheScalesTickingTheCurrentOneThenMakeDefault)
+{
+    for (const auto makeDefault : { false, true })
+    {
+        setPreferences (makeDefault, "100");
+        bar.setCurrentScalePreset (MenuBar::scale125);
+
+        juce::StringArray rows;
+        const auto menu = bar.createSettingsMenu();
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            rows.add (item.isSeparator ? juce::String ("---")
+                                       : juce::String (item.itemID) + " " + item.text + (item.isTicked ? " ticked" : "")
+                                             + (item.isEnabled ? "" : " disabled") + (item.isSectionHeader ? " header" : ""));
+        }
+
+        EXPECT_EQ (rows, (juce::StringArray { "0 Display Size header", "920001 50%", "920002 75%", "920003 100%",
+                                               "920004 125% ticked", "920005 150%", "---",
+                                               juce::String ("920007 Make Default") + (makeDefault ? " ticked" : "") }));
+    }
+}
+
+TEST_F (SettingsMenu, AChosenScaleResizesAndBecomesTheDefaultOnlyWithMakeDefault)
+{
+    const juce::StringArray texts { "50", "75", "100", "125", "150" };
+    for (const auto makeDefault : { true, false })
+        for (int preset = 0; preset < 5; ++preset)
+        {
+            setPreferences (makeDefault, "75");
+            chosen.clear();
+
+            bar.handleSettingsMenuResult (920001 + preset);
+
+            EXPECT_EQ (chosen, std::vector<int> { preset });
+            EXPECT_EQ (bar.getCurrentScalePreset(), preset);
+            EXPECT_EQ (preferences.getDefaultGuiScalePreset(), makeDefault ? texts[preset] : "75") << preset;
+            EXPECT_EQ (bar.getSavedDefaultGuiScalePreset(), makeDefault ? preset : MenuBar::scale75);
+        }
+}
+
+TEST_F (SettingsMenu, TickingMakeDefaultStoresTheScaleInUseAtOnce)
+{
+    setPreferences (false, "150");
+    bar.setCurrentScalePreset (MenuBar::scale75);
+
+    bar.handleSettingsMenuResult (920007);
+    EXPECT_TRUE (preferences.isGuiScaleAutoSaveEnabled());
+    EXPECT_EQ (preferences.getDefaultGuiScalePreset(), "75");
+    EXPECT_TRUE (chosen.empty());
+}
+
+TEST_F (SettingsMenu, UntickingMakeDefaultKeepsTheStoredDefault)
+{
+    setPreferences (true, "150");
+    bar.setCurrentScalePreset (MenuBar::scale75);
+
+    bar.handleSettingsMenuResult (920007);
+    EXPECT_FALSE (preferences.isGuiScaleAutoSaveEnabled());
+    EXPECT_EQ (preferences.getDefaultGuiScalePreset(), "150");
+}
+
+TEST_F (SettingsMenu, OtherResultsDoNothing)
+{
+    setPreferences (true, "150");
+    for (const auto result : { 0, 920000, 920006, 920008, 1000 })
+        bar.handleSettingsMenuResult (result);
+    EXPECT_TRUE (chosen.empty());
+    EXPECT_EQ (bar.getCurrentScalePreset(), MenuBar::scale100);
+    EXPECT_EQ (preferences.getDefaultGuiScalePreset(), "150");
+    EXPECT_TRUE (preferences.isGuiScaleAutoSaveEnabled());
+}
+} // namespace
+} // namespace vantrel::testing

@@ -1,0 +1,218 @@
+#include "MenuBar.h"
+
+#include "state/StateDocument.h"
+
+namespace
+{
+const juce::String nameField { "presetName" };
+const juce::String nameLabel { "Preset Name:" };
+
+juce::String quoted (const juce::String& name)
+{
+    return "\"" + name + "\"";
+}
+
+// Return confirms only where nothing is lost: saving and renaming, not overwriting or deleting.
+void addConfirmAndCancel (juce::AlertWindow& window, const juce::String& confirmText, const juce::KeyPress& confirmKey = {})
+{
+    window.addButton (confirmText, 1, confirmKey);
+    window.addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+}
+} // namespace
+
+bool MenuBar::userPresetExists (const juce::String& presetName) const
+{
+    return findUserPreset (presetName).isNotEmpty();
+}
+
+juce::String MenuBar::findUserPreset (const juce::String& presetName) const
+{
+    if (presets == nullptr)
+        return {};
+
+    // Names that differ only in letter case are one preset to the user, whatever the file system says.
+    if (const auto sameFile = presets->getExistingUserPresetName (presetName); sameFile.isNotEmpty())
+        return sameFile;
+    for (const auto& listed : presets->getUserPresetNames())
+        if (listed.equalsIgnoreCase (presetName.trim()))
+            return listed;
+    return {};
+}
+
+// The current preset's name, or "MyPreset" before any is chosen, with "_New" and then
+// a number added until no user preset has it.
+juce::String MenuBar::suggestedPresetName() const
+{
+    auto base = presets->getCurrentPresetName().trim();
+    if (base.isEmpty() || base == vantrel::defaultPresetName)
+        base = "MyPreset";
+
+    auto candidate = base;
+    for (int n = 1; userPresetExists (candidate); ++n)
+        candidate = base + "_New" + (n > 1 ? juce::String (n) : juce::String());
+    return candidate;
+}
+
+std::unique_ptr<juce::AlertWindow> MenuBar::createDialog (const juce::String& title, const juce::String& message)
+{
+    auto window = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::NoIcon, this);
+    window->setLookAndFeel (&dialogLook);
+    return window;
+}
+
+void MenuBar::openDialog (std::unique_ptr<juce::AlertWindow> newDialog, DialogResultHandler onResult)
+{
+    dialog = std::move (newDialog);
+    onDialogResult = std::move (onResult);
+    centerDialogInWindow (*dialog);
+
+    auto* window = dialog.get();
+    dialog->enterModalState (true, juce::ModalCallbackFunction::create ([safe = SafePointer<MenuBar> (this), shown = SafePointer<juce::AlertWindow> (window)] (int result)
+    {
+        // A dialog that was replaced, or closed by finishDialog, has gone already.
+        if (safe != nullptr && shown != nullptr)
+            safe->finishDialog (result);
+    }), false);
+}
+
+void MenuBar::finishDialog (int result)
+{
+    if (dialog == nullptr)
+        return;
+
+    const auto typedName = dialog->getTextEditorContents (nameField);
+    const auto handler = std::move (onDialogResult);
+    onDialogResult = nullptr;
+    dialog.reset();
+
+    if (result != 0 && handler)
+        handler (result, typedName);
+}
+
+void MenuBar::centerDialogInWindow (juce::AlertWindow& window)
+{
+    const auto* editor = getParentComponent() != nullptr ? getParentComponent() : this;
+    window.setCentrePosition (editor->getScreenBounds().getCentre());
+}
+
+void MenuBar::showSuccessMessage (const juce::String& title, const juce::String& message)
+{
+    auto window = createDialog (title, message);
+    window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
+    openDialog (std::move (window), {});
+}
+
+void MenuBar::showSavePresetDialog()
+{
+    if (presets != nullptr)
+        showSaveDialogWith (suggestedPresetName());
+}
+
+// A name that is empty once trimmed is refused: the dialog comes back with the text as typed.
+void MenuBar::showSaveDialogWith (const juce::String& typedName)
+{
+    auto window = createDialog ("Save Preset", "Enter a name:");
+    window->addTextEditor (nameField, typedName, nameLabel);
+    addConfirmAndCancel (*window, "Save", juce::KeyPress (juce::KeyPress::returnKey));
+    openDialog (std::move (window), [this] (int, const juce::String& typed)
+    {
+        if (typed.trim().isEmpty())
+            showSaveDialogWith (typed);
+        else
+            saveUserPresetWithOverwritePrompt (typed.trim());
+    });
+}
+
+void MenuBar::saveUserPresetWithOverwritePrompt (const juce::String& presetName)
+{
+    if (presets == nullptr)
+        return;
+
+    const auto replaced = findUserPreset (presetName);
+    if (replaced.isEmpty())
+        savePreset (presetName, {});
+    else
+        askToOverwrite (replaced, [this, presetName, replaced] { savePreset (presetName, replaced); });
+}
+
+void MenuBar::showRenamePresetDialog (const juce::String& presetName)
+{
+    if (presets != nullptr)
+        showRenameDialogWith (presetName, presetName);
+}
+
+void MenuBar::showRenameDialogWith (const juce::String& oldName, const juce::String& typedName)
+{
+    auto window = createDialog ("Rename Preset", "Enter a new name:");
+    window->addTextEditor (nameField, typedName, nameLabel);
+    addConfirmAndCancel (*window, "Rename", juce::KeyPress (juce::KeyPress::returnKey));
+    openDialog (std::move (window), [this, oldName] (int, const juce::String& typed)
+    {
+        if (typed.trim().isEmpty())
+            showRenameDialogWith (oldName, typed);
+        else
+            renamePresetWithOverwritePrompt (oldName, typed.trim());
+    });
+}
+
+// Only another preset is replaced: a new name that leads back to the old preset is a plain rename.
+void MenuBar::renamePresetWithOverwritePrompt (const juce::String& oldName, const juce::String& newName)
+{
+    if (presets == nullptr)
+        return;
+
+    const auto replaced = findUserPreset (newName);
+    if (replaced.isEmpty() || replaced == oldName)
+        renamePreset (oldName, newName, {});
+    else
+        askToOverwrite (replaced, [this, oldName, newName, replaced] { renamePreset (oldName, newName, replaced); });
+}
+
+void MenuBar::confirmDeletePreset (const juce::String& presetName)
+{
+    if (presets == nullptr)
+        return;
+
+    auto window = createDialog ("Delete Preset?", "Are you sure you want to delete " + quoted (presetName) + "?");
+    addConfirmAndCancel (*window, "Delete");
+    openDialog (std::move (window), [this, presetName] (int, const juce::String&) { deletePreset (presetName); });
+}
+
+// The prompt names the preset that would go, which may be spelt differently from the typed name.
+void MenuBar::askToOverwrite (const juce::String& replacedName, std::function<void()> overwrite)
+{
+    auto window = createDialog ("Overwrite Preset?",
+                                "A preset named " + quoted (replacedName) + " already exists.\nDo you want to overwrite it?");
+    addConfirmAndCancel (*window, "Overwrite");
+    openDialog (std::move (window), [overwrite] (int, const juce::String&) { overwrite(); });
+}
+
+// With a replaced preset, it is kept aside until the save succeeds, and restored if it fails.
+void MenuBar::savePreset (const juce::String& presetName, const juce::String& replacedName)
+{
+    const auto save = [this, presetName] { return presets->saveUserPreset (presetName); };
+    if (! (replacedName.isEmpty() ? save() : presets->replaceUserPreset (replacedName, save)))
+        return;
+
+    refreshPresetButtonText();
+    showSuccessMessage ("Success", "Preset " + quoted (presetName) + " has been saved.");
+}
+
+void MenuBar::renamePreset (const juce::String& oldName, const juce::String& newName, const juce::String& replacedName)
+{
+    const auto rename = [this, oldName, newName] { return presets->renameUserPreset (oldName, newName); };
+    if (! (replacedName.isEmpty() ? rename() : presets->replaceUserPreset (replacedName, rename)))
+        return;
+
+    refreshPresetButtonText();
+    showSuccessMessage ("Success", "Preset " + quoted (oldName) + " was renamed to " + quoted (newName) + ".");
+}
+
+void MenuBar::deletePreset (const juce::String& presetName)
+{
+    if (! presets->deleteUserPreset (presetName))
+        return;
+
+    refreshPresetButtonText();
+    showSuccessMessage ("Success", "Preset " + quoted (presetName) + " has been deleted.");
+}

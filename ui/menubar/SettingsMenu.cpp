@@ -1,0 +1,81 @@
+#include "MenuBar.h"
+
+namespace
+{
+constexpr int firstScaleId = 920001;
+constexpr int makeDefaultId = 920007;
+const juce::StringArray scaleTexts { "50", "75", "100", "125", "150" };
+
+// What the preferences store for a scale preset; "100" outside the five.
+juce::String storedTextOf (int preset)
+{
+    return juce::isPositiveAndBelow (preset, scaleTexts.size()) ? scaleTexts[preset] : juce::String ("100");
+}
+} // namespace
+
+juce::PopupMenu MenuBar::createSettingsMenu()
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&popupLook);
+    menu.addSectionHeader ("Display Size");
+    for (int i = 0; i < scaleTexts.size(); ++i)
+        menu.addItem (firstScaleId + i, scaleTexts[i] + "%", true, currentScalePreset == i);
+    menu.addSeparator();
+    menu.addItem (makeDefaultId, "Make Default", true, preferences.isReady() && preferences.isGuiScaleAutoSaveEnabled());
+    return menu;
+}
+
+void MenuBar::showSettingsMenu()
+{
+    if (! onScalePresetChosen)
+        return;
+
+    const auto h = (float) getHeight();
+    popupLook.setFontHeights (0.28f * h, 0.32f * h);
+    standardItemHeight = (int) std::round (0.33f * h);
+
+    const auto options = juce::PopupMenu::Options()
+                             .withTargetComponent (&settingsButton)
+                             .withMinimumWidth (std::max (130, (int) std::round (2.8f * h)))
+                             .withStandardItemHeight (standardItemHeight);
+    createSettingsMenu().showMenuAsync (options, [safe = SafePointer<MenuBar> (this)] (int result)
+    {
+        if (safe != nullptr)
+            safe->handleSettingsMenuResult (result);
+    });
+}
+
+void MenuBar::handleSettingsMenuResult (int result)
+{
+    if (juce::isPositiveAndBelow (result - firstScaleId, scaleTexts.size()))
+        chooseScale (result - firstScaleId);
+    else if (result == makeDefaultId)
+        toggleMakeDefault();
+}
+
+void MenuBar::chooseScale (int preset)
+{
+    currentScalePreset = preset;
+    if (preferences.isReady() && preferences.isGuiScaleAutoSaveEnabled())
+        preferences.saveDefaultGuiScalePreset (storedTextOf (preset));
+
+    if (onScalePresetChosen)
+        onScalePresetChosen (static_cast<GuiScalePreset> (preset));
+}
+
+// Switching it on makes the scale in use the default at once; a store that is not
+// ready ignores both writes.
+void MenuBar::toggleMakeDefault()
+{
+    const auto wasOn = preferences.isReady() && preferences.isGuiScaleAutoSaveEnabled();
+    preferences.saveGuiScaleAutoSaveEnabled (! wasOn);
+    if (! wasOn)
+        preferences.saveDefaultGuiScalePreset (storedTextOf (currentScalePreset));
+
+    // Reopened so that the user sees the changed tick.
+    juce::MessageManager::callAsync ([safe = SafePointer<MenuBar> (this)]
+    {
+        if (safe != nullptr)
+            safe->showSettingsMenu();
+    });
+}

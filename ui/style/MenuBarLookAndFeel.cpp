@@ -1,0 +1,116 @@
+#include "MenuBarLookAndFeel.h"
+
+namespace
+{
+juce::Rectangle<int> insetArea (int x, int y, int width, int height)
+{
+    return { x, y, std::max (0, width), std::max (0, height) };
+}
+} // namespace
+
+void MenuBarLookAndFeel::setFontHeights (float item, float sectionHeader) noexcept
+{
+    itemFontHeight = item;
+    sectionHeaderFontHeight = sectionHeader;
+}
+
+void MenuBarLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
+{
+    const auto outer = insetArea (1, 1, width - 2, height - 2).toFloat();
+    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff101112), 0.0f, juce::Colour (0xff0f1011), (float) height));
+    g.fillRect (outer);
+    g.setColour (juce::Colour (0xff384452));
+    g.drawRect (outer, 1.0f);
+    g.setColour (juce::Colour (0xb44e4f51));
+    g.drawRect (insetArea (3, 3, width - 6, height - 6).toFloat(), 1.0f);
+}
+
+void MenuBarLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool,
+                                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                                            const juce::String&, const juce::Drawable*, const juce::Colour*)
+{
+    if (isSeparator)
+    {
+        if (area.getWidth() > 16)
+        {
+            g.setColour (juce::Colour (0xff2a333d));
+            g.fillRect (area.getX() + 8, area.getY() + area.getHeight() / 2, area.getWidth() - 16, 1);
+        }
+        return;
+    }
+
+    const auto working = insetArea (area.getX() + 4, area.getY() + 1, area.getWidth() - 8, area.getHeight() - 2);
+    auto textX = area.getX() + 16;
+    auto textWidth = working.getWidth() < 25 ? 0 : working.getWidth() - 24;
+
+    if (isHighlighted)
+    {
+        g.setColour (juce::Colour (0x28ffffff));
+        g.fillRect (working);
+    }
+    const auto colour = juce::Colour (isHighlighted ? 0xffffffff : 0xf0e6eef2);
+
+    if (text.equalsIgnoreCase ("Make Default"))
+    {
+        drawCheckBox (g, textX, working, isTicked);
+        const auto shift = std::min (textWidth, juce::roundToInt (0.9f * (float) area.getHeight()));
+        textX += shift;
+        textWidth -= shift;
+    }
+
+    g.setColour (colour);
+    g.setFont (juce::Font (itemFontHeight, isTicked ? juce::Font::bold : juce::Font::plain));
+    g.drawText (text, textX, area.getY() + 1, textWidth, working.getHeight(), juce::Justification::centredLeft, true);
+
+    if (hasSubMenu)
+    {
+        const auto ax = (float) (working.getRight() - 14);
+        const auto cy = (float) working.getCentreY();
+        juce::Path arrow;
+        arrow.startNewSubPath (ax - 3.0f, cy - 4.0f);
+        arrow.lineTo (ax + 1.5f, cy);
+        arrow.lineTo (ax - 3.0f, cy + 4.0f);
+        g.strokePath (arrow, juce::PathStrokeType (1.4f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    }
+}
+
+void MenuBarLookAndFeel::drawCheckBox (juce::Graphics& g, int left, juce::Rectangle<int> working, bool isTicked) const
+{
+    const auto c = std::min (18.0f, 0.52f * (float) working.getHeight());
+    const juce::Rectangle<float> box ((float) left, (float) working.getCentreY() - c / 2.0f, c, c);
+
+    g.setColour (juce::Colour (isTicked ? 0x34ffffff : 0x14ffffff));
+    g.fillRoundedRectangle (box, 4.0f);
+    g.setColour (juce::Colour (isTicked ? 0xdcb4c2d4 : 0x84b4c2d4));
+    g.drawRoundedRectangle (box, 4.0f, 1.1f);
+
+    if (! isTicked)
+        return;
+
+    juce::Path tick;
+    tick.startNewSubPath (box.getX() + 0.22f * c, box.getY() + 0.5f * c);
+    tick.lineTo (box.getX() + 0.43f * c, box.getY() + c - 0.22f * c);
+    tick.lineTo (box.getX() + c - 0.18f * c, box.getY() + 0.24f * c);
+    g.setColour (juce::Colour (0xf0f5faff));
+    g.strokePath (tick, juce::PathStrokeType (1.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
+void MenuBarLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area, const juce::String& sectionName)
+{
+    g.setColour (juce::Colours::white);
+    g.setFont (juce::Font (sectionHeaderFontHeight, juce::Font::bold));
+    g.drawText (sectionName.toUpperCase(), insetArea (area.getX() + 10, area.getY(), area.getWidth() - 20, area.getHeight()),
+                juce::Justification::centredLeft, true);
+}
+
+juce::Font MenuBarLookAndFeel::getPopupMenuFont()
+{
+    return juce::Font (itemFontHeight);
+}
+
+void MenuBarLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                                    int& idealWidth, int& idealHeight)
+{
+    LookAndFeel_V4::getIdealPopupMenuItemSize (text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
+    idealHeight = isSeparator ? 6 : itemHeight;
+}
