@@ -1,5 +1,7 @@
 #include "UiTestHelpers.h"
 
+#include <set>
+
 namespace
 {
 using namespace vantrel::testing;
@@ -83,6 +85,22 @@ TEST_F (PanelRendering, TheBackdropRendersAgainOnlyWhenSizeScaleOrPowerChange)
         render (row.scale);
         EXPECT_EQ (panel.getBackdropRenderCount() - before, row.renders ? 1 : 0) << row.what;
     }
+}
+
+TEST_F (PanelRendering, KnobsOfOneSizeShareABodyThatTurningThemKeeps)
+{
+    std::set<std::pair<int, int>> sizes;
+    for (const auto& knob : panel.getLayout().knobs)
+        sizes.insert ({ knob.getWidth(), knob.getHeight() });
+
+    render();
+    EXPECT_EQ (panel.getKnobBodyRenderCount(), (int) sizes.size());
+
+    for (const auto* id : { "attack", "sustain", "punch", "mix", "output" })
+        processor.setParamValue (id, 0.0f);
+    tick (panel);
+    render();
+    EXPECT_EQ (panel.getKnobBodyRenderCount(), (int) sizes.size());
 }
 
 // The 30 Hz tick repaints only the meters' rectangles, over the cached backdrop.

@@ -31,24 +31,48 @@ void strokeArc (juce::Graphics& g, const juce::Path& arc, float thickness)
     g.strokePath (arc, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
-void drawBody (juce::Graphics& g, juce::Point<float> centre, float radius, float shortSide, const KnobLook& look)
+juce::Rectangle<float> circle (juce::Point<float> centre, float radius)
 {
-    const auto circle = [&] (float r) { return juce::Rectangle<float> (2.0f * r, 2.0f * r).withCentre (centre); };
+    return juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre);
+}
+
+float rimThickness (float shortSide)
+{
+    return std::max (1.0f, 0.0016f * shortSide);
+}
+
+juce::Rectangle<float> shadowCircle (const vantrel::KnobBodyCache::Body& body)
+{
+    return circle (body.centre, 1.04f * body.radius).translated (0.0f, 0.008f * body.shortSide);
+}
+
+// With a pixel to spare for the soft edges.
+juce::Rectangle<int> bodyArea (const vantrel::KnobBodyCache::Body& body)
+{
+    return shadowCircle (body).getUnion (circle (body.centre, body.radius).expanded (rimThickness (body.shortSide)))
+        .getSmallestIntegerContainer()
+        .expanded (1);
+}
+
+void drawBody (juce::Graphics& g, const vantrel::KnobBodyCache::Body& body)
+{
+    const auto centre = body.centre;
+    const auto radius = body.radius;
 
     g.setColour (juce::Colour (0x8c000000));
-    g.fillEllipse (circle (1.04f * radius).translated (0.0f, 0.008f * shortSide));
+    g.fillEllipse (shadowCircle (body));
 
-    g.setGradientFill ({ juce::Colour (0xff2c3143).brighter (look.bodyBrightness), centre.x, centre.y - radius,
-                         juce::Colour (0xff131621).brighter (look.bodyBrightness), centre.x, centre.y + radius, false });
-    g.fillEllipse (circle (radius));
+    g.setGradientFill ({ juce::Colour (0xff2c3143).brighter (body.brightness), centre.x, centre.y - radius,
+                         juce::Colour (0xff131621).brighter (body.brightness), centre.x, centre.y + radius, false });
+    g.fillEllipse (circle (centre, radius));
 
     g.setGradientFill ({ juce::Colour (0x38ffffff), centre.x, centre.y - radius,
                          juce::Colour (0x06ffffff), centre.x, centre.y + radius, false });
-    g.drawEllipse (circle (radius), std::max (1.0f, 0.0016f * shortSide));
+    g.drawEllipse (circle (centre, radius), rimThickness (body.shortSide));
 
     g.setGradientFill ({ juce::Colour (0xff191c28), centre.x, centre.y - radius,
                          juce::Colour (0xff232738), centre.x, centre.y + radius, false });
-    g.fillEllipse (circle (0.74f * radius));
+    g.fillEllipse (circle (centre, 0.74f * radius));
 }
 
 void drawKnobPointer (juce::Graphics& g, juce::Point<float> centre, float radius, float angle, float thickness, juce::Colour colour)
@@ -92,7 +116,8 @@ void VantrelGUI::RotaryKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int
     strokeArc (g, arc, ring);
 
     const auto bodyRadius = ringRadius - 1.7f * ring;
-    drawBody (g, centre, bodyRadius, metrics.shortSide, look);
+    const vantrel::KnobBodyCache::Body body { centre, bodyRadius, metrics.shortSide, look.bodyBrightness };
+    bodies.draw (g, body, bodyArea (body), [&body] (juce::Graphics& image) { drawBody (image, body); });
     drawKnobPointer (g, centre, bodyRadius, valueAngle, metrics.thickness (0.0058f), look.pointer);
 
     g.setColour (look.pointer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KnobBodyCache.h"
 #include "PanelBackdrop.h"
 #include "PanelLayout.h"
 #include "ui/display/LevelMeter.h"
@@ -32,7 +33,8 @@ public:
     };
 
     // Knob drawing: a track with a value arc from the start, or from zero for gains that
-    // go both ways, a body with a pointer, and hover, pressed and power-off looks.
+    // go both ways, a body with a pointer, and hover, pressed and power-off looks. The
+    // bodies are kept as images, which the knobs of one size share.
     class RotaryKnobLookAndFeel : public juce::LookAndFeel_V4
     {
     public:
@@ -41,8 +43,12 @@ public:
         void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
                                float startAngle, float endAngle, juce::Slider& slider) override;
 
+        // How many knob body images have been rendered, for tests and diagnostics.
+        int getBodyRenderCount() const noexcept { return bodies.getRenderCount(); }
+
     private:
         const Metrics& metrics;
+        vantrel::KnobBodyCache bodies;
     };
 
     // The focus and mode toggles: dark keys that light up in the accent colours when selected.
@@ -114,8 +120,9 @@ public:
     // The parameter snapshot the response display shows.
     vantrel::GraphSettings getGraphSettings() const noexcept;
 
-    // How many times the unchanging backdrop has been rendered, for tests and diagnostics.
+    // How many times the unchanging backdrop and the knob bodies have been rendered, for tests and diagnostics.
     int getBackdropRenderCount() const noexcept { return backdrop.getRenderCount(); }
+    int getKnobBodyRenderCount() const noexcept { return knobLook.getBodyRenderCount(); }
 
     static constexpr juce::uint32 accentA = 0xffae60ff;
     static constexpr juce::uint32 accentB = 0xff6a92ff;
