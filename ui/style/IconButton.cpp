@@ -22,19 +22,30 @@ juce::Path savePath()
     return p;
 }
 
+// Eight teeth around a hub: an outline that steps between the root and tip radii.
 juce::Path gearPath()
 {
-    juce::Path p;
-    p.addEllipse (0.27f, 0.27f, 0.46f, 0.46f);
-    p.addEllipse (0.42f, 0.42f, 0.16f, 0.16f);
-    for (int tooth = 0; tooth < 8; ++tooth)
+    const juce::Point<float> centre (0.5f, 0.5f);
+    const auto at = [centre] (float radius, float angle)
     {
-        const auto angle = juce::MathConstants<float>::twoPi * (float) tooth / 8.0f;
-        const auto along = juce::Point<float> (std::sin (angle), -std::cos (angle));
-        const juce::Point<float> centre (0.5f, 0.5f);
-        p.startNewSubPath (centre + along * 0.25f);
-        p.lineTo (centre + along * 0.4f);
+        return centre + juce::Point<float> (std::sin (angle), -std::cos (angle)) * radius;
+    };
+
+    juce::Path p;
+    constexpr int teeth = 8;
+    for (int tooth = 0; tooth < teeth; ++tooth)
+    {
+        const auto angle = juce::MathConstants<float>::twoPi * (float) tooth / (float) teeth;
+        if (tooth == 0)
+            p.startNewSubPath (at (0.3f, angle - 0.22f));
+        else
+            p.lineTo (at (0.3f, angle - 0.22f));
+        p.lineTo (at (0.42f, angle - 0.14f));
+        p.lineTo (at (0.42f, angle + 0.14f));
+        p.lineTo (at (0.3f, angle + 0.22f));
     }
+    p.closeSubPath();
+    p.addEllipse (0.38f, 0.38f, 0.24f, 0.24f);
     return p;
 }
 
