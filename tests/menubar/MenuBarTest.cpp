@@ -1,5 +1,7 @@
 #include "MenuBarFixture.h"
 
+#include "ui/editor/PluginEditor.h"
+
 namespace vantrel::testing
 {
 namespace
@@ -88,6 +90,21 @@ TEST_F (PresetButton, WithoutAProcessorTheBarShowsDefaultsAndDoesNothing)
         }
     }
     EXPECT_EQ (processor.getCurrentPresetName(), "Presets");
+}
+
+TEST_F (PresetButton, TheEditorsBarFollowsItsProcessor)
+{
+    VantrelAudioProcessorEditor editor (processor);
+    processor.applyFactoryPreset ("Snare Snap");
+    static_cast<juce::Timer&> (editor.getMenuBar()).timerCallback();
+
+    for (auto* c : editor.getMenuBar().getChildren())
+    {
+        if (c->getTitle() == "Preset")
+        {
+            EXPECT_EQ (dynamic_cast<juce::Button*> (c)->getButtonText(), "Snare Snap" + dropMark);
+        }
+    }
 }
 
 TEST_F (UndoButtons, FollowCanUndoAndCanRedoAndStepTheHistory)

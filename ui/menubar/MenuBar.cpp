@@ -29,12 +29,6 @@ MenuBar::MenuBar()
     startTimer (100);
 }
 
-// Dialogs are desktop windows drawn with the looks, which outlive them only while the bar does.
-MenuBar::~MenuBar()
-{
-    dialog.reset();
-}
-
 void MenuBar::setPresettableProcessor (PresettableProcessor* processorToUse)
 {
     presets = processorToUse;

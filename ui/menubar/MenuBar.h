@@ -29,7 +29,6 @@ public:
     };
 
     MenuBar();
-    ~MenuBar() override;
 
     // The processor outlives the bar; null leaves the bar inert.
     void setPresettableProcessor (PresettableProcessor* processorToUse);
@@ -118,6 +117,7 @@ private:
     int standardItemHeight = 0;
     int currentScalePreset = scale100;
 
+    // Last, so that an open dialog goes before the looks it is drawn with.
     std::unique_ptr<juce::AlertWindow> dialog;
     DialogResultHandler onDialogResult;
 
