@@ -1,5 +1,7 @@
 #include "MenuBarFixture.h"
 
+#include "ui/editor/PluginEditor.h"
+
 namespace vantrel::testing
 {
 namespace
@@ -276,6 +278,15 @@ TEST_F (PresetDialogs, DeletingAsksThenDeletesAndSaysSo)
     bar.confirmDeletePreset ("Kick");
     bar.finishDialog (1);
     EXPECT_EQ (openDialog(), nullptr);
+}
+
+TEST_F (PresetDialogs, DialogsAreCentredOnTheEditorNotTheBar)
+{
+    VantrelAudioProcessorEditor editor (processor);
+    editor.getMenuBar().showSuccessMessage ("Success", "Done.");
+    ASSERT_NE (openDialog(), nullptr);
+    EXPECT_EQ (openDialog()->getScreenBounds().getCentre(), editor.getScreenBounds().getCentre());
+    editor.getMenuBar().finishDialog (0);
 }
 
 TEST_F (PresetDialogs, ClosingTheBarClosesItsDialog)
