@@ -30,13 +30,13 @@ juce::String MenuBar::findUserPreset (const juce::String& presetName) const
     if (presets == nullptr)
         return {};
 
-    // Names that differ only in letter case are one preset to the user, whatever the file system says.
-    if (const auto sameFile = presets->getExistingUserPresetName (presetName); sameFile.isNotEmpty())
-        return sameFile;
+    // Names that differ only in letter case are one preset to the user, whatever the
+    // file system says; the listed spelling comes first because a file system that
+    // ignores case would give back the typed one.
     for (const auto& listed : presets->getUserPresetNames())
         if (listed.equalsIgnoreCase (presetName.trim()))
             return listed;
-    return {};
+    return presets->getExistingUserPresetName (presetName);
 }
 
 // The current preset's name, or "MyPreset" before any is chosen, with "_New" and then
@@ -162,7 +162,7 @@ void MenuBar::renamePresetWithOverwritePrompt (const juce::String& oldName, cons
         return;
 
     const auto replaced = findUserPreset (newName);
-    if (replaced.isEmpty() || replaced == oldName)
+    if (replaced.isEmpty() || replaced.equalsIgnoreCase (oldName))
         renamePreset (oldName, newName, {});
     else
         askToOverwrite (replaced, [this, oldName, newName, replaced] { renamePreset (oldName, newName, replaced); });
