@@ -20,7 +20,7 @@ int currentPresetPosition (const PresettableProcessor& presets, const juce::Stri
     if (! presets.isCurrentPresetUser())
         return factory.indexOf (name);
 
-    const auto i = user.indexOf (presets.getExistingUserPresetName (name));
+    const auto i = user.indexOf (presets.getExistingUserPresetName (name), true);
     return i < 0 ? -1 : factory.size() + i;
 }
 } // namespace
