@@ -50,6 +50,8 @@ DialogLookAndFeel::DialogLookAndFeel()
     setColour (juce::TextEditor::highlightedTextColourId, juce::Colour (0xffffffff));
     setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff384452));
     setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xff4eff24));
+    // AlertWindow gives its text fields the combo-box outline colour in place of the text editor's.
+    setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff384452));
     setColour (juce::TextButton::buttonColourId, juce::Colour (0xff1c232b));
     setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff26303a));
     setColour (juce::TextButton::textColourOffId, juce::Colour (0xffeff5ff));
