@@ -223,6 +223,11 @@ juce::String VantrelAudioProcessor::getExistingUserPresetName (const juce::Strin
     return presetManager.getExistingPresetName (presetName);
 }
 
+bool VantrelAudioProcessor::replaceUserPreset (const juce::String& replacedName, const std::function<bool()>& replace)
+{
+    return presetManager.replacePreset (replacedName, replace);
+}
+
 // By file, not by name: " Kick " and "Kick" are one preset, "kick" another where names are case-sensitive.
 bool VantrelAudioProcessor::isCurrentUserPreset (const juce::String& presetName) const
 {

@@ -66,6 +66,7 @@ public:
     bool deleteUserPreset (const juce::String& presetName) override;
     bool renameUserPreset (const juce::String& oldName, const juce::String& newName) override;
     juce::String getExistingUserPresetName (const juce::String& presetName) const override;
+    bool replaceUserPreset (const juce::String& replacedName, const std::function<bool()>& replace) override;
 
     void setCurrentPresetInfo (const juce::String& name, bool isUser, bool modified);
     juce::String getCurrentPresetName() const override;

@@ -38,5 +38,5 @@ public:
     // Runs `replace` (a save or a rename onto the place of `replacedName`) with the
     // replaced preset kept aside out of the list: gone when `replace` succeeds, back
     // when it fails. False when the preset is missing or `replace` fails.
-    virtual bool replaceUserPreset (const juce::String& replacedName, const std::function<bool()>& replace);
+    virtual bool replaceUserPreset (const juce::String& replacedName, const std::function<bool()>& replace) = 0;
 };
