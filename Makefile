@@ -25,7 +25,8 @@ test: build
 
 bench: build
 	$(BUILD_DIR)/bench/vantrel_bench
-	$(BUILD_DIR)/bench/vantrel_editor_bench
+	xvfb-run -a $(BUILD_DIR)/bench/vantrel_editor_bench
+	xvfb-run -a $(BUILD_DIR)/bench/vantrel_display_bench
 
 # The editor rendered offscreen, on a virtual display of its own.
 screenshots: build
