@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+namespace vantrel::hosting
+{
+enum class Format { vst3, lv2 };
+
+juce::String formatName (Format format);
+
+// One instance of the built plug-in with the format that loaded it, which must outlive it.
+// Message thread only.
+struct HostedPlugin
+{
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+
+// Loads the bundle from the build tree as a host does: scan, describe, instantiate.
+// Returns no instance, with the reason in `error`, when that fails.
+HostedPlugin loadPlugin (Format format, double sampleRate, int blockSize, juce::String& error);
+
+// Stereo drum-like hits (decaying noise bursts over a low tone), different per channel.
+juce::AudioBuffer<float> makeTestSignal (int numFrames, double sampleRate);
+
+// Runs `input` through the prepared instance in consecutive blocks of `blockSize` frames.
+juce::AudioBuffer<float> processInBlocks (juce::AudioPluginInstance& instance,
+                                          const juce::AudioBuffer<float>& input, int blockSize);
+
+float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
+
+// True when every sample is finite and either zero or a normal number.
+bool allSamplesNormal (const juce::AudioBuffer<float>& buffer);
+} // namespace vantrel::hosting

@@ -1,0 +1,338 @@
+#include "HostedPlugin.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vantrel::hosting
+{
+// Names the format in test listings; found by GoogleTest next to Format.
+void PrintTo (Format format, std::ostream* stream);
+void PrintTo (Format format, std::ostream* stream)
+{
+    *stream << formatName (format);
+}
+
+namespace
+{
+constexpr double defaultRate = 44100.0;
+constexpr int announcedBlock = 512;
+constexpr int numTestFrames = 22050;
+
+class HostedPluginTest : public ::testing::TestWithParam<Format>
+{
+protected:
+    // A prepared instance, as hosts have it before the first block.
+    HostedPlugin load (double sampleRate = defaultRate, int blockSize = announcedBlock)
+    {
+        juce::String error;
+        auto plugin = loadPlugin (GetParam(), sampleRate, blockSize, error);
+        EXPECT_NE (plugin.instance, nullptr) << error;
+        if (plugin.instance != nullptr)
+            plugin.instance->prepareToPlay (sampleRate, blockSize);
+        return plugin;
+    }
+
+    bool isVst3() const { return GetParam() == Format::vst3; }
+};
+
+std::string nameOf (const ::testing::TestParamInfo<Format>& info)
+{
+    return formatName (info.param).toStdString();
+}
+
+// What a host shows for each parameter, in the plug-in's creation order. VST3 hosts get
+// the plug-in's own text; LV2 has none, so LV2 hosts print the plain number themselves.
+struct ExpectedParameter
+{
+    const char* name;
+    float normalisedDefault;
+    const char* vst3TextAtMinimum;
+    const char* vst3TextAtMaximum;
+    const char* lv2TextAtMinimum;
+    const char* lv2TextAtMaximum;
+};
+
+constexpr ExpectedParameter expectedParameters[] {
+    { "Power", 1.0f, "Off", "On", "Off", "On" },
+    { "Mode", 0.5f, "Tight", "Smooth", "Tight", "Smooth" },
+    { "Attack", 17.0f / 24.0f, "-12.00", "12.00", "-12", "12" },
+    { "Sustain", 9.5f / 24.0f, "-12.00", "12.00", "-12", "12" },
+    { "Sensitivity", 0.6f, "0.00", "100.00", "0", "100" },
+    { "Focus", 0.5f, "Low", "High", "Low", "High" },
+    { "Punch", 0.3f, "0.00", "100.00", "0", "100" },
+    { "Clip", 0.25f, "0.00", "100.00", "0", "100" },
+    { "Mix", 1.0f, "0.00", "100.00", "0", "100" },
+    { "Output", 0.5f, "-12.00", "12.00", "-12", "12" },
+};
+constexpr int numOwnParameters = (int) std::size (expectedParameters);
+
+TEST_P (HostedPluginTest, NamesItselfVantrelQ7)
+{
+    const auto plugin = load();
+    ASSERT_NE (plugin.instance, nullptr);
+    EXPECT_EQ (plugin.instance->getName(), "Vantrel Q7");
+}
+
+TEST_P (HostedPluginTest, HasOneStereoInputAndOneStereoOutputBus)
+{
+    const auto plugin = load();
+    ASSERT_NE (plugin.instance, nullptr);
+    const auto& instance = *plugin.instance;
+    ASSERT_EQ (instance.getBusCount (true), 1);
+    ASSERT_EQ (instance.getBusCount (false), 1);
+    EXPECT_EQ (instance.getChannelLayoutOfBus (true, 0), juce::AudioChannelSet::stereo());
+    EXPECT_EQ (instance.getChannelLayoutOfBus (false, 0), juce::AudioChannelSet::stereo());
+}
+
+TEST_P (HostedPluginTest, TakesMatchingMonoOrStereoAndRefusesOtherLayouts)
+{
+    using Set = juce::AudioChannelSet;
+    // An LV2 bundle declares fixed ports, two in and two out, so LV2 hosts cannot ask for mono.
+    struct Case
+    {
+        Set input, output;
+        bool vst3Supported, lv2Supported;
+    };
+    const Case cases[] {
+        { Set::stereo(), Set::stereo(), true, true },
+        { Set::mono(), Set::mono(), true, false },
+        { Set::mono(), Set::stereo(), false, false },
+        { Set::create5point1(), Set::create5point1(), false, false },
+    };
+
+    auto plugin = load();
+    ASSERT_NE (plugin.instance, nullptr);
+    plugin.instance->releaseResources();
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.input);
+        layout.outputBuses.add (c.output);
+        EXPECT_EQ (plugin.instance->checkBusesLayoutSupported (layout), isVst3() ? c.vst3Supported : c.lv2Supported)
+            << c.input.getDescription() << " in, " << c.output.getDescription() << " out";
+    }
+}
+
+// The plug-in's own parameters as the host lists them.
+juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance)
+{
+    auto parameters = instance.getParameters();
+    parameters.removeFirstMatchingValue (instance.getBypassParameter());
+    return parameters;
+}
+
+juce::AudioProcessorParameter* parameterNamed (const juce::Array<juce::AudioProcessorParameter*>& parameters,
+                                               const juce::String& name)
+{
+    for (auto* parameter : parameters)
+        if (parameter->getName (100) == name)
+            return parameter;
+    return nullptr;
+}
+
+TEST_P (HostedPluginTest, ShowsTheTenParametersInOrderWithTheirDefaultsAndEndTexts)
+{
+    const auto plugin = load();
+    ASSERT_NE (plugin.instance, nullptr);
+    const auto parameters = ownParameters (*plugin.instance);
+    ASSERT_EQ (parameters.size(), numOwnParameters);
+
+    for (int k = 0; k < numOwnParameters; ++k)
+    {
+        const auto& expected = expectedParameters[k];
+        SCOPED_TRACE (expected.name);
+        auto* parameter = parameterNamed (parameters, expected.name);
+        ASSERT_NE (parameter, nullptr);
+        // JUCE's LV2 host lists patch properties sorted by URI, not in the plug-in's order.
+        if (isVst3())
+        {
+            EXPECT_EQ (parameters.indexOf (parameter), k);
+        }
+        EXPECT_NEAR (parameter->getDefaultValue(), expected.normalisedDefault, 1e-6);
+        EXPECT_NEAR (parameter->getValue(), expected.normalisedDefault, 1e-6);
+        EXPECT_EQ (parameter->getText (0.0f, 100), isVst3() ? expected.vst3TextAtMinimum : expected.lv2TextAtMinimum);
+        EXPECT_EQ (parameter->getText (1.0f, 100), isVst3() ? expected.vst3TextAtMaximum : expected.lv2TextAtMaximum);
+        EXPECT_TRUE (parameter->isAutomatable());
+    }
+}
+
+// Both wrappers add a bypass parameter of their own; VST3 hosts find it after the plug-in's.
+TEST_P (HostedPluginTest, AddsNothingButTheFormatsBypassParameter)
+{
+    const auto plugin = load();
+    ASSERT_NE (plugin.instance, nullptr);
+    const auto& parameters = plugin.instance->getParameters();
+    auto* bypass = plugin.instance->getBypassParameter();
+    ASSERT_NE (bypass, nullptr);
+    EXPECT_EQ (parameters.size(), numOwnParameters + 1);
+    if (isVst3())
+    {
+        EXPECT_EQ (bypass, parameters.getLast());
+    }
+}
+
+// JUCE's LV2 host reports no tail: LV2 has no property that carries one.
+TEST_P (HostedPluginTest, ReportsNoLatencyAndAnEightyMillisecondTail)
+{
+    const auto plugin = load();
+    ASSERT_NE (plugin.instance, nullptr);
+    EXPECT_EQ (plugin.instance->getLatencySamples(), 0);
+    if (isVst3())
+    {
+        EXPECT_NEAR (plugin.instance->getTailLengthSeconds(), 0.08, 1.0 / defaultRate);
+    }
+}
+
+// The in-process processor's output for `input`, from the project's own renderer.
+juce::AudioBuffer<float> renderInProcess (const juce::AudioBuffer<float>& input)
+{
+    const juce::TemporaryFile inputFile (".wav"), outputFile (".wav");
+    juce::WavAudioFormat wav;
+    {
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (inputFile.getFile().createOutputStream().release(), defaultRate,
+                                 (unsigned int) input.getNumChannels(), 32, {}, 0));
+        if (writer == nullptr || ! writer->writeFromAudioSampleBuffer (input, 0, input.getNumSamples()))
+            return {};
+    }
+
+    juce::ChildProcess render;
+    const juce::StringArray command { VANTREL_RENDER_BINARY, inputFile.getFile().getFullPathName(),
+                                      outputFile.getFile().getFullPathName() };
+    if (! render.start (command) || ! render.waitForProcessToFinish (30000) || render.getExitCode() != 0)
+        return {};
+
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        wav.createReaderFor (outputFile.getFile().createInputStream().release(), true));
+    if (reader == nullptr)
+        return {};
+    juce::AudioBuffer<float> output ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&output, 0, output.getNumSamples(), 0, true, true);
+    return output;
+}
+
+TEST_P (HostedPluginTest, MatchesTheInProcessRenderWhateverTheBlockSplitting)
+{
+    struct Case
+    {
+        int announced, block;
+    };
+    std::vector<Case> cases {
+        { announcedBlock, 1 },
+        { announcedBlock, 17 },
+        { announcedBlock, 64 },
+        { announcedBlock, 512 },
+        { 4096, 4096 },
+    };
+    // JUCE's VST3 wrapper copies each block into scratch buffers sized when prepared, so a
+    // larger block overruns the heap there; VST3 forbids it, LV2 hosts are not stopped.
+    if (! isVst3())
+        cases.push_back ({ announcedBlock, 4096 });
+
+    const auto input = makeTestSignal (numTestFrames, defaultRate);
+    const auto reference = renderInProcess (input);
+    ASSERT_EQ (reference.getNumSamples(), numTestFrames) << "vantrel-render gave no output";
+
+    for (const auto& c : cases)
+    {
+        auto plugin = load (defaultRate, c.announced);
+        ASSERT_NE (plugin.instance, nullptr);
+        const auto output = processInBlocks (*plugin.instance, input, c.block);
+        EXPECT_LE (largestDifference (output, reference), 1e-6f)
+            << "blocks of " << c.block << " after announcing " << c.announced;
+    }
+}
+
+// Hits, then silence long enough for every filter and envelope to decay towards zero.
+juce::AudioBuffer<float> hitsThenSilence()
+{
+    auto signal = makeTestSignal (2 * numTestFrames, defaultRate);
+    signal.clear (0, numTestFrames, numTestFrames);
+    return signal;
+}
+
+TEST_P (HostedPluginTest, RandomParameterValuesGiveOnlyFiniteNormalSamples)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin.instance, nullptr);
+    const auto input = hitsThenSilence();
+    juce::Random random (42);
+
+    for (int round = 0; round < 12; ++round)
+    {
+        // The ends of every range first, then values anywhere.
+        for (auto* parameter : plugin.instance->getParameters())
+            parameter->setValue (round < 2 ? (float) round : random.nextFloat());
+
+        EXPECT_TRUE (allSamplesNormal (processInBlocks (*plugin.instance, input, announcedBlock))) << "round " << round;
+    }
+}
+
+// Values on each parameter's grid and away from every default.
+constexpr float storedValues[numOwnParameters] { 0.0f, 1.0f, 0.25f, 0.875f, 0.1f, 0.0f, 0.75f, 0.6f, 0.35f, 0.8f };
+
+TEST_P (HostedPluginTest, StateLoadedIntoAFreshInstanceRestoresEveryParameterAndReadsBackTheSame)
+{
+    const auto input = makeTestSignal (announcedBlock, defaultRate);
+    auto saved = load();
+    auto fresh = load();
+    ASSERT_NE (saved.instance, nullptr);
+    ASSERT_NE (fresh.instance, nullptr);
+
+    for (int k = 0; k < numOwnParameters; ++k)
+    {
+        auto* parameter = parameterNamed (ownParameters (*saved.instance), expectedParameters[k].name);
+        ASSERT_NE (parameter, nullptr) << expectedParameters[k].name;
+        parameter->setValue (storedValues[k]);
+    }
+    // Some formats deliver parameter changes to the plug-in with the next block.
+    processInBlocks (*saved.instance, input, announcedBlock);
+    juce::MemoryBlock state;
+    saved.instance->getStateInformation (state);
+
+    fresh.instance->setStateInformation (state.getData(), (int) state.getSize());
+    processInBlocks (*fresh.instance, input, announcedBlock);
+    for (int k = 0; k < numOwnParameters; ++k)
+    {
+        const auto* parameter = parameterNamed (ownParameters (*fresh.instance), expectedParameters[k].name);
+        ASSERT_NE (parameter, nullptr) << expectedParameters[k].name;
+        EXPECT_NEAR (parameter->getValue(), storedValues[k], 1e-6) << expectedParameters[k].name;
+    }
+
+    juce::MemoryBlock readBack;
+    fresh.instance->getStateInformation (readBack);
+    EXPECT_EQ (readBack, state);
+}
+
+TEST_P (HostedPluginTest, RepreparingAtEachRateSoundsLikeAFreshInstanceAtThatRate)
+{
+    const double rates[] { 44100.0, 48000.0, 96000.0, 192000.0 };
+    auto reused = load();
+    ASSERT_NE (reused.instance, nullptr);
+    reused.instance->releaseResources();
+
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto rate : rates)
+        {
+            SCOPED_TRACE (juce::String (rate) + " Hz, pass " + juce::String (pass));
+            const auto input = makeTestSignal ((int) (rate * 0.25), rate);
+            auto fresh = load (rate);
+            ASSERT_NE (fresh.instance, nullptr);
+            const auto expected = processInBlocks (*fresh.instance, input, announcedBlock);
+
+            reused.instance->prepareToPlay (rate, announcedBlock);
+            EXPECT_LE (largestDifference (processInBlocks (*reused.instance, input, announcedBlock), expected), 1e-6f);
+            if (isVst3())
+            {
+                EXPECT_NEAR (reused.instance->getTailLengthSeconds(), 0.08, 1.0 / rate);
+            }
+            reused.instance->releaseResources();
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostedPluginTest, ::testing::Values (Format::vst3, Format::lv2), nameOf);
+} // namespace
+} // namespace vantrel::hosting
