@@ -6,7 +6,7 @@ WERROR := $(if $(CI),ON,OFF)
 
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_WARNINGS_AS_ERRORS=$(WERROR)
 
-.PHONY: deps configure build run test bench screenshots
+.PHONY: deps configure build run test test-asan test-tsan bench screenshots
 
 deps:
 	./scripts/install-deps.sh
@@ -22,6 +22,25 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && xvfb-run -a ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+# The suite under sanitizers, each in a build of its own; the benchmarks are left out
+# because instrumented timings mean nothing.
+SANITIZER_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WARNINGS_AS_ERRORS=$(WERROR) -DVANTREL_BUILD_BENCHMARKS=OFF
+SANITIZER_SUPP := $(CURDIR)/tests/sanitizers
+
+test-asan: deps
+	cmake -S . -B build-asan $(SANITIZER_FLAGS) -DVANTREL_SANITIZERS=address,undefined
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		LSAN_OPTIONS=suppressions=$(SANITIZER_SUPP)/lsan.supp \
+		xvfb-run -a ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+test-tsan: deps
+	cmake -S . -B build-tsan $(SANITIZER_FLAGS) -DVANTREL_SANITIZERS=thread
+	cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(SANITIZER_SUPP)/tsan.supp \
+		xvfb-run -a ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 bench: build
 	$(BUILD_DIR)/bench/vantrel_bench
