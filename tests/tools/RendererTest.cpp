@@ -304,7 +304,8 @@ std::map<juce::String, juce::MemoryBlock> snapshot (const juce::File& folder)
     {
         juce::MemoryBlock bytes;
         entry.getFile().loadFileAsData (bytes);
-        files[entry.getFile().getFileName()] = bytes;
+        // Moved, not copied: MemoryBlock's copy assignment hands memcpy a null pointer for an empty file.
+        files.emplace (entry.getFile().getFileName(), std::move (bytes));
     }
     return files;
 }
