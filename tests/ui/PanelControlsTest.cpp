@@ -152,6 +152,26 @@ TEST_F (PanelControls, PowerClicksToggleInOneStepEach)
     EXPECT_FLOAT_EQ (rawValue (processor, "power"), 1.0f);
 }
 
+// The attachment answers the write by setting the switch, which calls the click handler again;
+// that second call must not toggle the parameter back.
+TEST_F (PanelControls, APowerClickWritesThePowerParameterOnce)
+{
+    struct WriteCounter : juce::AudioProcessorParameter::Listener
+    {
+        int writes = 0;
+        void parameterValueChanged (int, float) override { ++writes; }
+        void parameterGestureChanged (int, bool) override {}
+    } counter;
+
+    auto* parameter = processor.getParameterState().getParameter ("power");
+    parameter->addListener (&counter);
+    findControl<juce::Button> (panel, "Power").onClick();
+    parameter->removeListener (&counter);
+
+    EXPECT_EQ (counter.writes, 1);
+    EXPECT_FLOAT_EQ (rawValue (processor, "power"), 0.0f);
+}
+
 TEST_F (PanelControls, TheTimerShowsHostChangesOnTogglesAndLabels)
 {
     processor.setParamValue ("focus", 0.0f);

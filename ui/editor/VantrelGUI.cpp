@@ -52,6 +52,7 @@ VantrelGUI::VantrelGUI (VantrelAudioProcessor& owner)
     attachControls();
     installClickHandlers();
 
+    syncToggleStates();
     refreshValueLabels();
     updatePoweredState();
     lastPoweredState = metrics.powered = isPowered();
@@ -99,7 +100,6 @@ void VantrelGUI::attachControls()
             return vantrel::parseTypedValue (text).value_or (knob.getValue());
         };
     }
-    powerAttachment.emplace (state, "power", powerButton);
 }
 
 void VantrelGUI::installClickHandlers()
@@ -121,6 +121,7 @@ void VantrelGUI::clickChoice (const juce::String& id, int value, const juce::Str
     processor.beginUndoTransaction (transactionName);
     processor.setParamValue (id, (float) value);
     processor.commitUndoTransactionIfNeeded();
+    syncToggleStates();
 }
 
 void VantrelGUI::clickPower()
@@ -131,6 +132,7 @@ void VantrelGUI::clickPower()
     processor.beginUndoTransaction ("Toggle Vantrel");
     processor.setParamValue ("power", newValue);
     processor.commitUndoTransactionIfNeeded();
+    syncToggleStates();
 }
 
 float VantrelGUI::rawValue (const juce::String& id) const
@@ -195,6 +197,8 @@ void VantrelGUI::timerCallback()
         repaint (layout.responseDisplayBounds.getSmallestIntegerContainer());
 }
 
+// The toggles follow their parameters here rather than through attachments: an attachment sets
+// a button with a click notification, which would run the click handler again mid-write.
 void VantrelGUI::syncToggleStates()
 {
     const auto focus = vantrel::choiceIndex (rawValue ("focus"));
@@ -204,6 +208,7 @@ void VantrelGUI::syncToggleStates()
         focusButtons[(size_t) v].setToggleState (focus == v, juce::dontSendNotification);
         modeButtons[(size_t) v].setToggleState (mode == v, juce::dontSendNotification);
     }
+    powerButton.setToggleState (isPowered(), juce::dontSendNotification);
 }
 
 // A change of power relights everything, so the whole panel is repainted.

@@ -177,7 +177,6 @@ private:
 
     // After the controls they bind.
     std::array<std::optional<juce::AudioProcessorValueTreeState::SliderAttachment>, vantrel::numKnobs> knobAttachments;
-    std::optional<juce::AudioProcessorValueTreeState::ButtonAttachment> powerAttachment;
 
     vantrel::PanelLayout layout;
     bool lastPoweredState = true;
