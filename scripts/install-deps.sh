@@ -13,6 +13,7 @@ packages=(
     lv2-dev lilv-utils sordi
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
+    ardour sox
 )
 
 missing=()
