@@ -56,12 +56,12 @@ struct ExpectedParameter
 };
 
 constexpr ExpectedParameter expectedParameters[] {
-    { "Power", 1.0f, "Off", "On", "Off", "On" },
-    { "Mode", 0.5f, "Tight", "Smooth", "Tight", "Smooth" },
+    { "Power", 1.0f, "Off", "On", "0", "1" },
+    { "Mode", 0.5f, "Tight", "Smooth", "0", "2" },
     { "Attack", 17.0f / 24.0f, "-12.00", "12.00", "-12", "12" },
     { "Sustain", 9.5f / 24.0f, "-12.00", "12.00", "-12", "12" },
     { "Sensitivity", 0.6f, "0.00", "100.00", "0", "100" },
-    { "Focus", 0.5f, "Low", "High", "Low", "High" },
+    { "Focus", 0.5f, "Low", "High", "0", "2" },
     { "Punch", 0.3f, "0.00", "100.00", "0", "100" },
     { "Clip", 0.25f, "0.00", "100.00", "0", "100" },
     { "Mix", 1.0f, "0.00", "100.00", "0", "100" },

@@ -1,0 +1,44 @@
+#!/bin/sh
+# Mends the Turtle that JUCE 7.0.5 writes into an LV2 bundle, so that it passes
+# lv2_validate and hosts read the choices right. Run after JUCE's own LV2 step.
+# Usage: tidy-turtle.sh BUNDLE_DIR
+set -eu
+
+bundle=$1
+[ -f "$bundle/dsp.ttl" ] && [ -f "$bundle/ui.ttl" ] || { echo "tidy-turtle: no dsp.ttl and ui.ttl in '$bundle'" >&2; exit 1; }
+# Once only: the scale points must not be scaled twice.
+grep -q '^plug:Program$' "$bundle/dsp.ttl" && exit 0
+
+# Rewrites FILE through the awk program on stdin's remaining arguments, in place.
+rewrite() {
+    file=$1
+    shift
+    awk "$@" "$file" > "$file.tidy"
+    mv "$file.tidy" "$file"
+}
+
+# dsp.ttl, parameter by parameter:
+# - scale points carry normalised values while minimum and maximum are plain, so a host
+#   would label 1 and 2 wrongly; they become plain values;
+# - lv2:portProperty belongs to ports, not to patch parameters;
+# - the plug-in is also a doap:Project, the domain of its maintainer and release;
+# - the empty mailbox would name the Turtle file itself;
+# - the preset's program key is declared as a property.
+rewrite "$bundle/dsp.ttl" '
+    /^plug:[A-Za-z_0-9]+$/ { minimum = 0; maximum = 1 }
+    /^\tlv2:minimum / { minimum = $2 + 0 }
+    /^\tlv2:maximum / { maximum = $2 + 0 }
+    /^\tlv2:portProperty / { next }
+    /^\t\trdf:value / { printf "\t\trdf:value %.9g ;\n", minimum + ($2 + 0) * (maximum - minimum); next }
+    /^\ta lv2:Plugin ;$/ { print "\ta lv2:Plugin , doap:Project ;"; next }
+    /^\t\tfoaf:mbox <> ;$/ { next }
+    { print }
+    END { print "plug:Program\n\ta rdf:Property ;\n\trdfs:label \"Program\" ;\n\trdfs:range xsd:int .\n" }'
+
+# ui.ttl: JUCE lists the no-user-resize feature as extension data and the options
+# interface as a feature; each stays only where it belongs.
+rewrite "$bundle/ui.ttl" '
+    /^\tlv2:/ { predicate = $1 }
+    predicate == "lv2:extensionData" && /^\t\tui:noUserResize ,$/ { next }
+    predicate == "lv2:optionalFeature" && /^\t\topts:interface ,$/ { next }
+    { print }'
