@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The built plug-in in Ardour 7, headless: a stereo drum signal exported through it at
+# its defaults and with attack at its top, the session saved, reloaded in a fresh
+# Ardour and exported again. Checks that the plug-in processed at all, that attack
+# changes the sound, and that the reloaded session sounds exactly as before saving.
+# Usage: ardour-session.sh VST3|LV2 PLUGIN_BUNDLE
+set -euo pipefail
+
+format=${1:-}
+bundle=${2:-}
+here="$(cd "$(dirname "$0")" && pwd)"
+
+fail() { echo "$format: $*" >&2; exit 1; }
+
+case $format in VST3 | LV2) ;; *) fail "usage: ardour-session.sh VST3|LV2 PLUGIN_BUNDLE" ;; esac
+[ -d "$bundle" ] || fail "no plug-in bundle at $bundle"
+# Absolute and without "..", so that it names the bundle.
+bundle="$(cd "$bundle" && pwd -P)"
+command -v ardour7-lua >/dev/null || fail "ardour7-lua is not installed"
+command -v sox >/dev/null || fail "sox is not installed"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+# Ardour keeps its configuration, caches and plug-in scan results under these.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/ardour7/export" "$work/plugins" "$work/exports"
+cp "$here/float-wav.format" "$here/float-wav.preset" "$XDG_CONFIG_HOME/ardour7/export/"
+
+# A copy with an old mtime: Ardour trusts a scan cache only when it is newer, in whole
+# seconds, than the plug-in.
+cp -R "$bundle" "$work/plugins/"
+copy="$work/plugins/$(basename "$bundle")"
+find "$copy" -exec touch -d "1 hour ago" {} +
+if [ "$format" = VST3 ]; then
+    # Headless Ardour never scans VST3 itself; its scanner fills the cache it reads.
+    scanner="$(dpkg -L ardour | grep '/ardour-vst3-scanner$' | head -n 1)"
+    [ -x "$scanner" ] || fail "Ardour's VST3 scanner is not installed"
+    LD_LIBRARY_PATH="$(dirname "$scanner")" "$scanner" -q "$copy" || fail "Ardour's VST3 scanner rejects $copy"
+    export VST3_PATH="$work/plugins" LV2_PATH="$work/none"
+else
+    export LV2_PATH="$work/plugins" VST3_PATH="$work/none"
+fi
+
+# Each beat a falling kick on the left and a noise burst on the right, with headroom for
+# attack's +12 dB and silence either side for Ardour's region fades.
+dry="$work/dry.wav"
+sox -R -n -r 48000 -b 32 -e floating-point -c 2 "$dry" \
+    synth 0.25 sine 120:40 pinknoise fade l 0.001 0.25 0.24 repeat 3 gain -20 pad 0.05 0.05
+sox "$dry" "$work/dry-L.wav" remix 1
+sox "$dry" "$work/dry-R.wav" remix 2
+samples="$(soxi -s "$dry")"
+
+# Ardour's own output is shown only when a step fails, ending with session.lua's reason.
+ardour() {
+    ardour7-lua "$here/session.lua" "$@" >"$work/ardour.log" 2>&1 && return
+    cat "$work/ardour.log" >&2
+    local reason
+    reason="$(grep '^session.lua: ' "$work/ardour.log" | tail -n 1)"
+    fail "Ardour's $1 step failed: ${reason:-ardour7-lua ended without a reason (a crash?)}"
+}
+session="$work/session"
+exports="$work/exports"
+ardour create "$session" "$format" "$work/dry-L.wav" "$work/dry-R.wav" "$samples" "$exports"
+ardour attack "$session" "$samples" "$exports"
+ardour reload "$session" "$samples" "$exports"
+
+for name in defaults attack reloaded; do
+    [ -s "$exports/$name.wav" ] || fail "Ardour wrote no $name.wav export"
+    [ "$(soxi -V1 -s "$exports/$name.wav")" = "$samples" ] || fail "$name.wav is not $samples samples long"
+done
+
+# The largest sample of the difference of two stereo files.
+peak_difference() {
+    sox -V1 -m -v 1 "$1" -v -1 "$2" -n stat 2>&1 |
+        awk '/^Maximum amplitude/ { max = $3 } /^Minimum amplitude/ { min = -$3 } END { print (max > min ? max : min) }'
+}
+# Clearly audible against the signal's -20 dBFS peaks; float rounding is far below.
+differs() { awk -v d="$(peak_difference "$1" "$2")" 'BEGIN { exit !(d > 0.01) }'; }
+matches() { awk -v d="$(peak_difference "$1" "$2")" 'BEGIN { exit !(d < 1e-5) }'; }
+
+differs "$exports/defaults.wav" "$dry" ||
+    fail "the export at the defaults is the dry signal (peak difference $(peak_difference "$exports/defaults.wav" "$dry")): the plug-in did not process"
+differs "$exports/attack.wav" "$exports/defaults.wav" ||
+    fail "attack at its top sounds like the defaults (peak difference $(peak_difference "$exports/attack.wav" "$exports/defaults.wav"))"
+matches "$exports/reloaded.wav" "$exports/attack.wav" ||
+    fail "the reloaded session sounds different from before saving (peak difference $(peak_difference "$exports/reloaded.wav" "$exports/attack.wav"))"
+echo "$format: peak differences: defaults from dry $(peak_difference "$exports/defaults.wav" "$dry")," \
+     "attack from defaults $(peak_difference "$exports/attack.wav" "$exports/defaults.wav")," \
+     "reloaded from saved $(peak_difference "$exports/reloaded.wav" "$exports/attack.wav")"

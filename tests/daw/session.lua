@@ -1,0 +1,160 @@
+-- One step of the DAW round trip, run by ardour-session.sh in ardour7-lua on Ardour's
+-- dummy backend. Any failure ends the process with one line saying why.
+--   session.lua create FOLDER FORMAT LEFT.wav RIGHT.wav SAMPLES EXPORTS
+--     makes the session (a stereo track playing the two files through the plug-in)
+--     and exports defaults.wav.
+--   session.lua attack FOLDER SAMPLES EXPORTS
+--     turns attack to its top, exports attack.wav and saves the session.
+--   session.lua reload FOLDER SAMPLES EXPORTS
+--     exports the saved session again as reloaded.wav.
+-- Each export comes first in a fresh process: the plug-in's envelopes remember the
+-- previous export, and JUCE's LV2 wrapper ignores the host's deactivate and activate.
+
+local SESSION = "roundtrip"
+local TRACK = "Drums"
+local PLUGIN = "Vantrel Q7"
+local RATE = 48000
+-- tests/daw/float-wav.preset: 32-bit float WAV, no dither, no normalising.
+local EXPORT_PRESET = "8b1d4e6f-2a9c-4f37-b5e0-71c3d9a2f684"
+
+local function fail (reason)
+	io.stderr:write ("session.lua: ", reason, "\n")
+	os.exit (1)
+end
+
+local function read_file (path)
+	local f = io.open (path, "rb") or fail ("cannot read " .. path)
+	local text = f:read ("a")
+	f:close ()
+	return text
+end
+
+local function write_file (path, text)
+	local f = io.open (path, "wb") or fail ("cannot write " .. path)
+	f:write (text)
+	f:close ()
+end
+
+local function start_engine ()
+	if AudioEngine:set_backend ("None (Dummy)", "", ""):isnil () then
+		fail ("Ardour has no dummy audio backend")
+	end
+end
+
+local function open_session (folder)
+	load_session (folder, SESSION)
+	if not Session then fail ("Ardour cannot load the session in " .. folder) end
+end
+
+local function make_session (folder, format)
+	create_session (folder, SESSION, RATE)
+	if not Session then fail ("Ardour cannot create a session in " .. folder) end
+	local track = Session:new_audio_track (2, 2, nil, 1, TRACK,
+		ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front ()
+	local plugin = ARDOUR.LuaAPI.new_plugin (Session, PLUGIN, ARDOUR.PluginType[format], "")
+	if plugin:isnil () then fail ("Ardour does not find the " .. format .. " plug-in " .. PLUGIN) end
+	if track:add_processor_by_index (plugin, 0, nil, true) ~= 0 then
+		fail ("Ardour cannot insert the " .. format .. " plug-in on a stereo track")
+	end
+	Session:save_state ("", false, false, false, false, false)
+	close_session ()
+end
+
+-- Ardour 7.3 has no headless import, so the two mono files go where Ardour keeps its
+-- own audio and the session document gains their sources, a whole-file region and
+-- that region on the track's playlist at the start.
+local function place_audio (folder, left, right, samples)
+	-- Ardour names the interchange folder after the session's folder.
+	local audiofiles = folder .. "/interchange/" .. folder:match ("[^/]+$") .. "/audiofiles/"
+	local path = folder .. "/" .. SESSION .. ".ardour"
+	local doc = read_file (path)
+	local next_id = tonumber (doc:match ('id%-counter="(%d+)"'))
+	local per_second = tonumber (doc:match ('superclocks%-per%-second="(%d+)"'))
+	if not next_id or not per_second then fail ("the saved session has no id counter or tempo map") end
+
+	local sources, channels = {}, {}
+	for channel, file in ipairs ({ left, right }) do
+		local name = file:match ("[^/]+$")
+		write_file (audiofiles .. name, read_file (file))
+		local id = next_id + channel - 1
+		sources[#sources + 1] = string.format ('<Source name="%s" type="audio" flags="" id="%d" channel="0" origin="" gain="1" natural-position="a0" take-id=""/>', name, id)
+		channels[#channels + 1] = string.format ('source-%d="%d" master-source-%d="%d"', channel - 1, id, channel - 1, id)
+	end
+	local length = string.format ("a%d@a0", samples * per_second // RATE)
+	local function region (id, whole)
+		return string.format ('<Region name="%s" whole-file="%d" start="a0" length="%s" sync-position="a0" ancestral-start="a0" ancestral-length="a0@a0" stretch="1" shift="1" layering-index="0" opaque="1" muted="0" scale-amplitude="1" id="%d" type="audio" first-edit="nothing" %s channels="2"/>',
+			TRACK, whole, length, id, table.concat (channels, " "))
+	end
+
+	local count
+	doc = doc:gsub ('id%-counter="%d+"', 'id-counter="' .. (next_id + 4) .. '"')
+	doc = doc:gsub ("<Sources/>", "<Sources>" .. table.concat (sources) .. "</Sources>")
+	doc = doc:gsub ("<Regions/>", "<Regions>" .. region (next_id + 2, 1) .. "</Regions>")
+	doc, count = doc:gsub ('(<Playlist [^>]*name="' .. TRACK .. '"[^>]*)/>', "%1>" .. region (next_id + 3, 0) .. "</Playlist>")
+	if count ~= 1 then fail ("the saved session has no empty playlist for the track") end
+	write_file (path, doc)
+end
+
+local function the_plugin ()
+	local route = Session:route_by_name (TRACK)
+	if route:isnil () then fail ("the session has no track " .. TRACK) end
+	local plugin = route:nth_plugin (0)
+	if plugin:isnil () or plugin:name () ~= PLUGIN then
+		fail ("the track holds no loaded " .. PLUGIN .. " (Ardour could not restore the plug-in)")
+	end
+	return plugin
+end
+
+-- By label, because JUCE's LV2 parameters reach Ardour as patch properties and its
+-- VST3 parameters as plain controls.
+local function attack_control (plugin)
+	local automatable = plugin:to_automatable ()
+	for parameter in automatable:all_automatable_params ():iter () do
+		local control = automatable:automation_control (parameter, false)
+		if control:desc ().label == "Attack" then return control end
+	end
+	fail ("the plug-in shows Ardour no parameter labelled Attack")
+end
+
+local function export (folder, name, samples)
+	local exporter = Session:simple_export ()
+	if not exporter:set_preset (EXPORT_PRESET) then fail ("Ardour does not find the float WAV export preset") end
+	exporter:set_folder (folder)
+	exporter:set_name (name)
+	exporter:set_range (0, samples)
+	if not exporter:run_export () then fail ("Ardour's export of " .. name .. " failed") end
+end
+
+local function open_and_export (folder, samples, exports, name, change)
+	open_session (folder)
+	local plugin = the_plugin ()
+	if change then change (plugin) end
+	export (exports, name, math.tointeger (tonumber (samples)))
+end
+
+local commands = {}
+
+function commands.create (folder, format, left, right, samples, exports)
+	make_session (folder, format)
+	place_audio (folder, left, right, math.tointeger (tonumber (samples)))
+	open_and_export (folder, samples, exports, "defaults")
+	close_session ()
+end
+
+function commands.attack (folder, samples, exports)
+	open_and_export (folder, samples, exports, "attack", function (plugin)
+		local attack = attack_control (plugin)
+		attack:set_value (attack:desc ().upper, PBD.GroupControlDisposition.NoGroup)
+	end)
+	Session:save_state ("", false, false, false, false, false)
+	close_session ()
+end
+
+function commands.reload (folder, samples, exports)
+	open_and_export (folder, samples, exports, "reloaded")
+	close_session ()
+end
+
+local command = commands[arg[1] or ""] or fail ("usage: session.lua create|attack|reload ...")
+start_engine ()
+command (table.unpack (arg, 2))
