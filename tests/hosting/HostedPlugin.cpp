@@ -26,6 +26,64 @@ juce::OwnedArray<juce::PluginDescription> describeLv2 (juce::AudioPluginFormat& 
     return found;
 }
 
+// JUCE's VST3 host keeps each part's state as base64 text in an XML document of its
+// own; the plug-in's blob is the component's, with JUCE's private data after it.
+constexpr const char* vst3ComponentPart = "IComponent";
+
+// JUCE's LV2 host saves a Turtle preset in which the plug-in's blob is one string
+// property, JUCE's base64 text, which holds no quotes.
+juce::Range<int> lv2BlobText (const juce::String& turtle)
+{
+    const auto property = turtle.indexOf ("StateString>");
+    const auto start = turtle.indexOfChar (property, '"') + 1;
+    const auto end = turtle.indexOfChar (start, '"');
+    return property < 0 || start <= 0 || end < 0 ? juce::Range<int>() : juce::Range<int> (start, end);
+}
+
+juce::MemoryBlock fromBase64 (const juce::String& text)
+{
+    juce::MemoryBlock block;
+    block.fromBase64Encoding (text);
+    return block;
+}
+
+// The plug-in's own blob inside a state the host saved.
+juce::MemoryBlock pluginBlobIn (Format format, const juce::MemoryBlock& hostState)
+{
+    if (format == Format::lv2)
+    {
+        const auto turtle = hostState.toString();
+        const auto text = lv2BlobText (turtle);
+        return fromBase64 (turtle.substring (text.getStart(), text.getEnd()));
+    }
+
+    const auto document = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    const auto* part = document != nullptr ? document->getChildByName (vst3ComponentPart) : nullptr;
+    return part != nullptr ? fromBase64 (part->getAllSubText()) : juce::MemoryBlock();
+}
+
+// The host's state with the plug-in's blob replaced, as if the plug-in had saved `blob`.
+juce::MemoryBlock withPluginBlob (Format format, const juce::MemoryBlock& hostState, const juce::MemoryBlock& blob)
+{
+    if (format == Format::lv2)
+    {
+        const auto turtle = hostState.toString();
+        const auto text = lv2BlobText (turtle);
+        const auto edited = turtle.replaceSection (text.getStart(), text.getLength(), blob.toBase64Encoding());
+        return { edited.toRawUTF8(), edited.getNumBytesAsUTF8() };
+    }
+
+    juce::MemoryBlock edited;
+    const auto document = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    if (auto* part = document != nullptr ? document->getChildByName (vst3ComponentPart) : nullptr)
+    {
+        part->deleteAllTextElements();
+        part->addTextElement (blob.toBase64Encoding());
+        juce::AudioProcessor::copyXmlToBinary (*document, edited);
+    }
+    return edited;
+}
+
 std::unique_ptr<juce::AudioPluginFormat> makeFormat (Format format)
 {
     if (format == Format::vst3)
@@ -114,5 +172,38 @@ bool allSamplesNormal (const juce::AudioBuffer<float>& buffer)
                 return false;
         }
     return true;
+}
+
+juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance)
+{
+    auto parameters = instance.getParameters();
+    parameters.removeFirstMatchingValue (instance.getBypassParameter());
+    return parameters;
+}
+
+juce::AudioProcessorParameter* parameterNamed (const juce::Array<juce::AudioProcessorParameter*>& parameters,
+                                               const juce::String& name)
+{
+    for (auto* parameter : parameters)
+        if (parameter->getName (100) == name)
+            return parameter;
+    return nullptr;
+}
+
+std::unique_ptr<juce::XmlElement> readStateXml (Format format, juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock hostState;
+    instance.getStateInformation (hostState);
+    const auto blob = pluginBlobIn (format, hostState);
+    return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+}
+
+void loadStateXml (Format format, juce::AudioPluginInstance& instance, const juce::XmlElement& document)
+{
+    juce::MemoryBlock hostState, blob;
+    instance.getStateInformation (hostState);
+    juce::AudioProcessor::copyXmlToBinary (document, blob);
+    const auto edited = withPluginBlob (format, hostState, blob);
+    instance.setStateInformation (edited.getData(), (int) edited.getSize());
 }
 } // namespace vantrel::hosting

@@ -33,4 +33,17 @@ float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuf
 
 // True when every sample is finite and either zero or a normal number.
 bool allSamplesNormal (const juce::AudioBuffer<float>& buffer);
+
+// The plug-in's own parameters as the host lists them, without the format's bypass.
+juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance);
+
+juce::AudioProcessorParameter* parameterNamed (const juce::Array<juce::AudioProcessorParameter*>& parameters,
+                                               const juce::String& name);
+
+// The XML document the plug-in stores in the state a host saves, which each format wraps
+// in a container of its own; null when there is none.
+std::unique_ptr<juce::XmlElement> readStateXml (Format format, juce::AudioPluginInstance& instance);
+
+// Loads `document` as the plug-in's part of the host's current state, as a host restores a session.
+void loadStateXml (Format format, juce::AudioPluginInstance& instance, const juce::XmlElement& document);
 } // namespace vantrel::hosting

@@ -1,47 +1,14 @@
-#include "HostedPlugin.h"
+#include "HostedPluginTest.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
-
-#include <gtest/gtest.h>
 
 #include <vector>
 
 namespace vantrel::hosting
 {
-// Names the format in test listings; found by GoogleTest next to Format.
-void PrintTo (Format format, std::ostream* stream);
-void PrintTo (Format format, std::ostream* stream)
-{
-    *stream << formatName (format);
-}
-
 namespace
 {
-constexpr double defaultRate = 44100.0;
-constexpr int announcedBlock = 512;
 constexpr int numTestFrames = 22050;
-
-class HostedPluginTest : public ::testing::TestWithParam<Format>
-{
-protected:
-    // A prepared instance, as hosts have it before the first block.
-    HostedPlugin load (double sampleRate = defaultRate, int blockSize = announcedBlock)
-    {
-        juce::String error;
-        auto plugin = loadPlugin (GetParam(), sampleRate, blockSize, error);
-        EXPECT_NE (plugin.instance, nullptr) << error;
-        if (plugin.instance != nullptr)
-            plugin.instance->prepareToPlay (sampleRate, blockSize);
-        return plugin;
-    }
-
-    bool isVst3() const { return GetParam() == Format::vst3; }
-};
-
-std::string nameOf (const ::testing::TestParamInfo<Format>& info)
-{
-    return formatName (info.param).toStdString();
-}
 
 // What a host shows for each parameter, in the plug-in's creation order. VST3 hosts get
 // the plug-in's own text; LV2 has none, so LV2 hosts print the plain number themselves.
@@ -114,23 +81,6 @@ TEST_P (HostedPluginTest, TakesMatchingMonoOrStereoAndRefusesOtherLayouts)
         EXPECT_EQ (plugin.instance->checkBusesLayoutSupported (layout), isVst3() ? c.vst3Supported : c.lv2Supported)
             << c.input.getDescription() << " in, " << c.output.getDescription() << " out";
     }
-}
-
-// The plug-in's own parameters as the host lists them.
-juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance)
-{
-    auto parameters = instance.getParameters();
-    parameters.removeFirstMatchingValue (instance.getBypassParameter());
-    return parameters;
-}
-
-juce::AudioProcessorParameter* parameterNamed (const juce::Array<juce::AudioProcessorParameter*>& parameters,
-                                               const juce::String& name)
-{
-    for (auto* parameter : parameters)
-        if (parameter->getName (100) == name)
-            return parameter;
-    return nullptr;
 }
 
 TEST_P (HostedPluginTest, ShowsTheTenParametersInOrderWithTheirDefaultsAndEndTexts)

@@ -1,0 +1,46 @@
+#include "AudioThread.h"
+
+#include "HostedPlugin.h"
+
+namespace vantrel::hosting
+{
+AudioThread::AudioThread (juce::AudioPluginInstance& instanceToPlay, double sampleRate, int blockSizeToUse)
+    : instance (instanceToPlay),
+      blockSize (blockSizeToUse),
+      // A whole number of blocks, about a second, played in a loop.
+      input (makeTestSignal (blockSizeToUse * (int) (sampleRate / blockSizeToUse), sampleRate)),
+      thread ([this] { run(); })
+{
+}
+
+AudioThread::~AudioThread()
+{
+    stop();
+}
+
+void AudioThread::stop()
+{
+    running = false;
+    if (thread.joinable())
+        thread.join();
+}
+
+void AudioThread::run()
+{
+    juce::AudioBuffer<float> block (input.getNumChannels(), blockSize);
+    juce::MidiBuffer midi;
+
+    for (int start = 0; running.load(); start = (start + blockSize) % input.getNumSamples())
+    {
+        for (int channel = 0; channel < block.getNumChannels(); ++channel)
+            block.copyFrom (channel, 0, input, channel, start, blockSize);
+
+        instance.processBlock (block, midi);
+        midi.clear();
+
+        if (! allSamplesNormal (block))
+            outputNormal = false;
+        ++numBlocks;
+    }
+}
+} // namespace vantrel::hosting

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <thread>
+
+namespace vantrel::hosting
+{
+// Plays the test signal through a prepared instance, block after block, on a thread of
+// its own as a host's audio thread does, from construction until stop(). The instance
+// must outlive it, and no other thread may process it meanwhile.
+class AudioThread
+{
+public:
+    AudioThread (juce::AudioPluginInstance& instance, double sampleRate, int blockSize);
+    ~AudioThread();
+
+    // Finishes the block in progress and joins the thread.
+    void stop();
+
+    int getNumBlocks() const noexcept { return numBlocks.load(); }
+
+    // True while every sample of every block so far was finite and either zero or normal.
+    bool allOutputNormal() const noexcept { return outputNormal.load(); }
+
+private:
+    void run();
+
+    juce::AudioPluginInstance& instance;
+    const int blockSize;
+    const juce::AudioBuffer<float> input;
+    std::atomic<bool> running { true };
+    std::atomic<int> numBlocks { 0 };
+    std::atomic<bool> outputNormal { true };
+    // Last: it starts playing once everything above exists.
+    std::thread thread;
+};
+} // namespace vantrel::hosting

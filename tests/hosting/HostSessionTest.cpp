@@ -1,0 +1,200 @@
+#include "AudioThread.h"
+#include "DisplayWindows.h"
+#include "HostedPluginTest.h"
+
+#include <thread>
+#include <vector>
+
+// What a host does while the plug-in plays: automation from a thread of its own, loading
+// and editing a session's preset, and opening the editor.
+namespace vantrel::hosting
+{
+namespace
+{
+class HostSessionTest : public HostedPluginTest
+{
+};
+
+constexpr int minBlocksDuringAutomation = 200;
+
+// Random values to random parameters, as a host's automation thread writes them, until
+// both many writes and many audio blocks have passed; then one last value for each
+// parameter, which it returns. Bounded even when the audio thread stalls.
+std::vector<float> automate (const juce::Array<juce::AudioProcessorParameter*>& parameters, const AudioThread& audio)
+{
+    constexpr int minWrites = 20000;
+    constexpr int maxWrites = 20000000;
+    juce::Random random (3);
+    const auto write = [&random] (juce::AudioProcessorParameter& parameter, float value) {
+        if (random.nextBool())
+            parameter.setValue (value);
+        else
+            parameter.setValueNotifyingHost (value);
+    };
+
+    for (int n = 0; n < maxWrites && (n < minWrites || audio.getNumBlocks() < minBlocksDuringAutomation); ++n)
+        write (*parameters[random.nextInt (parameters.size())], random.nextFloat());
+
+    std::vector<float> lastValues;
+    for (auto* parameter : parameters)
+    {
+        lastValues.push_back (random.nextFloat());
+        write (*parameter, lastValues.back());
+    }
+    return lastValues;
+}
+
+// How far a host's reading may lie from the value it set: half a step where the
+// parameter has steps the plug-in snaps to.
+float halfStep (const juce::AudioProcessorParameter& parameter)
+{
+    const auto numSteps = parameter.getNumSteps();
+    if (numSteps > 1 && numSteps < juce::AudioProcessor::getDefaultNumParameterSteps())
+        return 0.5f / (float) (numSteps - 1) + 1e-6f;
+    return 1e-6f;
+}
+
+// Formats hand host changes to the plug-in with the next block.
+void processOneBlock (juce::AudioPluginInstance& instance)
+{
+    processInBlocks (instance, makeTestSignal (announcedBlock, defaultRate), announcedBlock);
+}
+
+TEST_P (HostSessionTest, AutomationFromAnotherThreadWhileAudioPlaysEndsOnTheLastValuesSet)
+{
+    auto automated = load();
+    auto calm = load();
+    ASSERT_NE (automated.instance, nullptr);
+    ASSERT_NE (calm.instance, nullptr);
+    const auto parameters = ownParameters (*automated.instance);
+
+    std::vector<float> lastValues;
+    {
+        AudioThread audio (*automated.instance, defaultRate, announcedBlock);
+        std::thread automation ([&] { lastValues = automate (parameters, audio); });
+        automation.join();
+        audio.stop();
+        EXPECT_GE (audio.getNumBlocks(), minBlocksDuringAutomation) << "the audio thread stalled";
+        EXPECT_TRUE (audio.allOutputNormal());
+    }
+    // The last writes may have come after the audio thread's last block.
+    processOneBlock (*automated.instance);
+
+    // The same values set with nothing else running say what the state should hold.
+    const auto calmParameters = ownParameters (*calm.instance);
+    for (int k = 0; k < parameters.size(); ++k)
+    {
+        calmParameters[k]->setValue (lastValues[(size_t) k]);
+        EXPECT_NEAR (parameters[k]->getValue(), lastValues[(size_t) k], halfStep (*parameters[k]))
+            << parameters[k]->getName (100);
+    }
+    processOneBlock (*calm.instance);
+
+    const auto automatedState = readStateXml (GetParam(), *automated.instance);
+    const auto calmState = readStateXml (GetParam(), *calm.instance);
+    ASSERT_NE (automatedState, nullptr);
+    ASSERT_NE (calmState, nullptr);
+    EXPECT_TRUE (automatedState->isEquivalentTo (calmState.get(), false))
+        << automatedState->toString() << "where the same values set calmly give\n" << calmState->toString();
+}
+
+// The preset record's attributes in the state document; stored, so they never change.
+const juce::Identifier presetName { "uiCurrentPresetName" };
+const juce::Identifier presetModified { "uiCurrentPresetModified" };
+
+// A few blocks with the message loop run between them, so that whatever a format sends
+// back after a load (a controller's sync, parameter echoes) has arrived.
+void settle (juce::AudioPluginInstance& instance)
+{
+    for (int round = 0; round < 3; ++round)
+    {
+        processOneBlock (instance);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+}
+
+TEST_P (HostSessionTest, AChangeFromTheHostMarksTheLoadedPresetModifiedAndLoadingDoesNot)
+{
+    // A saved session: every parameter away from its default, the preset record unmodified.
+    auto source = load();
+    ASSERT_NE (source.instance, nullptr);
+    for (auto* parameter : ownParameters (*source.instance))
+        parameter->setValue (parameter->getDefaultValue() < 0.5f ? 1.0f : 0.0f);
+    processOneBlock (*source.instance);
+    const auto session = readStateXml (GetParam(), *source.instance);
+    ASSERT_NE (session, nullptr);
+    session->setAttribute (presetName, "Session");
+    session->setAttribute (presetModified, 0);
+
+    auto host = load();
+    ASSERT_NE (host.instance, nullptr);
+    const auto parameters = ownParameters (*host.instance);
+    for (auto* parameter : parameters)
+    {
+        SCOPED_TRACE (parameter->getName (100));
+        loadStateXml (GetParam(), *host.instance, *session);
+        settle (*host.instance);
+        const auto loaded = readStateXml (GetParam(), *host.instance);
+        ASSERT_NE (loaded, nullptr);
+        EXPECT_EQ (loaded->getStringAttribute (presetName), "Session");
+        EXPECT_FALSE (loaded->getBoolAttribute (presetModified)) << "marked by loading";
+
+        const auto loadedValue = parameter->getValue();
+        EXPECT_NEAR (std::abs (loadedValue - 0.5f), 0.5f, 1e-6) << "the session's value did not arrive";
+        parameter->setValueNotifyingHost (1.0f - loadedValue);
+        processOneBlock (*host.instance);
+        const auto edited = readStateXml (GetParam(), *host.instance);
+        ASSERT_NE (edited, nullptr);
+        EXPECT_EQ (edited->getStringAttribute (presetName), "Session");
+        EXPECT_TRUE (edited->getBoolAttribute (presetModified)) << "not marked by the host's change";
+    }
+}
+
+// Opens the host's editor for the instance in a window of its own, so that it gets a
+// peer and the plug-in's view gets attached, lets the message loop run so that timers
+// and async updates fire, and closes it.
+void showEditorForAWhile (juce::AudioPluginInstance& instance)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    {
+        juce::DocumentWindow window (instance.getName(), juce::Colours::black, 0);
+        window.setContentNonOwned (editor.get(), true);
+        window.setVisible (true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+
+        EXPECT_TRUE (editor->isShowing());
+        // The host's frame starts tiny and takes the size of the plug-in's own editor.
+        EXPECT_GT (editor->getWidth(), 100);
+        EXPECT_GT (editor->getHeight(), 100);
+    }
+    editor.reset();
+    EXPECT_EQ (instance.getActiveEditor(), nullptr);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+}
+
+TEST_P (HostSessionTest, EditorOpensAndClosesTenTimesWhileAudioPlaysAndLeavesNoWindowBehind)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin.instance, nullptr);
+    AudioThread audio (*plugin.instance, defaultRate, announcedBlock);
+
+    // The first opening may create windows that live as long as the plug-in's library.
+    auto windowsAfterFirstClose = -1;
+    for (int round = 0; round < 10; ++round)
+    {
+        SCOPED_TRACE ("opening " + std::to_string (round + 1));
+        showEditorForAWhile (*plugin.instance);
+        if (round == 0)
+            windowsAfterFirstClose = countDisplayWindows();
+        EXPECT_EQ (countDisplayWindows(), windowsAfterFirstClose);
+    }
+
+    audio.stop();
+    EXPECT_GT (audio.getNumBlocks(), 0);
+    EXPECT_TRUE (audio.allOutputNormal());
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostSessionTest, ::testing::Values (Format::vst3, Format::lv2), nameOf);
+} // namespace
+} // namespace vantrel::hosting

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "HostedPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vantrel::hosting
+{
+// Names the format in test listings; found by GoogleTest next to Format.
+void PrintTo (Format format, std::ostream* stream);
+
+// The format's name as the suffix of each test's name.
+std::string nameOf (const ::testing::TestParamInfo<Format>& info);
+
+inline constexpr double defaultRate = 44100.0;
+inline constexpr int announcedBlock = 512;
+
+// A test that runs once per format on instances loaded from the built bundles.
+class HostedPluginTest : public ::testing::TestWithParam<Format>
+{
+protected:
+    // A prepared instance, as hosts have it before the first block.
+    HostedPlugin load (double sampleRate = defaultRate, int blockSize = announcedBlock);
+
+    bool isVst3() const { return GetParam() == Format::vst3; }
+};
+} // namespace vantrel::hosting
