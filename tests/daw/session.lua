@@ -6,7 +6,7 @@
 --   session.lua attack FOLDER SAMPLES EXPORTS
 --     turns attack to its top, exports attack.wav and saves the session.
 --   session.lua reload FOLDER SAMPLES EXPORTS
---     exports the saved session again as reloaded.wav.
+--     checks that Ardour shows attack at its top and exports reloaded.wav.
 -- Each export comes first in a fresh process: the plug-in's envelopes remember the
 -- previous export, and JUCE's LV2 wrapper ignores the host's deactivate and activate.
 
@@ -116,6 +116,17 @@ local function attack_control (plugin)
 	fail ("the plug-in shows Ardour no parameter labelled Attack")
 end
 
+-- Ardour's own control shows the restored value too. Not for LV2: JUCE 7.0.5's wrapper
+-- never answers the host's patch:Get, and Ardour's LV2 controls read 0 whatever the
+-- plug-in holds.
+local function check_attack_shown_at_top (plugin)
+	if plugin:to_insert ():type () == ARDOUR.PluginType.LV2 then return end
+	local attack = attack_control (plugin)
+	if attack:get_value () ~= attack:desc ().upper then
+		fail (string.format ("Ardour's attack control reads %g after the reload, not its top %g", attack:get_value (), attack:desc ().upper))
+	end
+end
+
 local function export (folder, name, samples)
 	local exporter = Session:simple_export ()
 	if not exporter:set_preset (EXPORT_PRESET) then fail ("Ardour does not find the float WAV export preset") end
@@ -125,10 +136,10 @@ local function export (folder, name, samples)
 	if not exporter:run_export () then fail ("Ardour's export of " .. name .. " failed") end
 end
 
-local function open_and_export (folder, samples, exports, name, change)
+local function open_and_export (folder, samples, exports, name, before_export)
 	open_session (folder)
 	local plugin = the_plugin ()
-	if change then change (plugin) end
+	if before_export then before_export (plugin) end
 	export (exports, name, math.tointeger (tonumber (samples)))
 end
 
@@ -151,7 +162,7 @@ function commands.attack (folder, samples, exports)
 end
 
 function commands.reload (folder, samples, exports)
-	open_and_export (folder, samples, exports, "reloaded")
+	open_and_export (folder, samples, exports, "reloaded", check_attack_shown_at_top)
 	close_session ()
 end
 
