@@ -1,12 +1,32 @@
 #include "DisplayWindows.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include <unistd.h>
 
 namespace vantrel::hosting
 {
 namespace
 {
-int countWindowsBelow (Display* display, Window parent)
+bool isMadeByThisProcess (Display* display, Window window, Atom pidProperty)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long numItems = 0, bytesLeft = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty (display, window, pidProperty, 0, 1, False, XA_CARDINAL, &type, &format, &numItems,
+                            &bytesLeft, &data)
+        != Success)
+        return false;
+
+    const auto matches = data != nullptr && numItems == 1 && *reinterpret_cast<unsigned long*> (data) == (unsigned long) getpid();
+    if (data != nullptr)
+        XFree (data);
+    return matches;
+}
+
+int countBelow (Display* display, Window parent, Atom pidProperty)
 {
     Window root = 0, parentOfParent = 0;
     Window* children = nullptr;
@@ -14,9 +34,10 @@ int countWindowsBelow (Display* display, Window parent)
     if (XQueryTree (display, parent, &root, &parentOfParent, &children, &numChildren) == 0)
         return 0;
 
-    auto count = (int) numChildren;
+    auto count = 0;
     for (unsigned int k = 0; k < numChildren; ++k)
-        count += countWindowsBelow (display, children[k]);
+        count += (isMadeByThisProcess (display, children[k], pidProperty) ? 1 : 0)
+               + countBelow (display, children[k], pidProperty);
 
     if (children != nullptr)
         XFree (children);
@@ -24,15 +45,16 @@ int countWindowsBelow (Display* display, Window parent)
 }
 } // namespace
 
-int countDisplayWindows()
+int countWindowsOfThisProcess()
 {
     auto* display = XOpenDisplay (nullptr);
     if (display == nullptr)
         return -1;
 
+    const auto pidProperty = XInternAtom (display, "_NET_WM_PID", True);
     // No client can destroy a window mid-walk, which would make a query fail.
     XGrabServer (display);
-    const auto count = countWindowsBelow (display, DefaultRootWindow (display));
+    const auto count = pidProperty != None ? countBelow (display, DefaultRootWindow (display), pidProperty) : 0;
     XUngrabServer (display);
     XCloseDisplay (display);
     return count;

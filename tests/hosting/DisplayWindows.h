@@ -2,7 +2,9 @@
 
 namespace vantrel::hosting
 {
-// How many windows the X display holds, top-level and nested, whichever client made
-// them; -1 without a display. Kept apart from JUCE, whose names Xlib's macros clash with.
-int countDisplayWindows();
+// How many windows on the X display this process made, nested ones included, told
+// by the process id JUCE puts on every window it makes, the plug-in's copy of JUCE as
+// well; -1 without a display. Other programs' windows on a shared display do not count.
+// Kept apart from JUCE, whose names Xlib's macros clash with.
+int countWindowsOfThisProcess();
 } // namespace vantrel::hosting

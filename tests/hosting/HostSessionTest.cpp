@@ -152,11 +152,15 @@ TEST_P (HostSessionTest, AChangeFromTheHostMarksTheLoadedPresetModifiedAndLoadin
 
 // Opens the host's editor for the instance in a window of its own, so that it gets a
 // peer and the plug-in's view gets attached, lets the message loop run so that timers
-// and async updates fire, and closes it.
-void showEditorForAWhile (juce::AudioPluginInstance& instance)
+// and async updates fire, and closes it. Returns how many windows the process had open.
+int showEditorForAWhile (juce::AudioPluginInstance& instance)
 {
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
-    ASSERT_NE (editor, nullptr);
+    EXPECT_NE (editor, nullptr);
+    if (editor == nullptr)
+        return 0;
+
+    auto windowsWhileOpen = 0;
     {
         juce::DocumentWindow window (instance.getName(), juce::Colours::black, 0);
         window.setContentNonOwned (editor.get(), true);
@@ -167,10 +171,12 @@ void showEditorForAWhile (juce::AudioPluginInstance& instance)
         // The host's frame starts tiny and takes the size of the plug-in's own editor.
         EXPECT_GT (editor->getWidth(), 100);
         EXPECT_GT (editor->getHeight(), 100);
+        windowsWhileOpen = countWindowsOfThisProcess();
     }
     editor.reset();
     EXPECT_EQ (instance.getActiveEditor(), nullptr);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    return windowsWhileOpen;
 }
 
 TEST_P (HostSessionTest, EditorOpensAndClosesTenTimesWhileAudioPlaysAndLeavesNoWindowBehind)
@@ -179,15 +185,14 @@ TEST_P (HostSessionTest, EditorOpensAndClosesTenTimesWhileAudioPlaysAndLeavesNoW
     ASSERT_NE (plugin.instance, nullptr);
     AudioThread audio (*plugin.instance, defaultRate, announcedBlock);
 
-    // The first opening may create windows that live as long as the plug-in's library.
-    auto windowsAfterFirstClose = -1;
+    const auto windowsBefore = countWindowsOfThisProcess();
+    ASSERT_GE (windowsBefore, 0) << "no display";
     for (int round = 0; round < 10; ++round)
     {
         SCOPED_TRACE ("opening " + std::to_string (round + 1));
-        showEditorForAWhile (*plugin.instance);
-        if (round == 0)
-            windowsAfterFirstClose = countDisplayWindows();
-        EXPECT_EQ (countDisplayWindows(), windowsAfterFirstClose);
+        // The host's window and, inside it, the plug-in editor's own.
+        EXPECT_GE (showEditorForAWhile (*plugin.instance), windowsBefore + 2);
+        EXPECT_EQ (countWindowsOfThisProcess(), windowsBefore);
     }
 
     audio.stop();
