@@ -6,7 +6,7 @@ WERROR := $(if $(CI),ON,OFF)
 
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_WARNINGS_AS_ERRORS=$(WERROR)
 
-.PHONY: deps configure build run test test-asan test-tsan bench screenshots
+.PHONY: deps configure build run test build-asan test-asan test-tsan bench screenshots
 
 deps:
 	./scripts/install-deps.sh
@@ -28,13 +28,18 @@ test: build
 SANITIZER_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WARNINGS_AS_ERRORS=$(WERROR) -DVANTREL_BUILD_BENCHMARKS=OFF
 SANITIZER_SUPP := $(CURDIR)/tests/sanitizers
 
-test-asan: deps
-	cmake -S . -B build-asan $(SANITIZER_FLAGS) -DVANTREL_SANITIZERS=address,undefined
+# ASan+UBSan is a clang build so that the same build holds the libFuzzer targets.
+ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$(SANITIZER_SUPP)/ubsan.supp \
+	LSAN_OPTIONS=suppressions=$(SANITIZER_SUPP)/lsan.supp
+
+build-asan: deps
+	cmake -S . -B build-asan $(SANITIZER_FLAGS) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DVANTREL_SANITIZERS=address,undefined -DVANTREL_FUZZERS=ON
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
-		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		LSAN_OPTIONS=suppressions=$(SANITIZER_SUPP)/lsan.supp \
-		xvfb-run -a ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+test-asan: build-asan
+	cd build-asan && $(ASAN_ENV) xvfb-run -a ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 test-tsan: deps
 	cmake -S . -B build-tsan $(SANITIZER_FLAGS) -DVANTREL_SANITIZERS=thread

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests, the benchmarks and the tools need.
+# Installs every Debian package the build, the tests, the benchmarks and the tools need;
+# clang builds the ASan+UBSan build and its fuzzers.
 # Safe to run again: apt only fetches what is missing.
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache
+    clang libclang-rt-14-dev
     juce-modules-source
     libasound2-dev libcurl4-gnutls-dev libflac-dev libvorbis-dev libogg-dev
     libfreetype-dev libfontconfig1-dev libgl-dev libgtk-3-dev libwebkit2gtk-4.0-dev

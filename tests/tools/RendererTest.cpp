@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 
@@ -296,15 +298,19 @@ float quantisationStep (const DecodedFile& file)
     return file.isFloat ? 1.0e-7f : 1.0f / (float) (1 << (file.bitsPerSample - 1));
 }
 
-// Every file in the folder with its bytes, to show that a run changed nothing.
-std::map<juce::String, juce::MemoryBlock> snapshot (const juce::File& folder)
+// Every file in the folder with its bytes, to show that a run changed nothing. The bytes
+// are a std::string: an empty MemoryBlock hands memcpy and memcmp a null pointer.
+std::map<juce::String, std::string> snapshot (const juce::File& folder)
 {
-    std::map<juce::String, juce::MemoryBlock> files;
+    std::map<juce::String, std::string> files;
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
     {
-        juce::MemoryBlock bytes;
-        entry.getFile().loadFileAsData (bytes);
-        // Moved, not copied: MemoryBlock's copy assignment hands memcpy a null pointer for an empty file.
+        std::string bytes;
+        if (! entry.isDirectory())
+        {
+            std::ifstream stream (entry.getFile().getFullPathName().toStdString(), std::ios::binary);
+            bytes.assign (std::istreambuf_iterator<char> (stream), {});
+        }
         files.emplace (entry.getFile().getFileName(), std::move (bytes));
     }
     return files;
