@@ -108,8 +108,7 @@ void VantrelAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (! vantrel::isStateDocument (document))
         return;
 
-    restoreFullState (document, true);
-    undoHistory.clear();
+    undoHistory.resetTo (document);
 }
 
 juce::ValueTree VantrelAudioProcessor::createFullState()

@@ -58,6 +58,7 @@ UndoHistory::UndoHistory (CaptureState captureFullState, RestoreState restoreFul
 
 void UndoHistory::beginUndoTransaction (const juce::String& transactionName)
 {
+    const juce::ScopedLock scope (lock);
     if (isPerformingUndoRedo || undoTransactionOpen)
         return;
 
@@ -68,6 +69,7 @@ void UndoHistory::beginUndoTransaction (const juce::String& transactionName)
 
 void UndoHistory::commitUndoTransactionIfNeeded()
 {
+    const juce::ScopedLock scope (lock);
     if (! undoTransactionOpen)
         return;
 
@@ -83,14 +85,24 @@ void UndoHistory::commitUndoTransactionIfNeeded()
     undoManager.perform (new FullStateUndoAction (captureState, restoreState, before, after));
 }
 
-bool UndoHistory::canUndo() const { return undoManager.canUndo(); }
-bool UndoHistory::canRedo() const { return undoManager.canRedo(); }
+bool UndoHistory::canUndo() const
+{
+    const juce::ScopedLock scope (lock);
+    return undoManager.canUndo();
+}
+
+bool UndoHistory::canRedo() const
+{
+    const juce::ScopedLock scope (lock);
+    return undoManager.canRedo();
+}
 
 void UndoHistory::performUndo() { step (&juce::UndoManager::undo, &juce::UndoManager::canUndo); }
 void UndoHistory::performRedo() { step (&juce::UndoManager::redo, &juce::UndoManager::canRedo); }
 
 void UndoHistory::step (bool (juce::UndoManager::*move)(), bool (juce::UndoManager::*isPossible)() const)
 {
+    const juce::ScopedLock scope (lock);
     if (! (undoManager.*isPossible)() || isPerformingUndoRedo)
         return;
 
@@ -99,8 +111,10 @@ void UndoHistory::step (bool (juce::UndoManager::*move)(), bool (juce::UndoManag
     (undoManager.*move)();
 }
 
-void UndoHistory::clear()
+void UndoHistory::resetTo (const juce::ValueTree& state)
 {
+    const juce::ScopedLock scope (lock);
+    restoreState (state);
     dropOpenTransaction();
     undoManager.clearUndoHistory();
 }

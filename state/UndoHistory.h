@@ -6,7 +6,8 @@
 
 // Undo and redo of whole states: each step holds the full state document before
 // and after one user action, opened and closed explicitly by the code that
-// performs the action. Message thread only.
+// performs the action. The user's actions come on the message thread, a host's
+// state load on any thread of the host's: one lock orders them. Never the audio thread.
 class UndoHistory
 {
 public:
@@ -26,13 +27,17 @@ public:
     void performUndo();
     void performRedo();
 
-    // Forgets the open transaction and every step.
-    void clear();
+    // Puts `state` back and forgets the open transaction and every step, with no
+    // undo or redo in between that could put an older state over it.
+    void resetTo (const juce::ValueTree& state);
 
 private:
     void dropOpenTransaction();
     void step (bool (juce::UndoManager::*move)(), bool (juce::UndoManager::*isPossible)() const);
 
+    // Held through whole steps, restores included; recursive, for a restore whose
+    // notifications reach back in on the same thread.
+    juce::CriticalSection lock;
     CaptureState captureState;
     RestoreState restoreState;
     // After the two functions: the actions it holds refer to them.
