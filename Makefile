@@ -6,7 +6,7 @@ WERROR := $(if $(CI),ON,OFF)
 
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_WARNINGS_AS_ERRORS=$(WERROR)
 
-.PHONY: deps configure build run test build-asan test-asan test-tsan bench screenshots
+.PHONY: deps configure build run test build-asan test-asan test-tsan test-tsan-ci bench screenshots
 
 deps:
 	./scripts/install-deps.sh
@@ -41,11 +41,22 @@ build-asan: deps
 test-asan: build-asan
 	cd build-asan && $(ASAN_ENV) xvfb-run -a ctest --output-on-failure --no-tests=error -j $(JOBS)
 
+# TSAN_TESTS, a list of test binaries, builds only those and runs only their tests (each
+# test carries its binary's name as a CTest label); empty, the whole suite. test-tsan-ci
+# is the part CI runs: the processor on its threads, the realtime proof and the state
+# tests, none of which needs the plug-in formats or the hosting build.
+TSAN_TESTS ?=
+TSAN_CI_TESTS := vantrel_concurrency_tests vantrel_realtime_tests vantrel_state_tests
+TSAN_LABELS = ^($(subst $(eval) ,|,$(strip $(TSAN_TESTS))))$$
+
 test-tsan: deps
 	cmake -S . -B build-tsan $(SANITIZER_FLAGS) -DVANTREL_SANITIZERS=thread
-	cmake --build build-tsan -j $(JOBS)
+	cmake --build build-tsan -j $(JOBS) $(if $(TSAN_TESTS),--target $(TSAN_TESTS))
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(SANITIZER_SUPP)/tsan.supp \
-		xvfb-run -a ctest --output-on-failure --no-tests=error -j $(JOBS)
+		xvfb-run -a ctest --output-on-failure --no-tests=error -j $(JOBS) $(if $(TSAN_TESTS),-L '$(TSAN_LABELS)')
+
+test-tsan-ci:
+	$(MAKE) test-tsan TSAN_TESTS="$(TSAN_CI_TESTS)"
 
 bench: build
 	$(BUILD_DIR)/bench/vantrel_bench
