@@ -37,6 +37,11 @@ void VantrelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
 
 void VantrelAudioProcessor::releaseResources() {}
 
+void VantrelAudioProcessor::reset()
+{
+    shaper.reset (readTargets (false));
+}
+
 void VantrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     processWithTargets (buffer, false);

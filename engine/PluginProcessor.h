@@ -29,6 +29,10 @@ public:
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
+    // Hosts call this where playback starts over (JUCE's VST3 wrapper when processing
+    // stops), so that a render never carries envelopes from what was played before.
+    // Never allocates or locks; never concurrent with processBlock.
+    void reset() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     double getTailLengthSeconds() const override;

@@ -46,6 +46,12 @@ void setCoefficients (TransientShaper::Biquad& filter, const Coefficients& c) no
 
 bool isFinite (float v) noexcept { return std::isfinite (v); }
 
+// The targets in the order of TransientShaper::smoothersInOrder().
+std::array<float, 8> smoothedValuesOf (const ShaperTargets& t) noexcept
+{
+    return { t.attackDb, t.sustainDb, t.sensitivity, t.punch, t.clip, t.mix, t.outputGain, t.power };
+}
+
 //==============================================================================
 // The detector pass: four biquads (low and high band of two channels) and four
 // envelope followers (fast and slow of two channels) advance together, one lane each.
@@ -169,20 +175,31 @@ void TransientShaper::prepare (double sampleRate, int maximumBlockSize, const Sh
                             t.sensitivityScale };
     }
 
-    envelopeStates = {};
-
     const std::array<double, 8> rampSeconds { 0.02, 0.02, 0.03, 0.03, 0.03, 0.03, 0.02, 0.02 };
-    const std::array<float, 8> values { initial.attackDb, initial.sustainDb, initial.sensitivity, initial.punch,
-                                        initial.clip, initial.mix, initial.outputGain, initial.power };
     const auto smoothers = smoothersInOrder();
     for (size_t k = 0; k < smoothers.size(); ++k)
-    {
         smoothers[k]->reset (sampleRate, rampSeconds[k]);
-        smoothers[k]->setCurrentAndTarget (values[k]);
-    }
 
     pieceCapacity = roundUpToVector (std::max (maximumBlockSize, vectorAlignment));
     scratch.assign ((size_t) (pieceCapacity * numScratchArrays + vectorAlignment), 0.0f);
+    reset (initial);
+}
+
+void TransientShaper::reset (const ShaperTargets& current) noexcept
+{
+    for (auto* filters : { &lowBandFilters, &highBandFilters })
+        for (auto& filter : *filters)
+            filter.s1 = filter.s2 = 0.0f;
+
+    envelopeStates = {};
+
+    const auto values = smoothedValuesOf (current);
+    const auto smoothers = smoothersInOrder();
+    for (size_t k = 0; k < smoothers.size(); ++k)
+        smoothers[k]->setCurrentAndTarget (values[k]);
+
+    mode = current.mode;
+    focus = current.focus;
     peaks = {};
 }
 
@@ -196,8 +213,7 @@ float* TransientShaper::scratchArray (int index) noexcept
 
 void TransientShaper::setTargets (const ShaperTargets& t) noexcept
 {
-    const std::array<float, 8> values { t.attackDb, t.sustainDb, t.sensitivity, t.punch,
-                                        t.clip, t.mix, t.outputGain, t.power };
+    const auto values = smoothedValuesOf (t);
     const auto smoothers = smoothersInOrder();
     for (size_t k = 0; k < smoothers.size(); ++k)
         smoothers[k]->setTarget (values[k]);

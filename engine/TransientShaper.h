@@ -49,6 +49,10 @@ public:
     // maximumBlockSize; they are processed in pieces of that size.
     void prepare (double sampleRate, int maximumBlockSize, const ShaperTargets& initial);
 
+    // Forgets the signal so far, as a freshly prepared shaper: clears the filter and
+    // envelope state and jumps every smoothed value to `current`. Never allocates.
+    void reset (const ShaperTargets& current) noexcept;
+
     // Processes numSamples samples of each channel in place and records their peaks.
     void process (float* const* channels, int numChannels, int numSamples, const ShaperTargets& targets) noexcept;
 

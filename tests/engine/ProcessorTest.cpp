@@ -108,6 +108,27 @@ TEST (Processor, ProcessesLikeTheShaperWithItsParameterValues)
     }
 }
 
+// A parameter changed just before the reset is reached at once, as if it had been set
+// before preparing: nothing of the earlier signal or of a ramp is left.
+TEST (Processor, ResetSoundsLikeAFreshlyPreparedProcessor)
+{
+    const auto loop = makeDrumLoop (sampleRate, 0.5);
+    VantrelAudioProcessor played;
+    runProcessor (played, loop, 512);
+    played.setParamValue ("attack", -7.0f);
+    played.reset();
+    juce::MidiBuffer midi;
+    const auto afterReset = runBlocks<float> (loop, 512, [&] (float* const* channels, int numChannels, int n, int)
+    {
+        juce::AudioBuffer<float> view (channels, numChannels, n);
+        played.processBlock (view, midi);
+    });
+
+    VantrelAudioProcessor fresh;
+    fresh.setParamValue ("attack", -7.0f);
+    EXPECT_EQ (maxAbsDifference (afterReset, runProcessor (fresh, loop, 512)), 0.0);
+}
+
 TEST (Processor, HostBypassFadesToDryAndBackLikeThePowerSwitch)
 {
     const auto loop = makeDrumLoop (sampleRate, 1.0);

@@ -127,6 +127,8 @@ TEST (RealtimeSafety, ProcessingNeverAllocatesOrLocks)
             const Watch watch;
             processor.processBlock (view, midi);
             processor.processBlockBypassed (view, midi);
+            // The VST3 wrapper resets from the host's processing switch, which may be the audio thread.
+            processor.reset();
             EXPECT_EQ (allocations.load(), 0) << "block of " << blockSize << " at " << row.rate;
             EXPECT_EQ (locks.load(), 0) << "block of " << blockSize << " at " << row.rate;
         }
