@@ -102,15 +102,8 @@ void VantrelAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 
 void VantrelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr)
-        return;
-
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr)
-        return;
-
-    const auto document = juce::ValueTree::fromXml (*xml);
-    if (! vantrel::isStateDocument (document))
+    const auto document = vantrel::parseStateBlob (data, sizeInBytes);
+    if (! document.isValid())
         return;
 
     undoHistory.resetTo (document);
@@ -139,10 +132,10 @@ void VantrelAudioProcessor::restoreFullState (const juce::ValueTree& state, bool
     const auto preset = vantrel::readPresetRecord (state);
     const auto size = vantrel::readWindowSize (state, getSavedWindowSize());
 
-    // The store keeps the tree it is given, so it gets a copy of its own: the
+    // The store keeps the tree it is given, so it gets one of its own: the
     // caller's tree may be an undo snapshot that must not follow later edits.
     isRestoringState = true;
-    parameters.replaceState (vantrel::withFiniteParameterValues (state));
+    parameters.replaceState (vantrel::parameterTreeOf (state));
     isRestoringState = false;
 
     if (restorePresetInfo)

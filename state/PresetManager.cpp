@@ -108,16 +108,11 @@ bool PresetManager::deletePreset (const juce::String& presetName) const
 
 juce::ValueTree PresetManager::loadPreset (const juce::String& presetName) const
 {
-    const auto file = getPresetFile (presetName);
-    if (! file.existsAsFile())
+    juce::MemoryBlock bytes;
+    if (! getPresetFile (presetName).loadFileAsData (bytes))
         return {};
 
-    const auto xml = juce::parseXML (file);
-    if (xml == nullptr)
-        return {};
-
-    const auto tree = juce::ValueTree::fromXml (*xml);
-    return vantrel::isStateDocument (tree) ? tree : juce::ValueTree();
+    return vantrel::parseStateDocument (bytes.getData(), bytes.getSize());
 }
 
 bool PresetManager::isSamePreset (const juce::String& a, const juce::String& b) const

@@ -2,7 +2,10 @@
 
 #include "engine/Parameters.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string_view>
 
 namespace vantrel
 {
@@ -12,11 +15,62 @@ bool isUsableLength (float pixels)
 {
     return std::isfinite (pixels) && pixels > 0.0f;
 }
+
+// JUCE's parser loops forever on a processing instruction followed by text inside an
+// element, and none belongs anywhere but the declaration at the start.
+bool hasInstructionAfterTheStart (std::string_view text)
+{
+    return text.find ("<?", 1) != std::string_view::npos;
+}
+
+// Absent, it is the default too, as the store reads it.
+double usableValue (const juce::var& stored, const ParameterDefinition& definition)
+{
+    const auto value = stored.isVoid() ? (double) definition.defaultValue : (double) stored;
+    return std::isfinite (value) ? juce::jlimit ((double) definition.minimum, (double) definition.maximum, value)
+                                 : (double) definition.defaultValue;
+}
 } // namespace
 
 bool isStateDocument (const juce::ValueTree& tree)
 {
     return tree.hasType (StateIds::document);
+}
+
+juce::ValueTree parseStateDocument (const void* text, size_t numBytes)
+{
+    auto start = static_cast<const char*> (text);
+    if (numBytes >= 3 && juce::CharPointer_UTF8::isByteOrderMark (start))
+    {
+        start += 3;
+        numBytes -= 3;
+    }
+
+    const auto length = (int) std::min (numBytes, (size_t) std::numeric_limits<int>::max());
+    if (start == nullptr || length == 0 || ! juce::CharPointer_UTF8::isValidString (start, length)
+        || hasInstructionAfterTheStart ({ start, (size_t) length }))
+        return {};
+
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (start, length));
+    if (xml == nullptr)
+        return {};
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    return isStateDocument (tree) ? tree : juce::ValueTree();
+}
+
+juce::ValueTree parseStateBlob (const void* data, int numBytes)
+{
+    // The number AudioProcessor::copyXmlToBinary starts its blobs with.
+    constexpr juce::uint32 magic = 0x21324356;
+    if (data == nullptr || numBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magic)
+        return {};
+
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (length <= 0)
+        return {};
+
+    return parseStateDocument (juce::addBytesToPointer (data, 8), (size_t) std::min (numBytes - 8, length));
 }
 
 void writeRootProperties (juce::ValueTree& document, const PresetRecord& preset, const WindowSize& size)
@@ -49,19 +103,34 @@ WindowSize readWindowSize (const juce::ValueTree& document, const WindowSize& cu
     return { current.width, current.height, false };
 }
 
-juce::ValueTree withFiniteParameterValues (const juce::ValueTree& document)
+juce::ValueTree parameterTreeOf (const juce::ValueTree& document)
 {
-    auto copy = document.createCopy();
+    juce::ValueTree tree (StateIds::document);
+    const auto childFor = [&tree] (const char* id)
+    {
+        auto child = tree.getChildWithProperty (StateIds::parameterId, id);
+        if (! child.isValid())
+        {
+            child = juce::ValueTree (StateIds::parameter, { { StateIds::parameterId, id } });
+            tree.appendChild (child, nullptr);
+        }
+        return child;
+    };
 
-    for (auto child : copy)
+    for (const auto& child : document)
     {
         const auto* definition = findParameter (child.getProperty (StateIds::parameterId).toString());
-        const auto stored = (double) child.getProperty (StateIds::parameterValue, 0.0);
-
-        if (definition != nullptr && child.hasType (StateIds::parameter) && ! std::isfinite (stored))
-            child.setProperty (StateIds::parameterValue, definition->defaultValue, nullptr);
+        if (definition != nullptr && child.hasType (StateIds::parameter))
+            childFor (definition->id).setProperty (StateIds::parameterValue, usableValue (child.getProperty (StateIds::parameterValue), *definition), nullptr);
     }
 
-    return copy;
+    for (const auto& definition : parameterTable)
+    {
+        auto child = childFor (definition.id);
+        if (! child.hasProperty (StateIds::parameterValue))
+            child.setProperty (StateIds::parameterValue, definition.defaultValue, nullptr);
+    }
+
+    return tree;
 }
 } // namespace vantrel

@@ -41,6 +41,16 @@ namespace StateIds
 // True for a valid tree of the document's type; anything else is refused unread.
 bool isStateDocument (const juce::ValueTree& tree);
 
+// The document in UTF-8 XML text, or an invalid tree when the text is not valid UTF-8,
+// not XML or not a state document. JUCE's parser reads past the end of invalid UTF-8 and
+// can hang on a processing instruction after the declaration, so such text is refused
+// before it is parsed. A leading byte order mark is skipped.
+juce::ValueTree parseStateDocument (const void* text, size_t numBytes);
+
+// The document in a host's blob, JUCE's binary XML: a magic number, the text's length
+// and the text. An invalid tree when the blob is damaged, as for parseStateDocument.
+juce::ValueTree parseStateBlob (const void* data, int numBytes);
+
 void writeRootProperties (juce::ValueTree& document, const PresetRecord& preset, const WindowSize& size);
 
 // Absent properties read as "Presets", not user, not modified.
@@ -50,7 +60,12 @@ PresetRecord readPresetRecord (const juce::ValueTree& document);
 // not a finite positive number, comes back unset with the current width and height.
 WindowSize readWindowSize (const juce::ValueTree& document, const WindowSize& current);
 
-// A deep copy in which each parameter whose stored value is not a finite number
-// holds its default instead, so that a damaged file cannot feed NaN to the engine.
-juce::ValueTree withFiniteParameterValues (const juce::ValueTree& document);
+// The tree the parameter store keeps of a document: one "PARAM" child with an id and a
+// value for every parameter, in the document's order and then the table's. The value is
+// the document's, the last of several winning as in the store, limited to the range; a
+// value that is absent or not a finite number takes the default, so that a damaged file
+// can feed the engine neither NaN nor a value the store would write back unlimited.
+// Everything else is left out: unknown children and properties are ignored, and the
+// processor writes the root properties afresh.
+juce::ValueTree parameterTreeOf (const juce::ValueTree& document);
 } // namespace vantrel

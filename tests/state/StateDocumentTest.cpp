@@ -146,6 +146,39 @@ TEST (StateDocument, RestoredValuesAreLimitedToTheirRangeAndNonFiniteOnesTakeThe
     }
 }
 
+// The written document is what the parameters hold, each named once, whatever the loaded
+// one held: the store leaves a value it did not have to move, and a second copy, unwritten.
+TEST (StateDocument, TheDocumentWrittenAfterARestoreHoldsEachParameterOnceAsItIs)
+{
+    struct Row { const char* document; float expectedMix; };
+    const Row table[] {
+        { "<PARAMETERS><PARAM id=\"mix\" value=\"100.4\"/></PARAMETERS>", 100.0f },
+        { "<PARAMETERS><PARAM id=\"mix\" value=\"30\"/><PARAM id=\"mix\" value=\"1e9\"/></PARAMETERS>", 100.0f },
+        { "<PARAMETERS><PARAM id=\"mix\" value=\"30\" value=\"1e9\"/></PARAMETERS>", 30.0f },
+        { "<PARAMETERS><OTHER id=\"mix\" value=\"nan\"/></PARAMETERS>", 100.0f },
+        { "<PARAMETERS uiCurrentPresetModified=\"1\" uiCurrentPresetModified=\"01\"><PARAM id=\"mix\" value=\"30\"/></PARAMETERS>", 30.0f },
+    };
+
+    for (const auto& row : table)
+    {
+        VantrelAudioProcessor processor;
+        restoreBlob (processor, blobOf (row.document));
+        EXPECT_EQ (plainValue (processor, "mix"), row.expectedMix) << row.document;
+
+        const auto written = processor.createFullState();
+        EXPECT_EQ (written.getNumChildren(), (int) parameterTable.size()) << row.document;
+        for (const auto& definition : parameterTable)
+            EXPECT_EQ ((float) written.getChildWithProperty ("id", definition.id).getProperty ("value"), plainValue (processor, definition.id))
+                << row.document << " " << definition.id;
+
+        juce::MemoryBlock blob;
+        processor.getStateInformation (blob);
+        VantrelAudioProcessor reader;
+        restoreBlob (reader, blob);
+        EXPECT_TRUE (reader.createFullState().isEquivalentTo (written)) << row.document;
+    }
+}
+
 TEST (StateDocument, ADocumentWithoutParametersOrRootPropertiesGivesDefaultsAndKeepsTheWindowSize)
 {
     VantrelAudioProcessor processor;
