@@ -41,6 +41,25 @@ build-asan: deps
 test-asan: build-asan
 	cd build-asan && $(ASAN_ENV) xvfb-run -a ctest --output-on-failure --no-tests=error -j $(JOBS)
 
+# Each fuzz target for FUZZ_SECONDS from its generated seeds and kept regressions; a
+# crash, a failed check or a sanitizer report fails the run and leaves the input in
+# build-asan/fuzz/<target>/. `make -j2 fuzz` runs the two targets side by side.
+FUZZ_SECONDS ?= 90
+FUZZ_TARGETS := state preset
+FUZZ_RUNS := $(addprefix fuzz-,$(FUZZ_TARGETS))
+.PHONY: fuzz fuzz-seeds $(FUZZ_RUNS)
+
+fuzz: $(FUZZ_RUNS)
+
+fuzz-seeds: build-asan
+	$(ASAN_ENV) build-asan/tests/fuzz/vantrel_fuzz_seeds build-asan/fuzz/seeds
+
+$(FUZZ_RUNS): fuzz-%: fuzz-seeds
+	mkdir -p build-asan/fuzz/$*/corpus
+	$(ASAN_ENV) build-asan/tests/fuzz/vantrel_fuzz_$* -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+		-dict=tests/fuzz/documents.dict -print_final_stats=1 -artifact_prefix=build-asan/fuzz/$*/ \
+		build-asan/fuzz/$*/corpus build-asan/fuzz/seeds/$* $(wildcard tests/fuzz/regressions/$*)
+
 # TSAN_TESTS, a list of test binaries, builds only those and runs only their tests (each
 # test carries its binary's name as a CTest label); empty, the whole suite. test-tsan-ci
 # is the part CI runs: the processor on its threads, the realtime proof and the state
