@@ -111,6 +111,7 @@ void VantrelAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
 juce::ValueTree VantrelAudioProcessor::createFullState()
 {
+    const juce::ScopedLock stateHeld (stateLock);
     auto document = parameters.copyState();
     vantrel::PresetRecord preset;
     {
@@ -128,18 +129,18 @@ void VantrelAudioProcessor::restoreFullState (const juce::ValueTree& state, bool
     if (! state.isValid())
         return;
 
+    const juce::ScopedLock stateHeld (stateLock);
     const juce::ScopedLock audioBlocksHeld (getCallbackLock());
     const auto preset = vantrel::readPresetRecord (state);
     const auto size = vantrel::readWindowSize (state, getSavedWindowSize());
 
-    // The store keeps the tree it is given, so it gets one of its own: the
-    // caller's tree may be an undo snapshot that must not follow later edits.
-    isRestoringState = true;
-    parameters.replaceState (vantrel::parameterTreeOf (state));
-    isRestoringState = false;
-
+    // The record first: an edit that arrives from another thread during the writes marks it.
     if (restorePresetInfo)
         setCurrentPresetInfo (preset.name, preset.isUser, preset.modified);
+
+    // The store keeps the tree it is given, so it gets one of its own: the
+    // caller's tree may be an undo snapshot that must not follow later edits.
+    writeWithoutMarking ([&] { parameters.replaceState (vantrel::parameterTreeOf (state)); });
 
     setSavedWindowSize (size);
 }
@@ -155,12 +156,15 @@ void VantrelAudioProcessor::applyFactoryPreset (const juce::String& presetName)
 
     // Written through the host like automation, but a preset is not an edit of the preset.
     const auto& preset = vantrel::findFactoryPreset (presetName);
-    isRestoringState = true;
-    for (size_t k = 0; k < vantrel::parameterTable.size(); ++k)
-        setParamValue (vantrel::parameterTable[k].id, preset.values[k]);
-    isRestoringState = false;
-
-    setCurrentPresetInfo (presetName, false, false);
+    {
+        const juce::ScopedLock stateHeld (stateLock);
+        setCurrentPresetInfo (presetName, false, false);
+        writeWithoutMarking ([&]
+        {
+            for (size_t k = 0; k < vantrel::parameterTable.size(); ++k)
+                setParamValue (vantrel::parameterTable[k].id, preset.values[k]);
+        });
+    }
     commitUndoTransactionIfNeeded();
 }
 
@@ -187,8 +191,11 @@ bool VantrelAudioProcessor::loadUserPreset (const juce::String& presetName)
     beginUndoTransaction ("Load User Preset");
     const auto wasSuspended = isSuspended();
     suspendProcessing (true);
-    restoreFullState (document, false);
-    setCurrentPresetInfo (presetName, true, false);
+    {
+        const juce::ScopedLock stateHeld (stateLock);
+        setCurrentPresetInfo (presetName, true, false);
+        restoreFullState (document, false);
+    }
     commitUndoTransactionIfNeeded();
     suspendProcessing (wasSuspended);
     return true;
@@ -297,11 +304,19 @@ void VantrelAudioProcessor::setParamValue (const juce::String& id, float value)
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
-// Any thread, the audio thread included: one atomic store, nothing else.
+// Any thread, the audio thread included: atomics only, nothing else.
+static_assert (std::atomic<std::thread::id>::is_always_lock_free);
 void VantrelAudioProcessor::parameterChanged (const juce::String&, float)
 {
-    if (! isRestoringState.load())
+    if (restoringThread.load() != std::this_thread::get_id())
         currentPresetModified.store (true);
+}
+
+void VantrelAudioProcessor::writeWithoutMarking (const std::function<void()>& write)
+{
+    restoringThread = std::this_thread::get_id();
+    write();
+    restoringThread = std::thread::id();
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -11,6 +11,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
+#include <thread>
+
 // The plug-in object the host loads: buses, parameters, the signal path, the
 // meter feed and the whole-state document with its preset record. The host's
 // audio thread calls prepareToPlay, processBlock and releaseResources; the state
@@ -98,6 +101,7 @@ public:
 
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void writeWithoutMarking (const std::function<void()>& write);
     // Whether `presetName` leads to the file of the current preset, which is a user preset.
     bool isCurrentUserPreset (const juce::String& presetName) const;
     vantrel::ShaperTargets readTargets (bool hostBypassed) const noexcept;
@@ -117,8 +121,13 @@ private:
     bool currentPresetIsUser = false;
     std::atomic<bool> currentPresetModified { false };
     juce::CriticalSection presetInfoLock;
-    // Raised while a restore or a factory preset writes the parameters: those writes are not edits.
-    std::atomic<bool> isRestoringState { false };
+    // Held while the parameters and the preset record change together and while the state
+    // is read, so that no thread reads half a preset. Never on the audio thread; taken
+    // after the undo history's lock and before the callback lock.
+    juce::CriticalSection stateLock;
+    // The thread whose parameter writes belong to a restore or a preset and are not edits;
+    // automation arriving meanwhile on another thread still is one.
+    std::atomic<std::thread::id> restoringThread {};
 
     UndoHistory undoHistory { [this] { return createFullState(); },
                               [this] (const juce::ValueTree& state) { restoreFullState (state, true); } };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace vantrel::testing
 {
 namespace
@@ -197,6 +199,42 @@ TEST (Processor, ParameterChangesMarkThePresetModifiedButRestoringStateDoesNot)
 
     restored.setParamValue ("mix", 50.0f);
     EXPECT_TRUE (restored.isCurrentPresetModified());
+}
+
+// Automation that arrives on another thread while a state load or a factory preset writes
+// the parameters is an edit all the same.
+TEST (Processor, AutomationFromAnotherThreadDuringALoadMarksThePresetModified)
+{
+    struct AutomateMixMidway : juce::AudioProcessorValueTreeState::Listener
+    {
+        VantrelAudioProcessor& processor;
+        explicit AutomateMixMidway (VantrelAudioProcessor& p) : processor (p) {}
+        void parameterChanged (const juce::String&, float) override
+        {
+            std::thread automation ([this] { processor.getParameterState().getParameter ("mix")->setValueNotifyingHost (0.3f); });
+            automation.join();
+        }
+    };
+
+    const std::function<void (VantrelAudioProcessor&, const juce::MemoryBlock&)> loads[] {
+        [] (VantrelAudioProcessor& p, const juce::MemoryBlock& state) { p.setStateInformation (state.getData(), (int) state.getSize()); },
+        [] (VantrelAudioProcessor& p, const juce::MemoryBlock&) { p.applyFactoryPreset ("Snare Crack"); },
+    };
+    for (const auto& load : loads)
+    {
+        VantrelAudioProcessor source;
+        source.setParamValue ("sustain", 3.0f);
+        source.setCurrentPresetInfo ("Session", false, false);
+        juce::MemoryBlock state;
+        source.getStateInformation (state);
+
+        VantrelAudioProcessor target;
+        AutomateMixMidway automate (target);
+        target.getParameterState().addParameterListener ("sustain", &automate);
+        load (target, state);
+        target.getParameterState().removeParameterListener ("sustain", &automate);
+        EXPECT_TRUE (target.isCurrentPresetModified());
+    }
 }
 } // namespace
 } // namespace vantrel::testing
