@@ -1,6 +1,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The dialogs are desktop windows. Xvfb runs no window manager, so some of the atoms
+// For test binaries that open desktop windows (dialogs, editors). Xvfb runs no window manager, so some of the atoms
 // JUCE sets on a new window do not exist, and only for an application does JUCE install
 // the X error handler that lets that pass: this binary declares itself one.
 namespace
