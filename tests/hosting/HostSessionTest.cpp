@@ -173,6 +173,9 @@ int showEditorForAWhile (juce::AudioPluginInstance& instance)
         EXPECT_GT (editor->getHeight(), 100);
         windowsWhileOpen = countWindowsOfThisProcess();
     }
+    // JUCE's LV2 host embeds the editor through XEmbed, which answers the closing
+    // window's events with callbacks that point at itself: they run before it goes.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     editor.reset();
     EXPECT_EQ (instance.getActiveEditor(), nullptr);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
