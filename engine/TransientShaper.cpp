@@ -192,14 +192,7 @@ void TransientShaper::reset (const ShaperTargets& current) noexcept
             filter.s1 = filter.s2 = 0.0f;
 
     envelopeStates = {};
-
-    const auto values = smoothedValuesOf (current);
-    const auto smoothers = smoothersInOrder();
-    for (size_t k = 0; k < smoothers.size(); ++k)
-        smoothers[k]->setCurrentAndTarget (values[k]);
-
-    mode = current.mode;
-    focus = current.focus;
+    setTargets (current, &LinearSmoother::setCurrentAndTarget);
     peaks = {};
 }
 
@@ -211,12 +204,12 @@ float* TransientShaper::scratchArray (int index) noexcept
     return reinterpret_cast<float*> (address) + (size_t) index * (size_t) pieceCapacity;
 }
 
-void TransientShaper::setTargets (const ShaperTargets& t) noexcept
+void TransientShaper::setTargets (const ShaperTargets& t, SmootherUpdate update) noexcept
 {
     const auto values = smoothedValuesOf (t);
     const auto smoothers = smoothersInOrder();
     for (size_t k = 0; k < smoothers.size(); ++k)
-        smoothers[k]->setTarget (values[k]);
+        (smoothers[k]->*update) (values[k]);
 
     mode = t.mode;
     focus = t.focus;
@@ -224,7 +217,7 @@ void TransientShaper::setTargets (const ShaperTargets& t) noexcept
 
 void TransientShaper::process (float* const* channels, int numChannels, int numSamples, const ShaperTargets& targets) noexcept
 {
-    setTargets (targets);
+    setTargets (targets, &LinearSmoother::setTarget);
     peaks = {};
 
     if (pieceCapacity == 0)

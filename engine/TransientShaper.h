@@ -66,7 +66,9 @@ public:
 
 private:
     std::array<LinearSmoother*, 8> smoothersInOrder() noexcept;
-    void setTargets (const ShaperTargets& targets) noexcept;
+    // Ramps the smoothed values towards the targets (setTarget) or jumps them there (setCurrentAndTarget).
+    using SmootherUpdate = void (LinearSmoother::*) (float) noexcept;
+    void setTargets (const ShaperTargets& targets, SmootherUpdate update) noexcept;
     void processPiece (float* const* channels, int numChannels, int offset, int numSamples) noexcept;
     void fillControls (KernelBlock& block, int numSamples) noexcept;
     void runDetectors (const std::array<const float*, maxChannels>& input, int numChannels, int numSamples) noexcept;

@@ -184,14 +184,20 @@ TEST (Processor, MetersFollowTheSignalAndTheMissingRightChannelOfMonoDecays)
     EXPECT_LT (meters.outputLevelRight.load(), 0.01f);
 }
 
-TEST (Processor, ParameterChangesMarkThePresetModifiedButRestoringStateDoesNot)
+// A saved session: sustain away from its default, under an unmodified preset.
+juce::MemoryBlock sessionState()
 {
     VantrelAudioProcessor source;
     source.setParamValue ("sustain", 3.0f);
     source.setCurrentPresetInfo ("Bass Knock", false, false);
     juce::MemoryBlock state;
     source.getStateInformation (state);
+    return state;
+}
 
+TEST (Processor, ParameterChangesMarkThePresetModifiedButRestoringStateDoesNot)
+{
+    const auto state = sessionState();
     VantrelAudioProcessor restored;
     restored.setStateInformation (state.getData(), (int) state.getSize());
     EXPECT_FALSE (restored.isCurrentPresetModified());
@@ -218,16 +224,11 @@ TEST (Processor, AutomationFromAnotherThreadDuringALoadMarksThePresetModified)
 
     const std::function<void (VantrelAudioProcessor&, const juce::MemoryBlock&)> loads[] {
         [] (VantrelAudioProcessor& p, const juce::MemoryBlock& state) { p.setStateInformation (state.getData(), (int) state.getSize()); },
-        [] (VantrelAudioProcessor& p, const juce::MemoryBlock&) { p.applyFactoryPreset ("Snare Crack"); },
+        [] (VantrelAudioProcessor& p, const juce::MemoryBlock&) { p.applyFactoryPreset ("Snare Snap"); },
     };
+    const auto state = sessionState();
     for (const auto& load : loads)
     {
-        VantrelAudioProcessor source;
-        source.setParamValue ("sustain", 3.0f);
-        source.setCurrentPresetInfo ("Session", false, false);
-        juce::MemoryBlock state;
-        source.getStateInformation (state);
-
         VantrelAudioProcessor target;
         AutomateMixMidway automate (target);
         target.getParameterState().addParameterListener ("sustain", &automate);
