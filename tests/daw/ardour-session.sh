@@ -24,7 +24,8 @@ trap 'rm -rf "$work"' EXIT
 # Ardour keeps its configuration, caches and plug-in scan results under these.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME/ardour7/export" "$work/plugins" "$work/exports"
-cp "$here/float-wav.format" "$here/float-wav.preset" "$XDG_CONFIG_HOME/ardour7/export/"
+# The preset exports in the 32-bit float WAV format that Ardour ships.
+cp "$here/float-wav.preset" "$XDG_CONFIG_HOME/ardour7/export/"
 
 # A copy with an old mtime: Ardour trusts a scan cache only when it is newer, in whole
 # seconds, than the plug-in.
