@@ -2,6 +2,8 @@
 #include "DisplayWindows.h"
 #include "HostedPluginTest.h"
 
+#include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -150,6 +152,17 @@ TEST_P (HostSessionTest, AChangeFromTheHostMarksTheLoadedPresetModifiedAndLoadin
     }
 }
 
+// Runs every callback queued on the message thread so far: its queue is first in, first out.
+void runQueuedCallbacks()
+{
+    auto done = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([done] { *done = true; });
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    while (! *done && juce::Time::getMillisecondCounter() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    EXPECT_TRUE (*done) << "the message thread stalled";
+}
+
 // Opens the host's editor for the instance in a window of its own, so that it gets a
 // peer and the plug-in's view gets attached, lets the message loop run so that timers
 // and async updates fire, and closes it. Returns how many windows the process had open.
@@ -172,11 +185,14 @@ int showEditorForAWhile (juce::AudioPluginInstance& instance)
         EXPECT_GT (editor->getWidth(), 100);
         EXPECT_GT (editor->getHeight(), 100);
         windowsWhileOpen = countWindowsOfThisProcess();
+
+        // JUCE's LV2 host embeds the editor through XEmbed, which answers window events
+        // with queued callbacks that point at itself. The editor goes while its window
+        // is still open and settled, once those callbacks have run: closing the window
+        // first would queue more of them, and some could outlive it.
+        runQueuedCallbacks();
+        editor.reset();
     }
-    // JUCE's LV2 host embeds the editor through XEmbed, which answers the closing
-    // window's events with callbacks that point at itself: they run before it goes.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    editor.reset();
     EXPECT_EQ (instance.getActiveEditor(), nullptr);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     return windowsWhileOpen;
