@@ -150,18 +150,6 @@ juce::AudioBuffer<float> processInBlocks (juce::AudioPluginInstance& instance,
     return output;
 }
 
-float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
-        return std::numeric_limits<float>::infinity();
-
-    auto largest = 0.0f;
-    for (int channel = 0; channel < a.getNumChannels(); ++channel)
-        for (int frame = 0; frame < a.getNumSamples(); ++frame)
-            largest = std::max (largest, std::abs (a.getSample (channel, frame) - b.getSample (channel, frame)));
-    return largest;
-}
-
 bool allSamplesNormal (const juce::AudioBuffer<float>& buffer)
 {
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)

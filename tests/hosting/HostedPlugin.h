@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../support/BufferDifference.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -29,7 +31,7 @@ juce::AudioBuffer<float> makeTestSignal (int numFrames, double sampleRate);
 juce::AudioBuffer<float> processInBlocks (juce::AudioPluginInstance& instance,
                                           const juce::AudioBuffer<float>& input, int blockSize);
 
-float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
+using vantrel::testing::largestDifference;
 
 // True when every sample is finite and either zero or a normal number.
 bool allSamplesNormal (const juce::AudioBuffer<float>& buffer);

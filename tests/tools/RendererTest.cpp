@@ -1,6 +1,7 @@
 #include "engine/Parameters.h"
 #include "engine/PluginProcessor.h"
 #include "state/FactoryPresets.h"
+#include "support/BufferDifference.h"
 #include "tools/common/DrumLoop.h"
 #include "tools/render/CommandLine.h"
 
@@ -17,6 +18,8 @@
 
 namespace
 {
+using vantrel::testing::largestDifference;
+
 using vantrel::render::parseCommandLine;
 using vantrel::render::RenderOptions;
 using Action = RenderOptions::Action;
@@ -278,19 +281,6 @@ DecodedFile readAudioFile (const juce::File& file)
     decoded.samples.setSize (decoded.numChannels, (int) reader->lengthInSamples);
     reader->read (&decoded.samples, 0, decoded.samples.getNumSamples(), 0, true, true);
     return decoded;
-}
-
-// Infinite when the buffers differ in shape.
-float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
-        return std::numeric_limits<float>::infinity();
-
-    auto largest = 0.0f;
-    for (int ch = 0; ch < a.getNumChannels(); ++ch)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            largest = std::max (largest, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
-    return largest;
 }
 
 float quantisationStep (const DecodedFile& file)
