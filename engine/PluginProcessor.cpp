@@ -182,11 +182,11 @@ bool VantrelAudioProcessor::saveUserPreset (const juce::String& presetName)
     return true;
 }
 
-bool VantrelAudioProcessor::loadUserPreset (const juce::String& presetName)
+PresetLoadResult VantrelAudioProcessor::loadUserPreset (const juce::String& presetName)
 {
-    const auto document = presetManager.loadPreset (presetName);
-    if (! document.isValid())
-        return false;
+    const auto [document, problem] = presetManager.loadPreset (presetName);
+    if (problem != vantrel::ReadProblem::none)
+        return { problem };
 
     beginUndoTransaction ("Load User Preset");
     const auto wasSuspended = isSuspended();
@@ -198,7 +198,7 @@ bool VantrelAudioProcessor::loadUserPreset (const juce::String& presetName)
     }
     commitUndoTransactionIfNeeded();
     suspendProcessing (wasSuspended);
-    return true;
+    return {};
 }
 
 bool VantrelAudioProcessor::deleteUserPreset (const juce::String& presetName)

@@ -69,7 +69,7 @@ public:
 
     juce::StringArray getUserPresetNames() const override;
     bool saveUserPreset (const juce::String& presetName) override;
-    bool loadUserPreset (const juce::String& presetName) override;
+    PresetLoadResult loadUserPreset (const juce::String& presetName) override;
     bool deleteUserPreset (const juce::String& presetName) override;
     bool renameUserPreset (const juce::String& oldName, const juce::String& newName) override;
     juce::String getExistingUserPresetName (const juce::String& presetName) const override;

@@ -1,18 +1,10 @@
 #include "PresetManager.h"
 
 #include "StateDocument.h"
+#include "UserFolders.h"
 
 namespace
 {
-juce::File applicationDataDirectory()
-{
-   #if JUCE_MAC
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Library/Application Support");
-   #else
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
-   #endif
-}
-
 juce::String fileNameOf (const juce::String& presetName)
 {
     const auto kept = presetName.trim().retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 _-");
@@ -27,7 +19,7 @@ PresetManager::PresetManager (const AppInfo& info)
 
 juce::File PresetManager::getBaseDirectory() const
 {
-    return applicationDataDirectory().getChildFile (companyFolder).getChildFile (productName).getChildFile ("version_" + version);
+    return vantrel::userApplicationDataFolder().getChildFile (companyFolder).getChildFile (productName).getChildFile ("version_" + version);
 }
 
 juce::File PresetManager::getPresetDirectory() const
@@ -57,9 +49,12 @@ juce::String PresetManager::getExistingPresetName (const juce::String& presetNam
 
 juce::StringArray PresetManager::getUserPresetNames() const
 {
+    // JUCE's wildcard ignores case, but only a name that leads back to its own file can be
+    // loaded, renamed and deleted; FIFOs, devices and dangling links are no presets.
     juce::StringArray names;
     for (const auto& file : getPresetDirectory().findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*.xml"))
-        names.add (file.getFileNameWithoutExtension());
+        if (file.getFileName().endsWith (".xml") && vantrel::isRegularFile (file))
+            names.add (file.getFileNameWithoutExtension());
 
     names.sort (true);
     return names;
@@ -106,13 +101,15 @@ bool PresetManager::deletePreset (const juce::String& presetName) const
     return file.existsAsFile() && file.deleteFile();
 }
 
-juce::ValueTree PresetManager::loadPreset (const juce::String& presetName) const
+PresetManager::PresetRead PresetManager::loadPreset (const juce::String& presetName) const
 {
     juce::MemoryBlock bytes;
-    if (! getPresetFile (presetName).loadFileAsData (bytes))
-        return {};
+    if (const auto problem = vantrel::readDocumentFile (getPresetFile (presetName), bytes); problem != vantrel::ReadProblem::none)
+        return { {}, problem };
 
-    return vantrel::parseStateDocument (bytes.getData(), bytes.getSize());
+    auto document = vantrel::parseStateDocument (bytes.getData(), bytes.getSize());
+    const auto problem = document.isValid() ? vantrel::ReadProblem::none : vantrel::ReadProblem::damaged;
+    return { std::move (document), problem };
 }
 
 bool PresetManager::isSamePreset (const juce::String& a, const juce::String& b) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppInfo.h"
+#include "DocumentFile.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -27,7 +28,8 @@ public:
     // The listed name of the preset whose file a save under `presetName` would
     // replace, or empty when there is none.
     juce::String getExistingPresetName (const juce::String& presetName) const;
-    // The file names without ".xml", sorted ignoring case; empty when there is no folder.
+    // The names of the regular files ending in ".xml" (in that case), without it, sorted
+    // ignoring case; empty when there is no folder.
     juce::StringArray getUserPresetNames() const;
     bool renamePreset (const juce::String& oldName, const juce::String& newName) const;
     // Moves the file `presetName` leads to aside under its file name plus "__backup",
@@ -35,9 +37,15 @@ public:
     // deleted when `replace` succeeds and put back when it fails, so nothing is lost.
     bool replacePreset (const juce::String& presetName, const std::function<bool()>& replace) const;
     bool deletePreset (const juce::String& presetName) const;
-    // The tree of a preset file, or an invalid tree when the file is missing, is not
-    // XML or is not a state document.
-    juce::ValueTree loadPreset (const juce::String& presetName) const;
+    // A preset file's document, or an invalid tree and why.
+    struct PresetRead
+    {
+        juce::ValueTree document;
+        vantrel::ReadProblem problem = vantrel::ReadProblem::none;
+    };
+
+    // The document of a preset file, read within the document limits.
+    PresetRead loadPreset (const juce::String& presetName) const;
 
     // Whether two names lead to the same file.
     bool isSamePreset (const juce::String& a, const juce::String& b) const;

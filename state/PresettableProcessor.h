@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DocumentFile.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -7,6 +9,14 @@
 // What the menu bar and its dialogs may do with presets and the undo history,
 // without seeing the processor behind it. Failures come back as false or as an
 // empty result. Message thread only.
+// What loading a user preset came to: true when it loaded, else why it did not.
+struct PresetLoadResult
+{
+    vantrel::ReadProblem problem = vantrel::ReadProblem::none;
+
+    explicit operator bool() const noexcept { return problem == vantrel::ReadProblem::none; }
+};
+
 class PresettableProcessor
 {
 public:
@@ -18,8 +28,9 @@ public:
     virtual void applyFactoryPreset (const juce::String& presetName) = 0;
     // Replaces the file a name leads to; ask getExistingUserPresetName first.
     virtual bool saveUserPreset (const juce::String& presetName) = 0;
-    // One undo step; a damaged file is refused and changes nothing.
-    virtual bool loadUserPreset (const juce::String& presetName) = 0;
+    // One undo step; a file that is missing, unreadable, too large or damaged is refused
+    // and changes nothing.
+    virtual PresetLoadResult loadUserPreset (const juce::String& presetName) = 0;
     virtual bool deleteUserPreset (const juce::String& presetName) = 0;
     virtual bool renameUserPreset (const juce::String& oldName, const juce::String& newName) = 0;
     virtual juce::String getCurrentPresetName() const = 0;

@@ -1,11 +1,10 @@
 #include "StateDocument.h"
 
+#include "DocumentLimits.h"
 #include "engine/Parameters.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <string_view>
 
 namespace vantrel
 {
@@ -14,13 +13,6 @@ namespace
 bool isUsableLength (float pixels)
 {
     return std::isfinite (pixels) && pixels > 0.0f;
-}
-
-// JUCE's parser loops forever on a processing instruction followed by text inside an
-// element, and none belongs anywhere but the declaration at the start.
-bool hasInstructionAfterTheStart (std::string_view text)
-{
-    return text.find ("<?", 1) != std::string_view::npos;
 }
 
 // Absent, it is the default too, as the store reads it.
@@ -32,11 +24,6 @@ double usableValue (const juce::var& stored, const ParameterDefinition& definiti
 }
 } // namespace
 
-bool isStateDocument (const juce::ValueTree& tree)
-{
-    return tree.hasType (StateIds::document);
-}
-
 juce::ValueTree parseStateDocument (const void* text, size_t numBytes)
 {
     auto start = static_cast<const char*> (text);
@@ -46,17 +33,11 @@ juce::ValueTree parseStateDocument (const void* text, size_t numBytes)
         numBytes -= 3;
     }
 
-    const auto length = (int) std::min (numBytes, (size_t) std::numeric_limits<int>::max());
-    if (start == nullptr || length == 0 || ! juce::CharPointer_UTF8::isValidString (start, length)
-        || hasInstructionAfterTheStart ({ start, (size_t) length }))
+    if (start == nullptr || ! fitsDocumentLimits ({ start, numBytes }))
         return {};
 
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (start, length));
-    if (xml == nullptr)
-        return {};
-
-    auto tree = juce::ValueTree::fromXml (*xml);
-    return isStateDocument (tree) ? tree : juce::ValueTree();
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (start, (int) numBytes));
+    return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
 }
 
 juce::ValueTree parseStateBlob (const void* data, int numBytes)

@@ -38,17 +38,13 @@ namespace StateIds
     inline const juce::Identifier windowSizeSet { "uiSavedWindowSizeSet" };
 }
 
-// True for a valid tree of the document's type; anything else is refused unread.
-bool isStateDocument (const juce::ValueTree& tree);
-
-// The document in UTF-8 XML text, or an invalid tree when the text is not valid UTF-8,
-// not XML or not a state document. JUCE's parser reads past the end of invalid UTF-8 and
-// can hang on a processing instruction after the declaration, so such text is refused
-// before it is parsed. A leading byte order mark is skipped.
+// The document in UTF-8 XML text, whatever its root's tag, or an invalid tree when the
+// text is not XML or is beyond the limits of fitsDocumentLimits, which is checked before
+// JUCE's parser sees it. A leading byte order mark is skipped.
 juce::ValueTree parseStateDocument (const void* text, size_t numBytes);
 
 // The document in a host's blob, JUCE's binary XML: a magic number, the text's length
-// and the text. An invalid tree when the blob is damaged, as for parseStateDocument.
+// and the text. An invalid tree when the blob is damaged or too large, as for parseStateDocument.
 juce::ValueTree parseStateBlob (const void* data, int numBytes);
 
 void writeRootProperties (juce::ValueTree& document, const PresetRecord& preset, const WindowSize& size);

@@ -1,5 +1,10 @@
 #include "UserPreferences.h"
 
+#include "DocumentFile.h"
+#include "UserFolders.h"
+
+#include <utility>
+
 namespace
 {
 const juce::String defaultScaleKey { "defaultGuiScalePreset" };
@@ -19,12 +24,24 @@ juce::PropertiesFile::Options makeStorageOptions (const AppInfo& info)
     options.osxLibrarySubFolder = "Application Support";
     options.folderName = info.companyFolder + "/" + info.productName;
    #else
-    options.folderName = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+    options.folderName = vantrel::userApplicationDataFolder()
                              .getChildFile (info.companyFolder)
                              .getChildFile (info.productName)
                              .getFullPathName();
    #endif
     return options;
+}
+
+// JUCE's settings file reads whatever is there, through a parser that a deep or damaged
+// document crashes or hangs; a file refused here is left alone and never read.
+bool canBeRead (const juce::File& file)
+{
+    if (! file.exists())
+        return true;
+
+    juce::MemoryBlock bytes;
+    return vantrel::readDocumentFile (file, bytes) == vantrel::ReadProblem::none
+        && vantrel::fitsDocumentLimits ({ static_cast<const char*> (bytes.getData()), bytes.getSize() });
 }
 } // namespace
 
@@ -35,9 +52,9 @@ void UserPreferences::initialise (const AppInfo& info)
     storageParametersSet = true;
 }
 
-bool UserPreferences::isReady()
+bool UserPreferences::isReady() const
 {
-    return getSettings() != nullptr;
+    return storageParametersSet;
 }
 
 juce::String UserPreferences::sanitizeGuiScalePreset (const juce::String& value)
@@ -70,6 +87,13 @@ bool UserPreferences::isGuiScaleAutoSaveEnabled()
 
 void UserPreferences::store (const juce::String& key, const juce::var& value)
 {
+    if (! storageParametersSet)
+        return;
+
+    // A save replaces a file that was refused unread, as it replaces a damaged one.
+    if (const auto file = storageOptions.getDefaultFile(); ! canBeRead (file))
+        file.deleteFile();
+
     if (auto* settings = getSettings())
     {
         settings->setValue (key, value);
@@ -78,13 +102,18 @@ void UserPreferences::store (const juce::String& key, const juce::var& value)
 }
 
 // Read again each time: another instance of the plug-in may have written the file since.
+// A refused file is treated as JUCE treats a damaged one, without being read: the values
+// read before stay, and before anything was read there is nothing.
 juce::PropertiesFile* UserPreferences::getSettings()
 {
     if (! storageParametersSet)
         return nullptr;
 
+    if (! canBeRead (storageOptions.getDefaultFile()))
+        return settingsOpened ? properties.getUserSettings() : nullptr;
+
     auto* settings = properties.getUserSettings();
-    if (settings != nullptr)
+    if (settings != nullptr && std::exchange (settingsOpened, true))
         settings->reload();
     return settings;
 }

@@ -14,8 +14,10 @@ public:
 
     // Points the store at the user's settings file; nothing is read or written before.
     void initialise (const AppInfo& info);
-    // Initialised and the settings file can be used.
-    bool isReady();
+    // Initialised. A settings file that is not a document within the limits of
+    // fitsDocumentLimits is never read: it reads as a damaged file does, and the next
+    // save replaces it.
+    bool isReady() const;
 
     static juce::String sanitizeGuiScalePreset (const juce::String& value);
 
@@ -34,6 +36,7 @@ private:
     juce::PropertiesFile::Options storageOptions;
     juce::ApplicationProperties properties;
     bool storageParametersSet = false;
+    bool settingsOpened = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UserPreferences)
 };

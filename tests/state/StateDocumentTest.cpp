@@ -96,7 +96,6 @@ TEST (StateDocument, MalformedBlobsChangeNeitherTheStateNorTheHistory)
         { "zero length", patched (4, { 0, 0, 0, 0 }) },
         { "length beyond two gigabytes", patched (4, { 0xff, 0xff, 0xff, 0xff }) },
         { "not XML", patched (8, { 'n', 'o', 't', ' ', 'x', 'm', 'l' }) },
-        { "foreign root", blobOf ("<html><PARAM id=\"attack\" value=\"-12\"/></html>") },
     };
 
     for (const auto& [name, blob] : table)

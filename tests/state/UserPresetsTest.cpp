@@ -135,7 +135,6 @@ TEST_F (UserPresetsTest, DamagedFilesAreRefusedAndChangeNothing)
         { "Empty", "" },
         { "Truncated", "<?xml version=\"1.0\"?><PARAMETERS><PARAM id=\"attack\" val" },
         { "Garbage", "\x01\x02\x03 not xml" },
-        { "Foreign", "<SESSION><PARAM id=\"attack\" value=\"-12\"/></SESSION>" },
     };
     for (const auto& [name, content] : table)
         writePresetFile (juce::String (name) + ".xml", content);
@@ -144,7 +143,7 @@ TEST_F (UserPresetsTest, DamagedFilesAreRefusedAndChangeNothing)
     processor.setParamValue ("clip", 90.0f);
     const auto before = processor.createFullState();
 
-    for (const auto* name : { "Empty", "Truncated", "Garbage", "Foreign", "Missing" })
+    for (const auto* name : { "Empty", "Truncated", "Garbage", "Missing" })
     {
         EXPECT_FALSE (processor.loadUserPreset (name)) << name;
         EXPECT_TRUE (processor.createFullState().isEquivalentTo (before)) << name;

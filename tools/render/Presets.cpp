@@ -31,8 +31,8 @@ juce::Result applyPreset (PresettableProcessor& processor, const juce::String& p
         return juce::Result::fail ("unknown preset '" + presetName + "'; factory presets: "
                                    + namesOrNone (factoryNames, ", ") + "; user presets: " + namesOrNone (userNames, ", "));
 
-    if (! processor.loadUserPreset (presetName))
-        return juce::Result::fail ("the user preset '" + presetName + "' cannot be read: its file is damaged");
+    if (const auto loaded = processor.loadUserPreset (presetName); ! loaded)
+        return juce::Result::fail ("the user preset '" + presetName + "' cannot be read: " + vantrel::describeReadProblem (loaded.problem));
     return juce::Result::ok();
 }
 

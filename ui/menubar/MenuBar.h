@@ -94,6 +94,8 @@ private:
     void savePreset (const juce::String& presetName, const juce::String& replacedName);
     void renamePreset (const juce::String& oldName, const juce::String& newName, const juce::String& replacedName);
     void deletePreset (const juce::String& presetName);
+    // A file that cannot be loaded is named with the reason, in the dialogs' look.
+    void loadPreset (const juce::String& presetName);
 
     void chooseScale (int preset);
     void toggleMakeDefault();

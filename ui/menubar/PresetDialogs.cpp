@@ -216,3 +216,12 @@ void MenuBar::deletePreset (const juce::String& presetName)
     refreshPresetButtonText();
     showSuccessMessage ("Success", "Preset " + quoted (presetName) + " has been deleted.");
 }
+
+void MenuBar::loadPreset (const juce::String& presetName)
+{
+    const auto loaded = presets->loadUserPreset (presetName);
+    refreshPresetButtonText();
+    if (! loaded)
+        showSuccessMessage ("Preset Not Loaded", "The preset " + quoted (presetName) + " cannot be loaded: "
+                                                     + vantrel::describeReadProblem (loaded.problem) + ".");
+}

@@ -85,8 +85,7 @@ void MenuBar::handlePresetMenuResult (int result)
     }
     else if (const auto j = indexIn (result, loadBase, renameBase); juce::isPositiveAndBelow (j, user.size()))
     {
-        presets->loadUserPreset (user[j]);
-        refreshPresetButtonText();
+        loadPreset (user[j]);
     }
     else if (const auto k = indexIn (result, renameBase, deleteBase); juce::isPositiveAndBelow (k, user.size()))
     {
@@ -115,8 +114,12 @@ void MenuBar::stepPreset (int direction)
     const auto next = (position + (direction > 0 ? 1 : -1) + count) % count;
 
     if (next < factory.size())
+    {
         presets->applyFactoryPreset (factory[next]);
+        refreshPresetButtonText();
+    }
     else
-        presets->loadUserPreset (user[next - factory.size()]);
-    refreshPresetButtonText();
+    {
+        loadPreset (user[next - factory.size()]);
+    }
 }

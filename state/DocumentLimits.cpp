@@ -1,0 +1,250 @@
+#include "DocumentLimits.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstring>
+
+namespace vantrel
+{
+namespace
+{
+bool isSpace (char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Exactly the ASCII characters JUCE's parser takes into a name. Anything it might read
+// differently (a non-ASCII letter, say) is refused rather than guessed at.
+bool isNameChar (char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+        || c == '_' || c == '-' || c == ':' || c == '.';
+}
+
+bool isDigit (char c, bool hex)
+{
+    return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+}
+
+// Walks the text the way JUCE's XmlDocument reads it, counting open elements instead of
+// recursing, and gives up at the first thing JUCE would not read as written: where JUCE
+// recovers from an error it carries on parsing from a place this scan would not, and
+// could nest deeper there than the scan saw.
+class Scanner
+{
+public:
+    explicit Scanner (std::string_view textToScan) : text (textToScan) {}
+
+    bool isAcceptable()
+    {
+        skipSpace();
+        if (startsWith ("<?xml") && ! skipPast ("?>"))
+            return false;
+
+        // JUCE's parser loops forever on a processing instruction followed by text inside an
+        // element, and none belongs anywhere but the declaration.
+        if (text.find ("<?", pos) != std::string_view::npos)
+            return false;
+
+        if (! skipSpaceAndComments() || ! startsWith ("<"))
+            return false;
+
+        int depth = 0;
+        do
+        {
+            if (! openTag (depth) || ! content (depth))
+                return false;
+        } while (depth > 0);
+        return true;
+    }
+
+private:
+    bool startsWith (std::string_view prefix) const
+    {
+        return text.size() - pos >= prefix.size() && text.compare (pos, prefix.size(), prefix) == 0;
+    }
+
+    // JUCE compares entity names ignoring case.
+    bool startsWithIgnoringCase (std::string_view prefix) const
+    {
+        if (text.size() - pos < prefix.size())
+            return false;
+        for (std::size_t k = 0; k < prefix.size(); ++k)
+            if (juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) (unsigned char) text[pos + k]) != (juce::juce_wchar) prefix[k])
+                return false;
+        return true;
+    }
+
+    bool at (char c) const { return pos < text.size() && text[pos] == c; }
+
+    bool skipPast (std::string_view end)
+    {
+        const auto found = text.find (end, pos);
+        if (found == std::string_view::npos)
+            return false;
+        pos = found + end.size();
+        return true;
+    }
+
+    void skipSpace()
+    {
+        while (pos < text.size() && isSpace (text[pos]))
+            ++pos;
+    }
+
+    bool skipSpaceAndComments()
+    {
+        for (skipSpace(); startsWith ("<!--"); skipSpace())
+            if (! skipPast ("-->"))
+                return false;
+        return true;
+    }
+
+    bool name()
+    {
+        const auto start = pos;
+        while (pos < text.size() && isNameChar (text[pos]))
+            ++pos;
+        return pos > start;
+    }
+
+    // The forms JUCE reads in full; any other would make it skip or keep text unpredictably.
+    bool entity()
+    {
+        ++pos;
+        for (const std::string_view named : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+            if (startsWithIgnoringCase (named))
+            {
+                pos += named.size();
+                return true;
+            }
+
+        if (! at ('#'))
+            return false;
+        ++pos;
+        const auto hex = at ('x') || at ('X');
+        pos += hex ? 1 : 0;
+        const auto start = pos;
+        while (pos < text.size() && isDigit (text[pos], hex))
+            ++pos;
+        const auto digits = pos - start;
+        if (digits == 0 || digits > (hex ? 8u : 12u) || ! at (';'))
+            return false;
+        ++pos;
+        return true;
+    }
+
+    bool quotedValue()
+    {
+        if (! at ('"') && ! at ('\''))
+            return false;
+        const char stops[] { text[pos], '&', 0 };
+        ++pos;
+        for (;;)
+        {
+            pos = text.find_first_of (stops, pos);
+            if (pos == std::string_view::npos)
+                return false;
+            if (text[pos] != '&')
+            {
+                ++pos;
+                return true;
+            }
+            if (! entity())
+                return false;
+        }
+    }
+
+    bool attribute()
+    {
+        if (! name())
+            return false;
+        skipSpace();
+        if (! at ('='))
+            return false;
+        ++pos;
+        skipSpace();
+        return quotedValue();
+    }
+
+    // At '<': the name, the attributes and the end of the tag, one level deeper unless it
+    // closes itself.
+    bool openTag (int& depth)
+    {
+        ++pos;
+        if (! name())
+            return false;
+        for (;;)
+        {
+            skipSpace();
+            if (startsWith ("/>"))
+            {
+                pos += 2;
+                return true;
+            }
+            if (at ('>'))
+            {
+                ++pos;
+                return ++depth <= maxDocumentDepth;
+            }
+            if (! attribute())
+                return false;
+        }
+    }
+
+    // Text, entities, comments and closing tags, up to the next element or the end of the
+    // outermost one.
+    bool content (int& depth)
+    {
+        while (depth > 0)
+        {
+            pos = text.find_first_of ("<&", pos);
+            if (pos == std::string_view::npos)
+                return false;
+
+            if (at ('&'))
+            {
+                if (! entity())
+                    return false;
+            }
+            else if (startsWith ("<!--"))
+            {
+                pos += 4;
+                if (! skipPast ("-->"))
+                    return false;
+            }
+            else if (startsWith ("</"))
+            {
+                if (! skipPast (">"))
+                    return false;
+                --depth;
+            }
+            else
+            {
+                return true;
+            }
+        }
+        return true;
+    }
+
+    const std::string_view text;
+    std::size_t pos = 0;
+};
+} // namespace
+
+bool fitsDocumentLimits (std::string_view text)
+{
+    if (text.empty() || text.size() > maxDocumentBytes)
+        return false;
+
+    if (text.size() >= 3 && juce::CharPointer_UTF8::isByteOrderMark (text.data()))
+        text.remove_prefix (3);
+
+    // JUCE reads a text up to its first zero byte.
+    if (const auto* zero = static_cast<const char*> (std::memchr (text.data(), 0, text.size())))
+        text = text.substr (0, (std::size_t) (zero - text.data()));
+
+    return ! text.empty() && juce::CharPointer_UTF8::isValidString (text.data(), (int) text.size())
+        && Scanner (text).isAcceptable();
+}
+} // namespace vantrel

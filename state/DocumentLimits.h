@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// What a document's text must be before JUCE's XML parser may see it. JUCE parses
+// recursively, one stack frame per level, and misbehaves on some damaged text, so a
+// host blob, a preset file or a settings file that a careless or hostile hand made
+// could crash or hang the host. Pure functions, any thread.
+namespace vantrel
+{
+// Our documents are about 1 KB and two levels deep.
+inline constexpr std::size_t maxDocumentBytes = 1024 * 1024;
+inline constexpr int maxDocumentDepth = 16;
+
+// True when `text` (UTF-8 after an optional byte order mark, ending at its first zero
+// byte if it has one) is within the
+// size and depth limits and in the part of XML that JUCE's parser reads as written:
+// valid UTF-8, an optional declaration, comments, elements with ASCII names, quoted
+// attributes and the predefined and numeric entities. Refused: processing instructions
+// after the start, DTDs and CDATA, other entities, and whatever JUCE would have to
+// recover from. One pass, constant memory, no recursion.
+bool fitsDocumentLimits (std::string_view text);
+} // namespace vantrel
