@@ -70,7 +70,7 @@ juce::String describeReadProblem (ReadProblem problem)
         case ReadProblem::missing: return "its file is missing";
         case ReadProblem::unreadable: return "its file is not readable (permission denied)";
         case ReadProblem::notAFile: return "it is not a regular file";
-        case ReadProblem::tooLarge: return "its file is larger than " + juce::File::descriptionOfSizeInBytes ((juce::int64) maxDocumentBytes);
+        case ReadProblem::tooLarge: return "its file is larger than " + juce::String (maxDocumentBytes / (1024 * 1024)) + " MB";
         case ReadProblem::damaged: return "its file is damaged";
     }
     return {};

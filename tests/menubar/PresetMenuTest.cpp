@@ -1,4 +1,5 @@
 #include "MenuBarFixture.h"
+#include "state/HostileFiles.h"
 
 namespace vantrel::testing
 {
@@ -125,6 +126,34 @@ TEST_F (PresetMenu, IdsBeyondTheListsAndZeroDoNothing)
         EXPECT_TRUE (processor.createFullState().isEquivalentTo (before)) << id;
     }
     EXPECT_FALSE (processor.canUndo());
+}
+
+// From the menu's "Load" and from the arrow that steps onto the preset.
+TEST_F (PresetMenu, ALoadThatFailsSaysWhyInADialogAndChangesNothing)
+{
+    const std::pair<Hostile, const char*> table[] {
+        { Hostile::nested100000, "its file is damaged" },
+        { Hostile::sparse3GB, "its file is larger than 1 MB" },
+    };
+    const std::function<void()> routes[] {
+        [this] { bar.handlePresetMenuResult (2001); },
+        [this] { child ("Next Preset").onClick(); },
+    };
+    processor.setCurrentPresetInfo ("Alpha", true, false);
+
+    for (const auto& [kind, reason] : table)
+        for (const auto& load : routes)
+        {
+            makeHostile (kind, presetFolder.getChildFile ("beta.xml"));
+            const auto before = processor.createFullState();
+
+            load();
+            EXPECT_EQ (openDialogTitle(), "Preset Not Loaded");
+            EXPECT_EQ (openDialogMessage(), "The preset \"beta\" cannot be loaded: " + juce::String (reason) + ".");
+            EXPECT_TRUE (processor.createFullState().isEquivalentTo (before)) << reason;
+            EXPECT_FALSE (processor.canUndo());
+            bar.finishDialog (1);
+        }
 }
 } // namespace
 } // namespace vantrel::testing

@@ -1,4 +1,6 @@
+#include "HostileFiles.h"
 #include "StateHelpers.h"
+#include "state/DocumentLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,9 @@ TEST (StateDocument, MalformedBlobsChangeNeitherTheStateNorTheHistory)
         { "zero length", patched (4, { 0, 0, 0, 0 }) },
         { "length beyond two gigabytes", patched (4, { 0xff, 0xff, 0xff, 0xff }) },
         { "not XML", patched (8, { 'n', 'o', 't', ' ', 'x', 'm', 'l' }) },
+        { "nested 100,000 deep", rawBlobOf (nestedDocument (100000)) },
+        { "one level too deep", rawBlobOf (nestedDocument (maxDocumentDepth + 1)) },
+        { "over the size limit", rawBlobOf ("<PARAMETERS>" + std::string (maxDocumentBytes, ' ') + "</PARAMETERS>") },
     };
 
     for (const auto& [name, blob] : table)
@@ -110,6 +115,14 @@ TEST (StateDocument, MalformedBlobsChangeNeitherTheStateNorTheHistory)
         EXPECT_TRUE (processor.createFullState().isEquivalentTo (before)) << name;
         EXPECT_TRUE (processor.canUndo()) << name;
     }
+}
+
+TEST (StateDocument, AnyRootTagAndWhiteSpaceBeforeTheDeclarationAreAccepted)
+{
+    VantrelAudioProcessor processor;
+    restoreBlob (processor, rawBlobOf ("\n  <?xml version=\"1.0\"?>\n<Session uiCurrentPresetName=\"Kept\"><PARAM id=\"attack\" value=\"-12\"/></Session>"));
+    EXPECT_EQ (plainValue (processor, "attack"), -12.0f);
+    EXPECT_EQ (processor.getCurrentPresetName(), "Kept");
 }
 
 TEST (StateDocument, NullDataChangesNothing)

@@ -31,6 +31,17 @@ inline juce::MemoryBlock blobOf (const juce::String& xmlText)
     return blob;
 }
 
+// A host blob around any text, parsed or not: the magic, the text's length, the text, a zero.
+inline juce::MemoryBlock rawBlobOf (const std::string& text)
+{
+    juce::MemoryOutputStream blob;
+    blob.writeInt (0x21324356);
+    blob.writeInt ((int) text.size());
+    blob.write (text.data(), text.size());
+    blob.writeByte (0);
+    return blob.getMemoryBlock();
+}
+
 inline void restoreBlob (VantrelAudioProcessor& processor, const juce::MemoryBlock& blob)
 {
     processor.setStateInformation (blob.getData(), (int) blob.getSize());

@@ -1,4 +1,6 @@
+#include "HostileFiles.h"
 #include "StateHelpers.h"
+#include "state/DocumentLimits.h"
 #include "state/UserPreferences.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +77,34 @@ TEST_F (UserPreferencesTest, DamagedOrForeignFilesReadAsDefaultsAndTheNextSaveRe
         UserPreferences later;
         EXPECT_EQ (ready (later).getDefaultGuiScalePreset(), "50") << name;
     }
+}
+
+// Such a file is never read, so it reads as a damaged one does.
+TEST_F (UserPreferencesTest, HostileFilesReadAsDefaultsWithoutBeingReadAndTheNextSaveReplacesThem)
+{
+    for (const auto kind : { Hostile::nested100000, Hostile::linkToDevZero, Hostile::fifo, Hostile::sparse3GB })
+    {
+        makeHostile (kind, settingsFile);
+        const FifoWatchdog watchdog (settingsFile);
+        const auto readBefore = bytesReadSoFar();
+
+        UserPreferences preferences;
+        EXPECT_EQ (ready (preferences).getDefaultGuiScalePreset(), "100") << (int) kind;
+        EXPECT_LE (bytesReadSoFar() - readBefore, (juce::int64) maxDocumentBytes) << (int) kind;
+        EXPECT_TRUE (preferences.isGuiScaleAutoSaveEnabled()) << (int) kind;
+
+        preferences.saveDefaultGuiScalePreset ("50");
+        UserPreferences later;
+        EXPECT_EQ (ready (later).getDefaultGuiScalePreset(), "50") << (int) kind;
+    }
+}
+
+TEST_F (UserPreferencesTest, AFileThatTurnsHostileLeavesWhatWasReadBefore)
+{
+    UserPreferences preferences;
+    ready (preferences).saveDefaultGuiScalePreset ("75");
+    makeHostile (Hostile::nested100000, settingsFile);
+    EXPECT_EQ (preferences.getDefaultGuiScalePreset(), "75");
 }
 
 TEST_F (UserPreferencesTest, TwoInstancesDoNotUndoEachOthersSaves)

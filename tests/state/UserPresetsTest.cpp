@@ -1,3 +1,4 @@
+#include "HostileFiles.h"
 #include "StateHelpers.h"
 
 #include <gtest/gtest.h>
@@ -254,5 +255,73 @@ TEST_F (UserPresetsTest, AReplacedPresetIsKeptAsideUntilTheReplacementSucceedsAn
     EXPECT_FALSE (ran);
 }
 
+TEST_F (UserPresetsTest, AnyRootTagAndWhiteSpaceBeforeTheDeclarationAreAccepted)
+{
+    writePresetFile ("Foreign.xml", " \r\n<?xml version=\"1.0\"?>\n<SESSION><PARAM id=\"attack\" value=\"-12\"/></SESSION>");
+    ASSERT_TRUE (processor.loadUserPreset ("Foreign"));
+    EXPECT_EQ (plainValue (processor, "attack"), -12.0f);
+}
+
+TEST_F (UserPresetsTest, AFileAtTheSizeLimitLoadsAndOneByteMoreIsTooLarge)
+{
+    ASSERT_TRUE (processor.saveUserPreset ("Kick"));
+    auto text = presetFolder.getChildFile ("Kick.xml").loadFileAsString().toStdString();
+    text.resize (maxDocumentBytes, ' ');
+    ASSERT_TRUE (presetFolder.getChildFile ("Padded.xml").replaceWithData (text.data(), text.size()));
+    text += ' ';
+    ASSERT_TRUE (presetFolder.getChildFile ("Over.xml").replaceWithData (text.data(), text.size()));
+
+    EXPECT_TRUE (processor.loadUserPreset ("Padded"));
+    EXPECT_EQ (processor.loadUserPreset ("Over").problem, ReadProblem::tooLarge);
+}
+
+// Each is refused for its own reason, within milliseconds, without waiting on a FIFO or
+// reading more than the limit, and leaves the state and the history as they were.
+TEST_F (UserPresetsTest, HostileFilesAreRefusedForTheirReasonAndChangeNothing)
+{
+    const std::tuple<Hostile, const char*, ReadProblem> table[] {
+        { Hostile::nested100000, "Deep", ReadProblem::damaged },
+        { Hostile::nested20000, "Deeper Still", ReadProblem::damaged },
+        { Hostile::linkToDevZero, "Zero", ReadProblem::notAFile },
+        { Hostile::fifo, "Pipe", ReadProblem::notAFile },
+        { Hostile::sparse3GB, "Huge", ReadProblem::tooLarge },
+        { Hostile::danglingLink, "Gone", ReadProblem::missing },
+        { Hostile::noPermission, "Locked", ReadProblem::unreadable },
+    };
+
+    processor.applyFactoryPreset ("Snare Snap");
+    processor.setParamValue ("clip", 90.0f);
+    const auto before = processor.createFullState();
+
+    for (const auto& [kind, name, reason] : table)
+    {
+        const auto file = presetFolder.getChildFile (juce::String (name) + ".xml");
+        makeHostile (kind, file);
+        const FifoWatchdog watchdog (file);
+        const auto readBefore = bytesReadSoFar();
+
+        PresetLoadResult loaded;
+        withoutReadingOverride ([&, presetName = name] { loaded = processor.loadUserPreset (presetName); });
+
+        EXPECT_EQ (loaded.problem, reason) << name;
+        EXPECT_LE (bytesReadSoFar() - readBefore, (juce::int64) maxDocumentBytes) << name;
+        EXPECT_TRUE (processor.createFullState().isEquivalentTo (before)) << name;
+        EXPECT_TRUE (processor.canUndo()) << name;
+        EXPECT_FALSE (processor.canRedo()) << name;
+    }
+}
+
+TEST_F (UserPresetsTest, TheListShowsOnlyRegularFilesEndingInXmlInThatCase)
+{
+    ASSERT_TRUE (processor.saveUserPreset ("Kick"));
+    writePresetFile ("Caps.XML", "<PARAMETERS/>");
+    for (const auto& [kind, name] : { std::pair { Hostile::linkToDevZero, "Zero" }, { Hostile::fifo, "Pipe" },
+                                      { Hostile::danglingLink, "Gone" }, { Hostile::noPermission, "Locked" },
+                                      { Hostile::sparse3GB, "Huge" } })
+        makeHostile (kind, presetFolder.getChildFile (juce::String (name) + ".xml"));
+
+    const FifoWatchdog watchdog (presetFolder.getChildFile ("Pipe.xml"));
+    EXPECT_EQ (processor.getUserPresetNames(), (juce::StringArray { "Huge", "Kick", "Locked" }));
+}
 } // namespace
 } // namespace vantrel::testing

@@ -1,0 +1,94 @@
+#include "HostileFiles.h"
+#include "StateHelpers.h"
+#include "state/DocumentLimits.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrel::testing
+{
+namespace
+{
+// The depth of a parsed tree, walked without recursion.
+int depthOf (const juce::XmlElement& root)
+{
+    int deepest = 0;
+    std::vector<std::pair<const juce::XmlElement*, int>> pending { { &root, 1 } };
+    while (! pending.empty())
+    {
+        const auto [element, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max (deepest, depth);
+        for (const auto* child : element->getChildIterator())
+            pending.push_back ({ child, depth + 1 });
+    }
+    return deepest;
+}
+
+std::string processorDocument()
+{
+    VantrelAudioProcessor processor;
+    return processor.createFullState().createXml()->toString().toStdString();
+}
+
+TEST (DocumentLimits, AcceptsTheDocumentsWeWriteAndWellFormedHandEditsAndJuceReadsThemAsScanned)
+{
+    const std::pair<const char*, std::string> table[] {
+        { "the whole state", processorDocument() },
+        { "single line", "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS a=\"1\"><PARAM id=\"mix\" value=\"5\"/></PARAMETERS>" },
+        { "white space before the declaration", " \r\n\t<?xml version=\"1.0\"?>\n<PARAMETERS/>" },
+        { "byte order mark", "\xef\xbb\xbf<PARAMETERS/>" },
+        { "no declaration, another root", "<SESSION><PARAM id=\"mix\" value=\"5\"/></SESSION>" },
+        { "comments and text", "<!-- saved by hand --><P>text <!-- > < --> more<Q/></P>" },
+        { "entities", "<P name=\"a &amp; b &LT; &#65;&#x42;\">&quot;&apos;&gt;</P>" },
+        { "quoted angle brackets", "<P a='x>y' b=\"<\"/>" },
+        { "close tags JUCE does not match", "<P><Q></X></Y>" },
+        { "text after the root", "<P/> trailing" },
+        { "zero byte ends it", std::string ("<P/>\0<", 6) },
+        { "deepest allowed", nestedDocument (maxDocumentDepth) },
+    };
+
+    for (const auto& [name, text] : table)
+    {
+        EXPECT_TRUE (fitsDocumentLimits (text)) << name;
+        // Without the byte order mark, as the readers hand the text to JUCE.
+        const auto body = text.rfind ("\xef\xbb\xbf", 0) == 0 ? text.substr (3) : text;
+        const auto xml = juce::parseXML (juce::String::fromUTF8 (body.data(), (int) body.size()));
+        ASSERT_NE (xml, nullptr) << name;
+        EXPECT_LE (depthOf (*xml), maxDocumentDepth) << name;
+    }
+}
+
+// Every row is text that JUCE's parser crashes, hangs or recurses on, or reads in a way
+// that a scan cannot follow without guessing.
+TEST (DocumentLimits, RefusesWhatJuceCannotReadSafelyOrAsWritten)
+{
+    const std::pair<const char*, std::string> table[] {
+        { "empty", "" },
+        { "one level too deep", nestedDocument (maxDocumentDepth + 1) },
+        { "nested 100,000 deep", nestedDocument (100000) },
+        { "over the size limit", "<P>" + std::string (maxDocumentBytes, ' ') + "</P>" },
+        { "invalid UTF-8", "<P a=\"\xc3\"/>" },
+        { "instruction inside an element", "<P><?pi x?>text</P>" },
+        { "document type", "<!DOCTYPE P [<!ENTITY e \"<Q><Q>\">]><P>&e;</P>" },
+        { "CDATA", "<P><![CDATA[x]]></P>" },
+        { "unknown entity", "<P>&e;</P>" },
+        { "entity JUCE parses as elements", "<P>&<Q><Q><Q>;</P>" },
+        { "quote where an attribute should be", "<P \"><Q><Q><Q>\"></P>" },
+        { "attribute without a value", "<P a><Q/></P>" },
+        { "unquoted attribute", "<P a=1/>" },
+        { "space before the name", "< P/>" },
+        { "non-ASCII name", "<P\xc3\xa9/>" },
+        { "unterminated comment", "<P><!-- </P>" },
+        { "unterminated close tag", "<P><Q></" },
+        { "unterminated value", "<P a=\"x/>" },
+        { "unclosed root", "<P><Q/>" },
+        { "text before the root", "x<P/>" },
+        { "numeric entity without digits", "<P>&#;</P>" },
+        { "hex entity too long", "<P>&#x123456789;</P>" },
+    };
+
+    for (const auto& [name, text] : table)
+        EXPECT_FALSE (fitsDocumentLimits (text)) << name;
+}
+} // namespace
+} // namespace vantrel::testing
