@@ -168,7 +168,7 @@ private:
     }
 
     // At '<': the name, the attributes and the end of the tag, one level deeper unless it
-    // closes itself.
+    // closes itself; either way it is a level of the document.
     bool openTag (int& depth)
     {
         ++pos;
@@ -180,7 +180,7 @@ private:
             if (startsWith ("/>"))
             {
                 pos += 2;
-                return true;
+                return depth < maxDocumentDepth;
             }
             if (at ('>'))
             {

@@ -56,12 +56,6 @@ float halfStep (const juce::AudioProcessorParameter& parameter)
     return 1e-6f;
 }
 
-// Formats hand host changes to the plug-in with the next block.
-void processOneBlock (juce::AudioPluginInstance& instance)
-{
-    processInBlocks (instance, makeTestSignal (announcedBlock, defaultRate), announcedBlock);
-}
-
 TEST_P (HostSessionTest, AutomationFromAnotherThreadWhileAudioPlaysEndsOnTheLastValuesSet)
 {
     auto automated = load();
@@ -103,17 +97,6 @@ TEST_P (HostSessionTest, AutomationFromAnotherThreadWhileAudioPlaysEndsOnTheLast
 // The preset record's attributes in the state document; stored, so they never change.
 const juce::Identifier presetName { "uiCurrentPresetName" };
 const juce::Identifier presetModified { "uiCurrentPresetModified" };
-
-// A few blocks with the message loop run between them, so that whatever a format sends
-// back after a load (a controller's sync, parameter echoes) has arrived.
-void settle (juce::AudioPluginInstance& instance)
-{
-    for (int round = 0; round < 3; ++round)
-    {
-        processOneBlock (instance);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-}
 
 TEST_P (HostSessionTest, AChangeFromTheHostMarksTheLoadedPresetModifiedAndLoadingDoesNot)
 {

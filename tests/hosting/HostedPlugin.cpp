@@ -186,12 +186,18 @@ std::unique_ptr<juce::XmlElement> readStateXml (Format format, juce::AudioPlugin
     return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
 }
 
-void loadStateXml (Format format, juce::AudioPluginInstance& instance, const juce::XmlElement& document)
+void loadStateBlob (Format format, juce::AudioPluginInstance& instance, const juce::MemoryBlock& blob)
 {
-    juce::MemoryBlock hostState, blob;
+    juce::MemoryBlock hostState;
     instance.getStateInformation (hostState);
-    juce::AudioProcessor::copyXmlToBinary (document, blob);
     const auto edited = withPluginBlob (format, hostState, blob);
     instance.setStateInformation (edited.getData(), (int) edited.getSize());
+}
+
+void loadStateXml (Format format, juce::AudioPluginInstance& instance, const juce::XmlElement& document)
+{
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (document, blob);
+    loadStateBlob (format, instance, blob);
 }
 } // namespace vantrel::hosting

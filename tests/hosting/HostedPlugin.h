@@ -46,6 +46,10 @@ juce::AudioProcessorParameter* parameterNamed (const juce::Array<juce::AudioProc
 // in a container of its own; null when there is none.
 std::unique_ptr<juce::XmlElement> readStateXml (Format format, juce::AudioPluginInstance& instance);
 
+// Loads `blob` as the plug-in's part of the host's current state, as a host restores a
+// session; the blob need not be one the plug-in could have saved.
+void loadStateBlob (Format format, juce::AudioPluginInstance& instance, const juce::MemoryBlock& blob);
+
 // Loads `document` as the plug-in's part of the host's current state, as a host restores a session.
 void loadStateXml (Format format, juce::AudioPluginInstance& instance, const juce::XmlElement& document);
 } // namespace vantrel::hosting

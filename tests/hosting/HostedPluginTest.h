@@ -17,6 +17,13 @@ std::string nameOf (const ::testing::TestParamInfo<Format>& info);
 inline constexpr double defaultRate = 44100.0;
 inline constexpr int announcedBlock = 512;
 
+// One block of the test signal: formats hand host changes to the plug-in with the next block.
+void processOneBlock (juce::AudioPluginInstance& instance);
+
+// A few blocks with the message loop run between them, so that whatever a format sends
+// back after a load (a controller's sync, parameter echoes) has arrived.
+void settle (juce::AudioPluginInstance& instance);
+
 // A test that runs once per format on instances loaded from the built bundles.
 class HostedPluginTest : public ::testing::TestWithParam<Format>
 {

@@ -1,7 +1,11 @@
 #include "HostedPluginTest.h"
 
+#include "../support/StateBlob.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace vantrel::hosting
@@ -224,37 +228,151 @@ TEST_P (HostedPluginTest, RandomParameterValuesGiveOnlyFiniteNormalSamples)
 // Values on each parameter's grid and away from every default.
 constexpr float storedValues[numOwnParameters] { 0.0f, 1.0f, 0.25f, 0.875f, 0.1f, 0.0f, 0.75f, 0.6f, 0.35f, 0.8f };
 
+void setStoredValues (juce::AudioPluginInstance& instance)
+{
+    const auto parameters = ownParameters (instance);
+    for (int k = 0; k < numOwnParameters; ++k)
+    {
+        auto* parameter = parameterNamed (parameters, expectedParameters[k].name);
+        ASSERT_NE (parameter, nullptr) << expectedParameters[k].name;
+        parameter->setValue (storedValues[k]);
+    }
+}
+
+void expectStoredValues (juce::AudioPluginInstance& instance)
+{
+    const auto parameters = ownParameters (instance);
+    for (int k = 0; k < numOwnParameters; ++k)
+    {
+        const auto* parameter = parameterNamed (parameters, expectedParameters[k].name);
+        ASSERT_NE (parameter, nullptr) << expectedParameters[k].name;
+        EXPECT_NEAR (parameter->getValue(), storedValues[k], 1e-6) << expectedParameters[k].name;
+    }
+}
+
 TEST_P (HostedPluginTest, StateLoadedIntoAFreshInstanceRestoresEveryParameterAndReadsBackTheSame)
 {
-    const auto input = makeTestSignal (announcedBlock, defaultRate);
     auto saved = load();
     auto fresh = load();
     ASSERT_NE (saved.instance, nullptr);
     ASSERT_NE (fresh.instance, nullptr);
 
-    for (int k = 0; k < numOwnParameters; ++k)
-    {
-        auto* parameter = parameterNamed (ownParameters (*saved.instance), expectedParameters[k].name);
-        ASSERT_NE (parameter, nullptr) << expectedParameters[k].name;
-        parameter->setValue (storedValues[k]);
-    }
-    // Some formats deliver parameter changes to the plug-in with the next block.
-    processInBlocks (*saved.instance, input, announcedBlock);
+    setStoredValues (*saved.instance);
+    processOneBlock (*saved.instance);
     juce::MemoryBlock state;
     saved.instance->getStateInformation (state);
 
     fresh.instance->setStateInformation (state.getData(), (int) state.getSize());
-    processInBlocks (*fresh.instance, input, announcedBlock);
-    for (int k = 0; k < numOwnParameters; ++k)
-    {
-        const auto* parameter = parameterNamed (ownParameters (*fresh.instance), expectedParameters[k].name);
-        ASSERT_NE (parameter, nullptr) << expectedParameters[k].name;
-        EXPECT_NEAR (parameter->getValue(), storedValues[k], 1e-6) << expectedParameters[k].name;
-    }
+    processOneBlock (*fresh.instance);
+    expectStoredValues (*fresh.instance);
 
     juce::MemoryBlock readBack;
     fresh.instance->getStateInformation (readBack);
     EXPECT_EQ (readBack, state);
+}
+
+// Values a document gives, each away from its parameter's stored value.
+struct DocumentValue
+{
+    const char* id;
+    const char* plainValue;
+    const char* name;
+    float normalised;
+};
+
+constexpr DocumentValue documentValues[] {
+    { "attack", "6", "Attack", 0.75f },
+    { "mix", "50", "Mix", 0.5f },
+    { "output", "-6", "Output", 0.25f },
+};
+
+// `before`, the declaration and a root named `root` holding the PARAMs of documentValues,
+// then elements each open around the next until `depth` are open, and a comment that
+// pads the text to `size` bytes when it is shorter.
+std::string stateText (const std::string& before, const std::string& root, int depth, size_t size = 0)
+{
+    auto text = before + "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + ">";
+    for (const auto& value : documentValues)
+        text += std::string ("<PARAM id=\"") + value.id + "\" value=\"" + value.plainValue + "\"/>";
+    text.reserve (text.size() + (size_t) depth * 7);
+    for (int level = 1; level < depth; ++level)
+        text += "<n>";
+    for (int level = 1; level < depth; ++level)
+        text += "</n>";
+
+    const auto end = "</" + root + ">";
+    const auto unpadded = text.size() + end.size() + std::strlen ("<!---->");
+    if (unpadded < size)
+        text += "<!--" + std::string (size - unpadded, 'x') + "-->";
+    return text + end;
+}
+
+struct StateText
+{
+    const char* description;
+    std::string text;
+};
+
+// The plug-in takes documents of up to 1 MiB, nested up to 16 elements deep.
+constexpr size_t oneMiB = 1024 * 1024;
+
+// Each row starts from the stored values, so that whatever a row took would show.
+TEST_P (HostedPluginTest, RestoringADocumentBeyondTheLimitsLeavesEveryParameterAndTheStateAsTheyWere)
+{
+    const std::vector<StateText> cases {
+        { "nested 100,000 deep", stateText ("", "PARAMETERS", 100000) },
+        { "nested 17 deep", stateText ("", "PARAMETERS", 17) },
+        { "one byte over 1 MiB", stateText ("", "PARAMETERS", 1, oneMiB + 1) },
+    };
+    ASSERT_LT (cases[0].text.size(), oneMiB) << "its depth, not its size, is what must refuse it";
+    ASSERT_EQ (cases[2].text.size(), oneMiB + 1);
+
+    auto plugin = load();
+    ASSERT_NE (plugin.instance, nullptr);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.description);
+        setStoredValues (*plugin.instance);
+        settle (*plugin.instance);
+        const auto before = readStateXml (GetParam(), *plugin.instance);
+        ASSERT_NE (before, nullptr);
+
+        loadStateBlob (GetParam(), *plugin.instance, vantrel::testing::rawBlobOf (c.text));
+        settle (*plugin.instance);
+        expectStoredValues (*plugin.instance);
+        const auto after = readStateXml (GetParam(), *plugin.instance);
+        ASSERT_NE (after, nullptr);
+        EXPECT_TRUE (after->isEquivalentTo (before.get(), false)) << after->toString() << "where it was\n" << before->toString();
+    }
+}
+
+TEST_P (HostedPluginTest, RestoringADocumentWithinTheLimitsTakesItsValuesWhateverItsRootTag)
+{
+    const std::vector<StateText> cases {
+        { "another root tag after white space and a newline", stateText (" \t\n", "VantrelSession", 1) },
+        { "nested 16 deep", stateText ("", "PARAMETERS", 16) },
+        { "of exactly 1 MiB", stateText ("", "PARAMETERS", 1, oneMiB) },
+    };
+    ASSERT_EQ (cases[2].text.size(), oneMiB);
+
+    auto plugin = load();
+    ASSERT_NE (plugin.instance, nullptr);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.description);
+        setStoredValues (*plugin.instance);
+        settle (*plugin.instance);
+
+        loadStateBlob (GetParam(), *plugin.instance, vantrel::testing::rawBlobOf (c.text));
+        settle (*plugin.instance);
+        const auto parameters = ownParameters (*plugin.instance);
+        for (const auto& value : documentValues)
+        {
+            const auto* parameter = parameterNamed (parameters, value.name);
+            ASSERT_NE (parameter, nullptr) << value.name;
+            EXPECT_NEAR (parameter->getValue(), value.normalised, 1e-6) << value.name;
+        }
+    }
 }
 
 TEST_P (HostedPluginTest, RepreparingAtEachRateSoundsLikeAFreshInstanceAtThatRate)

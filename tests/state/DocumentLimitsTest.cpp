@@ -24,6 +24,13 @@ int depthOf (const juce::XmlElement& root)
     return deepest;
 }
 
+// `depth` levels and an empty element inside the innermost.
+std::string withEmptyInnermost (int depth)
+{
+    auto text = nestedDocument (depth);
+    return text.insert (text.find ("</P>"), "<Q/>");
+}
+
 std::string processorDocument()
 {
     VantrelAudioProcessor processor;
@@ -45,6 +52,7 @@ TEST (DocumentLimits, AcceptsTheDocumentsWeWriteAndWellFormedHandEditsAndJuceRea
         { "text after the root", "<P/> trailing" },
         { "zero byte ends it", std::string ("<P/>\0<", 6) },
         { "deepest allowed", nestedDocument (maxDocumentDepth) },
+        { "deepest allowed, the last empty", withEmptyInnermost (maxDocumentDepth - 1) },
     };
 
     for (const auto& [name, text] : table)
@@ -65,6 +73,7 @@ TEST (DocumentLimits, RefusesWhatJuceCannotReadSafelyOrAsWritten)
     const std::pair<const char*, std::string> table[] {
         { "empty", "" },
         { "one level too deep", nestedDocument (maxDocumentDepth + 1) },
+        { "one level too deep, the last empty", withEmptyInnermost (maxDocumentDepth) },
         { "nested 100,000 deep", nestedDocument (100000) },
         { "over the size limit", "<P>" + std::string (maxDocumentBytes, ' ') + "</P>" },
         { "invalid UTF-8", "<P a=\"\xc3\"/>" },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../support/StateBlob.h"
 #include "engine/PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -29,17 +30,6 @@ inline juce::MemoryBlock blobOf (const juce::String& xmlText)
     if (const auto xml = juce::parseXML (xmlText))
         juce::AudioProcessor::copyXmlToBinary (*xml, blob);
     return blob;
-}
-
-// A host blob around any text, parsed or not: the magic, the text's length, the text, a zero.
-inline juce::MemoryBlock rawBlobOf (const std::string& text)
-{
-    juce::MemoryOutputStream blob;
-    blob.writeInt (0x21324356);
-    blob.writeInt ((int) text.size());
-    blob.write (text.data(), text.size());
-    blob.writeByte (0);
-    return blob.getMemoryBlock();
 }
 
 inline void restoreBlob (VantrelAudioProcessor& processor, const juce::MemoryBlock& blob)

@@ -1,6 +1,7 @@
 #include "engine/Parameters.h"
 #include "engine/PluginProcessor.h"
 #include "state/FactoryPresets.h"
+#include "state/HostileFiles.h"
 #include "support/BufferDifference.h"
 #include "tools/common/DrumLoop.h"
 #include "tools/render/CommandLine.h"
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <optional>
 
 namespace
 {
@@ -191,9 +193,14 @@ struct RunResult
     juce::String output;
 };
 
-RunResult runRenderer (const juce::StringArray& arguments, int streams)
+// `launcher`, when given, is the command line that runs the renderer, such as one that
+// kills it after a while. The shell in front gives a renderer killed by a signal the
+// status 128 plus the signal, which juce::ChildProcess would read as exit code 0.
+RunResult runRenderer (const juce::StringArray& arguments, int streams, const juce::StringArray& launcher = {})
 {
-    juce::StringArray command { VANTREL_RENDER_BINARY };
+    juce::StringArray command { "sh", "-c", "\"$@\"; exit $?", "sh" };
+    command.addArray (launcher);
+    command.add (VANTREL_RENDER_BINARY);
     command.addArray (arguments);
 
     juce::ChildProcess process;
@@ -749,4 +756,131 @@ TEST_F (RendererPresetTest, ListsTheFactoryPresetsThenTheUserPresets)
     EXPECT_EQ (saved.exitCode, 0);
     EXPECT_EQ (saved.output, listingOf (factoryNames, { "bass room", "Room Kick" }));
 }
+
+//==============================================================================
+// Preset files a careless or hostile hand left in the preset folder, each alone there.
+
+struct HostilePreset
+{
+    const char* testName;
+    const char* fileName;
+    std::function<void (const juce::File& file)> make;
+    // Whether --list-presets shows it; one that is not shown is an unknown preset.
+    bool listed;
+    // What follows "cannot be read: " for a listed one.
+    const char* reason;
+    // Whether the renderer must meet file permissions as a user does, not as root.
+    bool permissionsCount = false;
+};
+
+void PrintTo (const HostilePreset& preset, std::ostream* stream)
+{
+    *stream << preset.testName;
+}
+
+using vantrel::testing::Hostile;
+
+std::function<void (const juce::File&)> hostile (Hostile kind)
+{
+    return [kind] (const juce::File& file) { makeHostile (kind, file); };
+}
+
+void validPreset (const juce::File& file)
+{
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (file.replaceWithText ("<PARAMETERS/>"));
+}
+
+const HostilePreset hostilePresets[] {
+    { "Nested100000Deep", "Deep.xml", hostile (Hostile::nested100000), true, "its file is damaged" },
+    { "Nested20000Deep", "Deep.xml", hostile (Hostile::nested20000), true, "its file is damaged" },
+    { "LinkToDevZero", "Zero.xml", hostile (Hostile::linkToDevZero), false, nullptr },
+    { "FifoWithNoWriter", "Pipe.xml", hostile (Hostile::fifo), false, nullptr },
+    { "Sparse3GB", "Huge.xml", hostile (Hostile::sparse3GB), true, "its file is larger than 1 MB" },
+    { "DanglingLink", "Gone.xml", hostile (Hostile::danglingLink), false, nullptr },
+    { "UpperCaseExtension", "Caps.XML", validPreset, false, nullptr },
+    { "NoReadPermission", "Locked.xml", hostile (Hostile::noPermission), true, "its file is not readable (permission denied)", true },
+};
+
+// Whatever the renderer does with an entry, it is killed after a generous time, which
+// fails the test with timeout's status 124 instead of holding the run.
+const juce::StringArray withinAMinute { "timeout", "--kill-after=5", "60" };
+
+// What to launch the renderer with so that it meets file permissions as a user does, in
+// the same home. Root reads a file whatever its mode, and exec gives root back every
+// capability left in its bounding set, so the two that allow that are dropped from it.
+// Empty when the test is not root; nothing when the probe finds `unreadable` still readable.
+std::optional<juce::StringArray> withPermissionsCounting (const juce::File& unreadable)
+{
+    if (::geteuid() != 0)
+        return juce::StringArray();
+
+    const juce::StringArray launcher { "setpriv", "--bounding-set=-dac_override,-dac_read_search", "--" };
+    auto probe = launcher;
+    probe.addArray ({ "test", "-r", unreadable.getFullPathName() });
+    juce::ChildProcess process;
+    const auto unreadableThere = process.start (probe, 0) && process.waitForProcessToFinish (10000) && process.getExitCode() == 1;
+    return unreadableThere ? std::optional<juce::StringArray> (launcher) : std::nullopt;
+}
+
+class RendererHostilePresetTest : public RendererPresetTest,
+                                  public ::testing::WithParamInterface<HostilePreset>
+{
+protected:
+    void SetUp() override
+    {
+        RendererPresetTest::SetUp();
+        ASSERT_FALSE (HasFatalFailure());
+        GetParam().make (file);
+    }
+
+    const juce::File file = presetFolder.getChildFile (GetParam().fileName);
+    const juce::String presetName = file.getFileNameWithoutExtension();
+};
+
+TEST_P (RendererHostilePresetTest, ListPresetsShowsItOnlyWhenItIsARegularFileEndingInDotXml)
+{
+    const auto run = runRenderer ({ "--list-presets" }, juce::ChildProcess::wantStdOut, withinAMinute);
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    const auto userNames = GetParam().listed ? juce::StringArray { presetName } : juce::StringArray { "(none)" };
+    EXPECT_EQ (run.output, listingOf (vantrel::getFactoryPresetNames(), userNames));
+}
+
+TEST_P (RendererHostilePresetTest, PresetIsRefusedForItsReasonAndNothingIsWritten)
+{
+    auto launcher = withinAMinute;
+    if (GetParam().permissionsCount)
+    {
+        const auto asAUser = withPermissionsCounting (file);
+        if (! asAUser)
+            GTEST_SKIP() << "this test runs as root, which reads a file whatever its mode, and setpriv "
+                            "could not drop CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH here";
+        launcher.addArray (*asAUser);
+    }
+
+    const auto before = snapshot (folder);
+    const auto run = runRenderer ({ "--preset", presetName, pathOf ("in.wav"), pathOf ("out.wav") },
+                                  juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr, launcher);
+
+    EXPECT_EQ (run.exitCode, 1) << run.output;
+    const auto quoted = "'" + presetName + "'";
+    if (GetParam().listed)
+    {
+        EXPECT_EQ (run.output, "vantrel-render: the user preset " + quoted + " cannot be read: " + GetParam().reason + "\n");
+    }
+    else
+    {
+        EXPECT_TRUE (run.output.startsWith ("vantrel-render: unknown preset " + quoted + "; ")) << run.output;
+        EXPECT_TRUE (run.output.endsWith ("; user presets: (none)\n")) << run.output;
+        EXPECT_EQ (juce::StringArray::fromLines (run.output.trimEnd()).size(), 1) << run.output;
+    }
+    EXPECT_TRUE (snapshot (folder) == before) << "files changed";
+}
+
+std::string testNameOf (const ::testing::TestParamInfo<HostilePreset>& row)
+{
+    return row.param.testName;
+}
+
+INSTANTIATE_TEST_SUITE_P (HostileFiles, RendererHostilePresetTest, ::testing::ValuesIn (hostilePresets), testNameOf);
 } // namespace
