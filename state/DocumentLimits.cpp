@@ -26,6 +26,31 @@ bool isDigit (char c, bool hex)
     return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
 }
 
+// Well-formed UTF-8 in its shortest form. JUCE's own check lets overlong forms through,
+// and its decoder then reads bytes that are text to this scan as '<' and '>'.
+bool isStrictUtf8 (std::string_view text)
+{
+    for (std::size_t k = 0; k < text.size();)
+    {
+        const auto lead = (unsigned char) text[k];
+        const auto length = lead < 0x80 ? 1 : lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3 : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+        if (length == 0 || text.size() - k < (std::size_t) length)
+            return false;
+
+        // The second byte's range rules out overlong forms, UTF-16 surrogates and code points past U+10FFFF.
+        const auto second = length > 1 ? (unsigned char) text[k + 1] : 0x80;
+        const auto low = lead == 0xe0 ? 0xa0 : lead == 0xf0 ? 0x90 : 0x80;
+        const auto high = lead == 0xed ? 0x9f : lead == 0xf4 ? 0x8f : 0xbf;
+        if (second < low || second > high)
+            return false;
+        for (auto m = 2; m < length; ++m)
+            if (((unsigned char) text[k + (std::size_t) m] & 0xc0) != 0x80)
+                return false;
+        k += (std::size_t) length;
+    }
+    return true;
+}
+
 // Walks the text the way JUCE's XmlDocument reads it, counting open elements instead of
 // recursing, and gives up at the first thing JUCE would not read as written: where JUCE
 // recovers from an error it carries on parsing from a place this scan would not, and
@@ -92,10 +117,17 @@ private:
             ++pos;
     }
 
+    // As JUCE does, the end of a comment is looked for after its opening "<!--".
+    bool skipComment()
+    {
+        pos += 4;
+        return skipPast ("-->");
+    }
+
     bool skipSpaceAndComments()
     {
         for (skipSpace(); startsWith ("<!--"); skipSpace())
-            if (! skipPast ("-->"))
+            if (! skipComment())
                 return false;
         return true;
     }
@@ -209,8 +241,7 @@ private:
             }
             else if (startsWith ("<!--"))
             {
-                pos += 4;
-                if (! skipPast ("-->"))
+                if (! skipComment())
                     return false;
             }
             else if (startsWith ("</"))
@@ -244,7 +275,6 @@ bool fitsDocumentLimits (std::string_view text)
     if (const auto* zero = static_cast<const char*> (std::memchr (text.data(), 0, text.size())))
         text = text.substr (0, (std::size_t) (zero - text.data()));
 
-    return ! text.empty() && juce::CharPointer_UTF8::isValidString (text.data(), (int) text.size())
-        && Scanner (text).isAcceptable();
+    return ! text.empty() && isStrictUtf8 (text) && Scanner (text).isAcceptable();
 }
 } // namespace vantrel
