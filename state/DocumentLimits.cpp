@@ -52,7 +52,7 @@ bool isStrictUtf8 (std::string_view text)
 }
 
 // Walks the text the way JUCE's XmlDocument reads it, counting open elements instead of
-// recursing, and gives up at the first thing JUCE would not read as written: where JUCE
+// recursing, and elements and attributes, and gives up at the first thing JUCE would not read as written: where JUCE
 // recovers from an error it carries on parsing from a place this scan would not, and
 // could nest deeper there than the scan saw.
 class Scanner
@@ -187,9 +187,14 @@ private:
         }
     }
 
+    bool counted()
+    {
+        return ++nodes <= maxDocumentNodes;
+    }
+
     bool attribute()
     {
-        if (! name())
+        if (! counted() || ! name())
             return false;
         skipSpace();
         if (! at ('='))
@@ -204,7 +209,7 @@ private:
     bool openTag (int& depth)
     {
         ++pos;
-        if (! name())
+        if (! counted() || ! name())
             return false;
         for (;;)
         {
@@ -260,6 +265,7 @@ private:
 
     const std::string_view text;
     std::size_t pos = 0;
+    int nodes = 0;
 };
 } // namespace
 

@@ -9,9 +9,13 @@
 // could crash or hang the host. Pure functions, any thread.
 namespace vantrel
 {
-// Our documents are about 1 KB and two levels deep.
+// Our documents are about 1 KB, two levels deep, with a dozen elements and thirty
+// attributes. JUCE takes about half a microsecond an element and, keeping every name in
+// one sorted pool, longer still for many distinct names, so the count of elements and
+// attributes together is held too.
 inline constexpr std::size_t maxDocumentBytes = 1024 * 1024;
 inline constexpr int maxDocumentDepth = 16;
+inline constexpr int maxDocumentNodes = 4096;
 
 // True when `text` (UTF-8 after an optional byte order mark, ending at its first zero
 // byte if it has one) is within the

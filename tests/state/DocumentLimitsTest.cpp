@@ -31,6 +31,15 @@ std::string withEmptyInnermost (int depth)
     return text.insert (text.find ("</P>"), "<Q/>");
 }
 
+// A root and empty children holding `count` elements and attributes in all, half of them attributes.
+std::string elementsAndAttributes (int count)
+{
+    std::string text = "<P>";
+    for (int k = 1; k < count; k += 2)
+        text += k + 1 < count ? "<Q a=\"1\"/>" : "<Q/>";
+    return text + "</P>";
+}
+
 std::string processorDocument()
 {
     VantrelAudioProcessor processor;
@@ -54,6 +63,7 @@ TEST (DocumentLimits, AcceptsTheDocumentsWeWriteAndWellFormedHandEditsAndJuceRea
         { "zero byte ends it", std::string ("<P/>\0<", 6) },
         { "deepest allowed", nestedDocument (maxDocumentDepth) },
         { "deepest allowed, the last empty", withEmptyInnermost (maxDocumentDepth - 1) },
+        { "as many elements and attributes as allowed", elementsAndAttributes (maxDocumentNodes) },
     };
 
     for (const auto& [name, text] : table)
@@ -77,6 +87,7 @@ TEST (DocumentLimits, RefusesWhatJuceCannotReadSafelyOrAsWritten)
         { "one level too deep, the last empty", withEmptyInnermost (maxDocumentDepth) },
         { "nested 100,000 deep", nestedDocument (100000) },
         { "over the size limit", "<P>" + std::string (maxDocumentBytes, ' ') + "</P>" },
+        { "more elements and attributes than the limit", elementsAndAttributes (maxDocumentNodes + 1) },
         { "invalid UTF-8", "<P a=\"\xc3\"/>" },
         { "overlong UTF-8 that JUCE reads as tags", "<P>\xc0\xbcQ\xc0\xbe</P>" },
         { "UTF-16 surrogate", "<P>\xed\xa0\x80</P>" },
