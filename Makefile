@@ -43,9 +43,14 @@ test-asan: build-asan
 
 # Each fuzz target for FUZZ_SECONDS from its generated seeds and kept regressions; a
 # crash, a failed check or a sanitizer report fails the run and leaves the input in
-# build-asan/fuzz/<target>/. `make -j2 fuzz` runs the two targets side by side.
+# build-asan/fuzz/<target>/. `make -j2 fuzz` runs two targets side by side.
 FUZZ_SECONDS ?= 90
-FUZZ_TARGETS := state preset
+# 1 MiB and 64 KiB: room for the seeds at the 1 MiB document limit, in a blob's 9 bytes
+# of framing, to grow past it; anything longer meets the same first size comparison.
+# Inputs are chosen less often the longer they take, or the seeds of a megabyte would
+# take most of the time.
+FUZZ_MAX_LEN ?= 1114112
+FUZZ_TARGETS := state preset xml
 FUZZ_RUNS := $(addprefix fuzz-,$(FUZZ_TARGETS))
 .PHONY: fuzz fuzz-seeds $(FUZZ_RUNS)
 
@@ -56,7 +61,8 @@ fuzz-seeds: build-asan
 
 $(FUZZ_RUNS): fuzz-%: fuzz-seeds
 	mkdir -p build-asan/fuzz/$*/corpus
-	$(ASAN_ENV) build-asan/tests/fuzz/vantrel_fuzz_$* -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	$(ASAN_ENV) build-asan/tests/fuzz/vantrel_fuzz_$* -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) \
+		-entropic_scale_per_exec_time=1 -timeout=10 \
 		-dict=tests/fuzz/documents.dict -print_final_stats=1 -artifact_prefix=build-asan/fuzz/$*/ \
 		build-asan/fuzz/$*/corpus build-asan/fuzz/seeds/$* $(wildcard tests/fuzz/regressions/$*)
 
@@ -79,6 +85,7 @@ test-tsan-ci:
 
 bench: build
 	$(BUILD_DIR)/bench/vantrel_bench
+	$(BUILD_DIR)/bench/vantrel_state_bench
 	xvfb-run -a $(BUILD_DIR)/bench/vantrel_editor_bench
 	xvfb-run -a $(BUILD_DIR)/bench/vantrel_display_bench
 

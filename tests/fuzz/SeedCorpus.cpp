@@ -1,13 +1,18 @@
+#include "../support/StateBlob.h"
+#include "DocumentShapes.h"
 #include "FuzzHarness.h"
 
+#include "state/DocumentLimits.h"
 #include "state/FactoryPresets.h"
 
 #include <cstdio>
 #include <functional>
 
-// Writes the seed corpus of the fuzz targets into <folder>/state and <folder>/preset:
-// the documents the plug-in itself writes, at its defaults, at each factory preset, with
-// edited values and at each end of every range, as host blobs and as preset files.
+// Writes the seed corpus of the fuzz targets into <folder>/state, <folder>/preset and
+// <folder>/xml: the documents the plug-in itself writes, at its defaults, at each factory
+// preset, with edited values and at each end of every range; and the same document at the
+// limits, nested to just inside, just past and far past the depth limit, and filled to
+// the size limit and one byte past it. Host blobs for state, files for preset and xml.
 namespace
 {
 struct Seed
@@ -43,8 +48,33 @@ void writeSeed (const Seed& seed, const juce::File& folder)
     const auto saved = PresetManager (AppInfo {}).getPresetFile ("Seed");
     vantrel::fuzz::check (processor->saveUserPreset ("Seed") && saved.moveFileTo (folder.getChildFile ("preset/" + seed.name + ".xml")),
                           "the preset file is written");
-    vantrel::fuzz::check (processor->createFullState().createXml()->writeTo (folder.getChildFile ("preset/" + seed.name + "-document.xml")),
+    const auto document = processor->createFullState().createXml();
+    vantrel::fuzz::check (document->writeTo (folder.getChildFile ("preset/" + seed.name + "-document.xml"))
+                              && document->writeTo (folder.getChildFile ("xml/" + seed.name + ".xml")),
                           "the document is written");
+}
+
+// Mutations of these cross the limits both ways.
+std::vector<std::pair<juce::String, std::string>> documentsAtTheLimits()
+{
+    const auto document = VantrelAudioProcessor().createFullState().createXml()->toString().toStdString();
+    std::vector<std::pair<juce::String, std::string>> list;
+    for (const auto depth : { vantrel::maxDocumentDepth, vantrel::maxDocumentDepth + 1, 100000 })
+        list.push_back ({ "nested-" + juce::String (depth) + "-deep", vantrel::fuzz::nestedTo (document, depth) });
+
+    for (const auto& shape : vantrel::fuzz::filledShapes())
+        list.push_back ({ juce::String ("at-the-size-limit-with-") + shape.name, shape.make (document, vantrel::maxDocumentBytes) });
+    list.push_back ({ "one-byte-past-the-size-limit", vantrel::fuzz::paddedWithAComment (document, vantrel::maxDocumentBytes + 1) });
+    return list;
+}
+
+void writeText (const juce::String& name, const std::string& text, const juce::File& folder)
+{
+    const auto blob = vantrel::testing::rawBlobOf (text);
+    vantrel::fuzz::check (folder.getChildFile ("state/" + name + ".bin").replaceWithData (blob.getData(), blob.getSize())
+                              && folder.getChildFile ("preset/" + name + ".xml").replaceWithData (text.data(), text.size())
+                              && folder.getChildFile ("xml/" + name + ".xml").replaceWithData (text.data(), text.size()),
+                          "the document at the limits is written");
 }
 } // namespace
 
@@ -58,10 +88,12 @@ int main (int argc, char** argv)
 
     vantrel::fuzz::setUpProcess();
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
-    for (const auto* kind : { "state", "preset" })
+    for (const auto* kind : { "state", "preset", "xml" })
         vantrel::fuzz::check (folder.getChildFile (kind).createDirectory(), "the seed folders are made");
 
     for (const auto& seed : seeds())
         writeSeed (seed, folder);
+    for (const auto& [name, text] : documentsAtTheLimits())
+        writeText (name, text, folder);
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "../support/XmlDepth.h"
 #include "HostileFiles.h"
 #include "StateHelpers.h"
 #include "state/DocumentLimits.h"
@@ -8,22 +9,6 @@ namespace vantrel::testing
 {
 namespace
 {
-// The depth of a parsed tree, walked without recursion.
-int depthOf (const juce::XmlElement& root)
-{
-    int deepest = 0;
-    std::vector<std::pair<const juce::XmlElement*, int>> pending { { &root, 1 } };
-    while (! pending.empty())
-    {
-        const auto [element, depth] = pending.back();
-        pending.pop_back();
-        deepest = std::max (deepest, depth);
-        for (const auto* child : element->getChildIterator())
-            pending.push_back ({ child, depth + 1 });
-    }
-    return deepest;
-}
-
 // `depth` levels and an empty element inside the innermost.
 std::string withEmptyInnermost (int depth)
 {
