@@ -1,5 +1,7 @@
 #include "UiTestHelpers.h"
 
+#include "ui/display/ResponseGeometry.h"
+
 #include <set>
 
 namespace
@@ -45,6 +47,24 @@ struct PanelRendering : public PanelFixture
         juce::MidiBuffer midi;
         processor.processBlock (buffer, midi);
     }
+};
+
+// Stands in for the window the panel is shown in: collects the areas it is asked to repaint.
+struct RepaintRequests : public juce::CachedComponentImage
+{
+    explicit RepaintRequests (juce::Component& c) : component (c) {}
+
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return invalidate (component.getLocalBounds()); }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.add (area);
+        return false;
+    }
+    void releaseResources() override {}
+
+    juce::Component& component;
+    juce::RectangleList<int> areas;
 };
 
 int largestDifference (const juce::Image& a, const juce::Image& b)
@@ -119,6 +139,47 @@ TEST_F (PanelRendering, AMeterTickLeavesWhatAFullPaintDraws)
     const auto full = render();
     EXPECT_GT (largestDifference (silent, full), 100) << "the meters did not light";
     EXPECT_EQ (largestDifference (ticked, full), 0);
+}
+
+// A preset chosen from the menu changes the parameters as the menu's window closes over the
+// display, and the window repaints what it uncovers before the panel's next tick.
+TEST_F (PanelRendering, APresetFromTheMenuShowsInTheWholeDisplay)
+{
+    MenuBar bar;
+    bar.setPresettableProcessor (&processor);
+    auto* requests = new RepaintRequests (panel);
+    panel.setCachedComponentImage (requests);
+    panel.setVisible (true);
+
+    // Under the preset button of a 1000-pixel-wide editor, over the top middle of the display.
+    const juce::Rectangle<int> menuWindow (308, 0, 240, 300);
+    const auto display = panel.getLayout().responseDisplayBounds;
+    const auto plot = vantrel::layoutResponsePlot (display);
+    const auto badges = juce::Rectangle<float> (plot.area.getRight() - 0.34f * display.getWidth(),
+                                                plot.baseline + 0.026f * display.getHeight(),
+                                                0.32f * display.getWidth(), 0.055f * display.getHeight())
+                            .getSmallestIntegerContainer();
+    ASSERT_FALSE (badges.intersects (menuWindow));
+
+    auto screen = render();
+    const auto factory = processor.getFactoryPresetNames();
+    for (int i = 0; i < factory.size(); ++i)
+    {
+        SCOPED_TRACE (factory[i]);
+        const auto badgesBefore = screen.getClippedImage (badges).createCopy();
+
+        bar.handlePresetMenuResult (1000 + i);
+        repaintInto (screen, menuWindow);
+        requests->areas.clear();
+        tick (panel);
+        repaintInto (screen, requests->areas);
+
+        const auto full = render();
+        EXPECT_GT (largestDifference (badgesBefore, full.getClippedImage (badges)), 100) << "the badges read the same";
+        EXPECT_EQ (largestDifference (screen.getClippedImage (badges), full.getClippedImage (badges)), 0);
+        EXPECT_EQ (largestDifference (screen.getClippedImage (display.getSmallestIntegerContainer()),
+                                      full.getClippedImage (display.getSmallestIntegerContainer())), 0);
+    }
 }
 
 TEST_F (PanelRendering, PowerOffDrawsNoAccentColourAnywhere)

@@ -31,74 +31,155 @@ TEST (ValueText, FormatsByKnobName)
         EXPECT_EQ (vantrel::formatValueText (c.knob, c.value), c.text) << c.knob << " " << c.value;
 }
 
-TEST (ValueText, ReadsTypedNumbers)
+// What the user may type under a knob: a number in the knob's own unit, or nothing is set.
+struct TypedText
 {
-    const struct
-    {
-        const char* typed;
-        std::optional<double> value;
-    } cases[] {
-        { "+3.5 dB", 3.5 },
-        { "-7db", -7.0 },
-        { "4 DB junk", 4.0 },
-        { "40%", 40.0 },
-        { " 1 2 . 5 ", 12.5 },
-        { "\t-0.5\t", -0.5 },
-        { ".5", 0.5 },
-        { "", std::nullopt },
-        { "   ", std::nullopt },
-        { "dB", std::nullopt },
-        { "%", std::nullopt },
-        { "+", std::nullopt },
-        { "-", std::nullopt },
-        { ".", std::nullopt },
-        { "+-.", std::nullopt },
-    };
-
-    for (const auto& c : cases)
-        EXPECT_EQ (vantrel::parseTypedValue (c.typed), c.value) << "'" << c.typed << "'";
-}
-
-struct TypedEntry : public PanelFixture
-{
-    void type (const char* knobTitle, const juce::String& text)
-    {
-        auto& label = findControl<VantrelGUI::EditableValueLabel> (panel, juce::String (knobTitle) + " Value");
-        label.onCommit (text);
-    }
+    const char* knob;
+    const char* typed;
+    std::optional<double> value;
 };
 
-TEST_F (TypedEntry, ATypedValueSetsTheParameterInOneStep)
+const TypedText typedTexts[] {
+    { "attack", "+3.5 dB", 3.5 },
+    { "attack", "-7db", -7.0 },
+    { "attack", "4DB", 4.0 },
+    { "attack", " -0.5 ", -0.5 },
+    { "attack", " .5 ", 0.5 },
+    { "attack", "2.", 2.0 },
+    { "mix", "40%", 40.0 },
+    { "mix", "40 %", 40.0 },
+    { "mix", "12.5", 12.5 },
+    { "attack", "", std::nullopt },
+    { "attack", "   ", std::nullopt },
+    { "attack", "dB", std::nullopt },
+    { "mix", "%", std::nullopt },
+    { "attack", "+", std::nullopt },
+    { "attack", "-", std::nullopt },
+    { "attack", ".", std::nullopt },
+    { "attack", "+-.", std::nullopt },
+    { "attack", "+-3", std::nullopt },
+    { "attack", "--5", std::nullopt },
+    { "attack", "..5", std::nullopt },
+    { "attack", "1.2.3", std::nullopt },
+    { "attack", "- 5", std::nullopt },
+    { "attack", "d3", std::nullopt },
+    { "attack", "4 DB junk", std::nullopt },
+    { "attack", "3 dB dB", std::nullopt },
+    { "attack", "3%", std::nullopt },
+    { "mix", "b40%", std::nullopt },
+    { "mix", "abc40x%", std::nullopt },
+    { "mix", "1e9", std::nullopt },
+    { "mix", "0x10", std::nullopt },
+    { "mix", " 1 2 . 5 ", std::nullopt },
+    { "mix", "40 dB", std::nullopt },
+};
+
+// Texts no key press puts under a knob of the panel: a tab moves the focus on, and every knob has a unit.
+const TypedText untypableTexts[] {
+    { "attack", "\t-0.5\t", -0.5 },
+    { "other", "1.25", 1.25 },
+    { "other", "1 dB", std::nullopt },
+    { "other", "1%", std::nullopt },
+};
+
+TEST (ValueText, ReadsOnlyWellFormedNumbersInTheKnobsUnit)
 {
-    const struct
+    const auto expectReading = [] (const TypedText& c)
     {
-        const char* knob;
-        const char* parameter;
-        const char* typed;
-        float expected;
-    } cases[] {
-        { "Attack", "attack", "+3.5 dB", 3.5f },
-        { "Mix", "mix", "40%", 40.0f },
-        { "Output", "output", "99", 12.0f },
+        EXPECT_EQ (vantrel::parseTypedValue (c.knob, c.typed), c.value) << c.knob << " '" << c.typed << "'";
     };
+    std::for_each (std::begin (typedTexts), std::end (typedTexts), expectReading);
+    std::for_each (std::begin (untypableTexts), std::end (untypableTexts), expectReading);
+}
 
-    for (const auto& c : cases)
+// The editor in a window of the host's, as the plug-in wrappers hold it: keys that reach
+// no focused component go to that window, which takes none of them.
+struct TypedEntry : public ::testing::Test
+{
+    void SetUp() override
     {
-        SCOPED_TRACE (c.typed);
-        const auto before = rawValue (processor, c.parameter);
-        type (c.knob, c.typed);
-        EXPECT_FLOAT_EQ (rawValue (processor, c.parameter), c.expected);
+        window.setSize (editor.getWidth(), editor.getHeight());
+        window.addAndMakeVisible (editor);
+        window.addToDesktop (0);
+        window.setVisible (true);
+        runQueuedMessages();
+        editor.grabKeyboardFocus();
+        ASSERT_TRUE (editor.hasKeyboardFocus (false));
+    }
 
-        ASSERT_TRUE (processor.canUndo());
-        processor.performUndo();
-        EXPECT_FLOAT_EQ (rawValue (processor, c.parameter), before);
-        EXPECT_FALSE (processor.canUndo());
+    void TearDown() override { window.removeFromDesktop(); }
+
+    juce::Label& label (const juce::String& knob) { return findControl<juce::Label> (editor.getMainPanel(), knob + " Value"); }
+
+    // A click on the label, then the keys of `text`, each sent to whatever has the focus.
+    void startTyping (const juce::String& knob, const juce::String& text)
+    {
+        click (label (knob));
+        for (const auto character : text)
+            press (juce::KeyPress ((int) character, 0, character));
+    }
+
+    void type (const juce::String& knob, const juce::String& text, int closingKey = juce::KeyPress::returnKey)
+    {
+        startTyping (knob, text);
+        press (juce::KeyPress (closingKey));
+    }
+
+    void click (juce::Component& target)
+    {
+        // A second after the last click, so that no two make a double click; released at once,
+        // since JUCE takes a button held for long as a drag.
+        static juce::int64 milliseconds = juce::Time::currentTimeMillis();
+        milliseconds += 1000;
+        const auto position = window.getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
+        for (const auto buttons : { juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
+            window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
+                                                juce::MouseInputSource::defaultPressure,
+                                                juce::MouseInputSource::defaultOrientation, ++milliseconds);
+        runQueuedMessages();
+    }
+
+    void press (const juce::KeyPress& key)
+    {
+        window.getPeer()->handleKeyPress (key);
+        runQueuedMessages();
+    }
+
+    void pressUndo() { press (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)); }
+
+    VantrelAudioProcessor processor;
+    VantrelAudioProcessorEditor editor { processor };
+    juce::Component window;
+};
+
+TEST_F (TypedEntry, ATypedValueSetsTheParameterInOneStepAndOtherTextsChangeNothing)
+{
+    for (const auto& c : typedTexts)
+    {
+        SCOPED_TRACE (juce::String (c.knob) + " '" + c.typed + "'");
+        const auto before = rawValue (processor, c.knob);
+        type (vantrel::findParameter (c.knob)->name, c.typed);
+        EXPECT_FLOAT_EQ (rawValue (processor, c.knob), c.value.has_value() ? (float) *c.value : before);
+        EXPECT_EQ (processor.canUndo(), c.value.has_value());
+
+        if (processor.canUndo())
+        {
+            processor.performUndo();
+            EXPECT_FLOAT_EQ (rawValue (processor, c.knob), before);
+            EXPECT_FALSE (processor.canUndo());
+        }
     }
 }
 
-TEST_F (TypedEntry, TextsThatNameNoNewValueChangeNothing)
+TEST_F (TypedEntry, AValueBeyondTheRangeStopsAtItsEnd)
 {
-    for (const auto* typed : { "5.0 dB", "+5", "", " ", "+", "-", ".", "dB" })
+    type ("Output", "99");
+    EXPECT_FLOAT_EQ (rawValue (processor, "output"), 12.0f);
+}
+
+TEST_F (TypedEntry, TheCurrentValueAddsNoStep)
+{
+    for (const auto* typed : { "5.0 dB", "+5", "5" })
     {
         type ("Attack", typed);
         EXPECT_FLOAT_EQ (rawValue (processor, "attack"), 5.0f) << "'" << typed << "'";
@@ -106,30 +187,46 @@ TEST_F (TypedEntry, TextsThatNameNoNewValueChangeNothing)
     }
 }
 
-TEST_F (TypedEntry, TheEditorAcceptsOnlyNumberCharacters)
+// Closing the label's editor with either key leaves the undo key working without a click:
+// it takes back the typed value, or the step before when Escape dropped it.
+TEST_F (TypedEntry, TheUndoKeyWorksAtOnceAfterTheEditorCloses)
 {
-    auto& label = findControl<VantrelGUI::EditableValueLabel> (panel, "Attack Value");
-    label.showEditor();
-    auto* editor = label.getCurrentTextEditor();
-    ASSERT_NE (editor, nullptr);
+    const struct
+    {
+        const char* name;
+        int closingKey;
+        bool commits;
+    } cases[] {
+        { "Return", juce::KeyPress::returnKey, true },
+        { "Escape", juce::KeyPress::escapeKey, false },
+    };
 
-    editor->setText ({});
-    editor->insertTextAtCaret ("x-1a2.5 dBq%");
-    EXPECT_EQ (editor->getText(), "-12.5 dB%");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto clipBefore = rawValue (processor, "clip");
+        processor.beginUndoTransaction ("Edit Vantrel");
+        processor.setParamValue ("clip", clipBefore + 10.0f);
+        processor.commitUndoTransactionIfNeeded();
+
+        type ("Attack", "9", c.closingKey);
+        ASSERT_FALSE (label ("Attack").isBeingEdited());
+        EXPECT_FLOAT_EQ (rawValue (processor, "attack"), c.commits ? 9.0f : 5.0f);
+
+        pressUndo();
+        EXPECT_FLOAT_EQ (rawValue (processor, "attack"), 5.0f);
+        EXPECT_FLOAT_EQ (rawValue (processor, "clip"), c.commits ? clipBefore + 10.0f : clipBefore);
+    }
 }
 
 // The timer must not rewrite a label the user is typing into.
 TEST_F (TypedEntry, ARefreshLeavesALabelBeingEditedAlone)
 {
-    auto& label = findControl<VantrelGUI::EditableValueLabel> (panel, "Attack Value");
-    label.showEditor();
-    ASSERT_NE (label.getCurrentTextEditor(), nullptr);
-    label.getCurrentTextEditor()->setText ("7");
-
+    startTyping ("Attack", "7");
     processor.setParamValue ("attack", 2.0f);
-    tick (panel);
+    tick (editor.getMainPanel());
 
-    ASSERT_NE (label.getCurrentTextEditor(), nullptr);
-    EXPECT_EQ (label.getCurrentTextEditor()->getText(), "7");
+    ASSERT_NE (label ("Attack").getCurrentTextEditor(), nullptr);
+    EXPECT_EQ (label ("Attack").getCurrentTextEditor()->getText(), "7");
 }
 } // namespace

@@ -17,8 +17,8 @@ public:
     // region, draws nothing and leaves the cache as it was.
     void draw (juce::Graphics& g, juce::Rectangle<float> bounds, const GraphSettings& settings, const DisplayLook& look);
 
-    // Whether a paint with `settings` would reuse the image: the panel's timer asks
-    // for a repaint of the display only when this is false.
+    // Whether a paint with `settings` would reuse the image. Not whether the screen shows
+    // them: a paint clipped to part of the display renders the whole image anew.
     bool isValidFor (const GraphSettings& settings) const noexcept;
 
     // How many times the image has been rendered, for tests and diagnostics.

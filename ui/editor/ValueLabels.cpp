@@ -9,10 +9,23 @@ void VantrelGUI::EditableValueLabel::textWasEdited()
         onCommit (getText());
 }
 
+// Every character is let in: a filter would quietly turn a slip like "1e9" into another number, 19.
 void VantrelGUI::EditableValueLabel::editorShown (juce::TextEditor* textEditor)
 {
-    textEditor->setInputRestrictions (0, vantrel::typedValueCharacters);
     textEditor->setJustification (juce::Justification::centred);
+}
+
+// Return and Escape close the editor while it has the focus, which its deletion would give to
+// no one; a host passes keys that no component takes to its own window, so the undo keys
+// would reach the plug-in again only after a click. A close by a click elsewhere leaves the
+// focus where the click put it.
+void VantrelGUI::EditableValueLabel::editorAboutToBeHidden (juce::TextEditor* textEditor)
+{
+    if (textEditor->hasKeyboardFocus (true))
+        if (auto* window = findParentComponentOfClass<juce::AudioProcessorEditor>())
+            window->grabKeyboardFocus();
+
+    Label::editorAboutToBeHidden (textEditor);
 }
 
 void VantrelGUI::configureValueLabel (EditableValueLabel& label, std::function<void (const juce::String&)> commit)
@@ -55,7 +68,7 @@ void VantrelGUI::refreshValueLabels()
 
 void VantrelGUI::commitValue (juce::Slider& slider, const juce::String& text)
 {
-    const auto value = vantrel::parseTypedValue (text);
+    const auto value = vantrel::parseTypedValue (slider.getName().toLowerCase(), text);
     if (! value.has_value() || std::abs (*value - slider.getValue()) <= 0.000000001)
         return;
 

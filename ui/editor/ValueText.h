@@ -11,11 +11,9 @@ namespace vantrel
 // By the knob's name in lower case: dB with a sign for gains, "%" for amounts.
 juce::String formatValueText (const juce::String& knobName, double value);
 
-// The number in a typed text, with any "dB" (in any case) or "%" and everything after
-// it cut off and blanks removed. A text with no digit is no number: "+", "-" and "."
-// would otherwise read as 0.
-std::optional<double> parseTypedValue (const juce::String& text);
-
-// The characters the value editor accepts.
-inline constexpr const char* typedValueCharacters = "-+.0123456789dDBb% ";
+// The number in a text typed under the knob of that name: an optional sign, digits with
+// at most one decimal point, then optionally the knob's own unit ("dB" in any letter case,
+// or "%"), with or without a blank before it; blanks around the whole are ignored.
+// Any other text is no number, so that a slip of the keys never sets a value.
+std::optional<double> parseTypedValue (const juce::String& knobName, const juce::String& text);
 } // namespace vantrel

@@ -56,6 +56,7 @@ VantrelGUI::VantrelGUI (VantrelAudioProcessor& owner)
     refreshValueLabels();
     updatePoweredState();
     lastPoweredState = metrics.powered = isPowered();
+    repaintedDisplaySettings = getGraphSettings();
     startTimerHz (30);
 }
 
@@ -97,7 +98,7 @@ void VantrelGUI::attachControls()
         };
         knob.valueFromTextFunction = [&knob] (const juce::String& text)
         {
-            return vantrel::parseTypedValue (text).value_or (knob.getValue());
+            return vantrel::parseTypedValue (knob.getName().toLowerCase(), text).value_or (knob.getValue());
         };
     }
 }
@@ -185,6 +186,8 @@ void VantrelGUI::timerCallback()
     refreshValueLabels();
     updatePoweredState();
 
+    // Taken first, so that a repaint of the whole panel counts for the display as well.
+    const auto displayChanged = takeDisplaySettingsChange();
     if (takePoweredStateChange())
     {
         repaint();
@@ -193,7 +196,7 @@ void VantrelGUI::timerCallback()
 
     repaintMeters();
 
-    if (! displayCache.isValidFor (getGraphSettings()))
+    if (displayChanged)
         repaint (layout.responseDisplayBounds.getSmallestIntegerContainer());
 }
 
@@ -220,6 +223,19 @@ bool VantrelGUI::takePoweredStateChange()
 
     lastPoweredState = powered;
     metrics.powered = powered;
+    return true;
+}
+
+// Compared with the snapshot the whole display was last repainted for, not with the cache's:
+// a paint of part of the display, such as the area a closing preset menu uncovers, renders
+// the cache for the new settings while the rest of the display on screen still shows the old.
+bool VantrelGUI::takeDisplaySettingsChange()
+{
+    const auto settings = getGraphSettings();
+    if (settings == repaintedDisplaySettings)
+        return false;
+
+    repaintedDisplaySettings = settings;
     return true;
 }
 

@@ -90,7 +90,8 @@ public:
         juce::Point<float> lastMousePosition, dragPosition;
     };
 
-    // The value under a knob; a click opens it for typing a new value.
+    // The value under a knob; a click opens it for typing a new value, and closing it with
+    // Return or Escape hands the keyboard focus back to the plug-in's editor.
     class EditableValueLabel : public juce::Label
     {
     public:
@@ -99,6 +100,7 @@ public:
     protected:
         void textWasEdited() override;
         void editorShown (juce::TextEditor* editor) override;
+        void editorAboutToBeHidden (juce::TextEditor* editor) override;
     };
 
     explicit VantrelGUI (VantrelAudioProcessor& owner);
@@ -141,6 +143,7 @@ private:
 
     void syncToggleStates();
     bool takePoweredStateChange();
+    bool takeDisplaySettingsChange();
     void repaintMeters();
 
     juce::Rectangle<float> frameBounds() const;
@@ -180,6 +183,7 @@ private:
 
     vantrel::PanelLayout layout;
     bool lastPoweredState = true;
+    vantrel::GraphSettings repaintedDisplaySettings;
 
     vantrel::PanelBackdrop backdrop;
     vantrel::ResponseDisplayCache displayCache;
