@@ -193,14 +193,15 @@ struct RunResult
     juce::String output;
 };
 
-// `launcher`, when given, is the command line that runs the renderer, such as one that
-// kills it after a while. The shell in front gives a renderer killed by a signal the
+// `launcher`, when given, is the command line that runs the program, such as one that
+// kills it after a while. The shell in front gives a program killed by a signal the
 // status 128 plus the signal, which juce::ChildProcess would read as exit code 0.
-RunResult runRenderer (const juce::StringArray& arguments, int streams, const juce::StringArray& launcher = {})
+RunResult runProgram (const char* program, const juce::StringArray& arguments, int streams,
+                      const juce::StringArray& launcher = {})
 {
     juce::StringArray command { "sh", "-c", "\"$@\"; exit $?", "sh" };
     command.addArray (launcher);
-    command.add (VANTREL_RENDER_BINARY);
+    command.add (program);
     command.addArray (arguments);
 
     juce::ChildProcess process;
@@ -212,6 +213,11 @@ RunResult runRenderer (const juce::StringArray& arguments, int streams, const ju
     if (process.waitForProcessToFinish (60000))
         result.exitCode = (int) process.getExitCode();
     return result;
+}
+
+RunResult runRenderer (const juce::StringArray& arguments, int streams, const juce::StringArray& launcher = {})
+{
+    return runProgram (VANTREL_RENDER_BINARY, arguments, streams, launcher);
 }
 
 struct AudioShape
@@ -246,15 +252,15 @@ juce::AudioFormatManager& formats()
     return manager;
 }
 
-// Half a second of the drum loop at half scale, so that the default settings' boost
-// stays below full scale; none of these lengths is a multiple of the default block.
+// Half a second of the drum loop at a quarter of full scale, so that the default
+// settings' boost of nearly 8 dB stays below it (at half scale it clipped); none of
+// these lengths is a multiple of the default block.
 juce::AudioBuffer<float> makeMaterial (int numChannels, double sampleRate)
 {
-    const auto loop = vantrel::makeDrumLoop (sampleRate, 0.5);
+    const auto loop = vantrel::makeDrumLoop (sampleRate, 0.5, 0.25f);
     juce::AudioBuffer<float> material (numChannels, loop.getNumSamples());
     for (int ch = 0; ch < numChannels; ++ch)
         material.copyFrom (ch, 0, loop, ch % 2, 0, loop.getNumSamples());
-    material.applyGain (0.5f);
     return material;
 }
 
@@ -295,21 +301,19 @@ float quantisationStep (const DecodedFile& file)
     return file.isFloat ? 1.0e-7f : 1.0f / (float) (1 << (file.bitsPerSample - 1));
 }
 
-// Every file in the folder with its bytes, to show that a run changed nothing. The bytes
-// are a std::string: an empty MemoryBlock hands memcpy and memcmp a null pointer.
+// A file's bytes as a std::string: an empty MemoryBlock hands memcpy and memcmp a null pointer.
+std::string bytesOf (const juce::File& file)
+{
+    std::ifstream stream (file.getFullPathName().toStdString(), std::ios::binary);
+    return { std::istreambuf_iterator<char> (stream), {} };
+}
+
+// Every file in the folder with its bytes, to show that a run changed nothing.
 std::map<juce::String, std::string> snapshot (const juce::File& folder)
 {
     std::map<juce::String, std::string> files;
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-    {
-        std::string bytes;
-        if (! entry.isDirectory())
-        {
-            std::ifstream stream (entry.getFile().getFullPathName().toStdString(), std::ios::binary);
-            bytes.assign (std::istreambuf_iterator<char> (stream), {});
-        }
-        files.emplace (entry.getFile().getFileName(), std::move (bytes));
-    }
+        files.emplace (entry.getFile().getFileName(), entry.isDirectory() ? std::string() : bytesOf (entry.getFile()));
     return files;
 }
 
@@ -883,4 +887,183 @@ std::string testNameOf (const ::testing::TestParamInfo<HostilePreset>& row)
 }
 
 INSTANTIATE_TEST_SUITE_P (HostileFiles, RendererHostilePresetTest, ::testing::ValuesIn (hostilePresets), testNameOf);
+
+//==============================================================================
+// What a render that succeeds must still tell: samples an integer format clipped, and
+// an input that holds fewer frames than its header announces.
+
+const char* const warningPrefix = "vantrel-render: warning: ";
+
+int countAtFullScale (const DecodedFile& file)
+{
+    const auto fullScale = 1.0f - quantisationStep (file);
+    int count = 0;
+    for (int ch = 0; ch < file.samples.getNumChannels(); ++ch)
+        for (int i = 0; i < file.samples.getNumSamples(); ++i)
+            count += std::abs (file.samples.getSample (ch, i)) >= fullScale ? 1 : 0;
+    return count;
+}
+
+int countBeyondFullScale (const juce::AudioBuffer<float>& samples)
+{
+    int count = 0;
+    for (int ch = 0; ch < samples.getNumChannels(); ++ch)
+        for (int i = 0; i < samples.getNumSamples(); ++i)
+            count += std::abs (samples.getSample (ch, i)) > 1.0f ? 1 : 0;
+    return count;
+}
+
+// As scripts/run.sh does it: the demo program writes the loop, the renderer shapes it.
+TEST_F (RendererProgramTest, TheDemoLoopOfMakeRunRendersAtTheDefaultsWithoutClipping)
+{
+    const auto demo = runProgram (VANTREL_DEMO_LOOP_BINARY, { pathOf ("drum-loop.wav") }, juce::ChildProcess::wantStdErr);
+    ASSERT_EQ (demo.exitCode, 0) << demo.output;
+
+    const auto run = runRenderer ({ pathOf ("drum-loop.wav"), pathOf ("drum-loop-shaped.wav") }, juce::ChildProcess::wantStdErr);
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_EQ (run.output, "");
+
+    const auto shaped = readAudioFile (folder.getChildFile ("drum-loop-shaped.wav"));
+    ASSERT_GT (shaped.samples.getNumSamples(), 0);
+    EXPECT_FALSE (shaped.isFloat);
+    EXPECT_EQ (countAtFullScale (shaped), 0);
+}
+
+class RendererClippingTest : public RendererProgramTest,
+                             public ::testing::WithParamInterface<AudioShape>
+{
+};
+
+// The count is checked against a render of the same samples into a float file, which
+// keeps every sample beyond full scale.
+TEST_P (RendererClippingTest, AnIntegerOutputThatClipsSaysHowManySamplesAndAFloatOneKeepsThem)
+{
+    const auto& shape = GetParam();
+    const auto input = folder.getChildFile (juce::String ("in") + shape.extension);
+    writeAudioFile (input, shape, makeMaterial (shape.numChannels, shape.sampleRate));
+    const auto decoded = readAudioFile (input);
+    writeAudioFile (folder.getChildFile ("in-float.wav"), { ".wav", shape.numChannels, shape.sampleRate, 32 }, decoded.samples);
+
+    const juce::StringArray louder { "--set", "output=12" };
+    auto floatArguments = louder;
+    floatArguments.addArray ({ pathOf ("in-float.wav"), pathOf ("out-float.wav") });
+    const auto floatRun = runRenderer (floatArguments, juce::ChildProcess::wantStdErr);
+    ASSERT_EQ (floatRun.exitCode, 0) << floatRun.output;
+    EXPECT_EQ (floatRun.output, "") << "a float file holds samples beyond full scale";
+    const auto beyond = countBeyondFullScale (readAudioFile (folder.getChildFile ("out-float.wav")).samples);
+    ASSERT_GT (beyond, 0) << "the settings should drive the material beyond full scale";
+
+    auto arguments = louder;
+    arguments.addArray ({ input.getFullPathName(), pathOf (juce::String ("out") + shape.extension) });
+    const auto run = runRenderer (arguments, juce::ChildProcess::wantStdErr);
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    if (decoded.isFloat)
+    {
+        EXPECT_EQ (run.output, "");
+        return;
+    }
+    EXPECT_TRUE (run.output.startsWith (warningPrefix)) << run.output;
+    EXPECT_EQ (juce::StringArray::fromLines (run.output.trimEnd()).size(), 1) << run.output;
+    EXPECT_TRUE (run.output.contains ("clipped " + juce::String (beyond) + " samples")) << run.output;
+    EXPECT_TRUE (run.output.contains (juce::String (shape.bitsPerSample) + "-bit integers")) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, RendererClippingTest,
+                          ::testing::Values (AudioShape { ".wav", 2, 44100.0, 16 },
+                                             AudioShape { ".wav", 1, 22050.0, 8 },
+                                             AudioShape { ".aiff", 2, 48000.0, 24 },
+                                             AudioShape { ".flac", 1, 44100.0, 24 },
+                                             AudioShape { ".wav", 2, 48000.0, 32 }));
+
+struct CutShortInput
+{
+    const char* description;
+    AudioShape shape;
+    int framesKept;
+    // Bytes of the next frame left after those, which make no whole frame.
+    int extraBytes;
+    // Whether a WAV's samples start on a page of memory, as some recorders align them.
+    bool samplesOnAPage = false;
+};
+
+// Pads a WAV that JUCE wrote with a JUNK chunk before its samples, so that they start at
+// byte 4096; readers skip chunks they do not know.
+void moveSamplesToAPage (const juce::File& file)
+{
+    const auto bytes = bytesOf (file);
+    const auto chunk = bytes.find ("data");
+    ASSERT_NE (chunk, std::string::npos);
+
+    // The RIFF size counts every byte after its own header.
+    constexpr size_t page = 4096, chunkHeader = 8;
+    const auto junkSize = page - chunkHeader - chunk - chunkHeader;
+    juce::MemoryOutputStream padded;
+    padded.write ("RIFF", 4);
+    padded.writeInt ((int) (bytes.size() + junkSize));
+    padded.write (bytes.data() + chunkHeader, chunk - chunkHeader);
+    padded.write ("JUNK", 4);
+    padded.writeInt ((int) junkSize);
+    padded.writeRepeatedByte (0, junkSize);
+    padded.write (bytes.data() + chunk, bytes.size() - chunk);
+    ASSERT_TRUE (file.replaceWithData (padded.getData(), padded.getDataSize()));
+}
+
+// Cuts a file JUCE wrote after `framesKept` frames and `extraBytes` bytes of its sample
+// data, with the header still announcing every frame. JUCE writes the samples last.
+void cutShort (const juce::File& file, const CutShortInput& cut)
+{
+    const auto isWav = juce::String (cut.shape.extension) == ".wav";
+    const auto chunk = bytesOf (file).find (isWav ? "data" : "SSND");
+    ASSERT_NE (chunk, std::string::npos);
+
+    // A WAV's samples follow the chunk's id and size; an AIFF's also its offset and block size.
+    const auto samplesStart = chunk + (isWav ? 8u : 16u);
+    const auto bytesPerFrame = cut.shape.numChannels * cut.shape.bitsPerSample / 8;
+    std::filesystem::resize_file (file.getFullPathName().toStdString(),
+                                  samplesStart + (size_t) (cut.framesKept * bytesPerFrame + cut.extraBytes));
+}
+
+TEST_F (RendererProgramTest, AnInputCutShortIsRenderedAsFarAsItGoesWithAWarningOfHowMuchWasRead)
+{
+    const std::vector<CutShortInput> cases {
+        { "stereo 16-bit WAV", { ".wav", 2, 44100.0, 16 }, 1000, 0 },
+        { "mono 24-bit WAV cut inside a frame", { ".wav", 1, 48000.0, 24 }, 4321, 2 },
+        { "stereo 32-bit float WAV", { ".wav", 2, 44100.0, 32 }, 777, 5 },
+        { "stereo 24-bit AIFF", { ".aiff", 2, 44100.0, 24 }, 1000, 5 },
+        { "WAV with no sample data", { ".wav", 2, 44100.0, 16 }, 0, 0 },
+        { "WAV with its samples on a page, cut inside them", { ".wav", 2, 44100.0, 16 }, 1000, 0, true },
+        { "WAV with its samples on a page, cut before them", { ".wav", 2, 44100.0, 16 }, 0, 0, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.description);
+        folder.deleteRecursively();
+        ASSERT_TRUE (folder.createDirectory());
+        const auto input = folder.getChildFile (juce::String ("in") + c.shape.extension);
+        const auto whole = folder.getChildFile (juce::String ("whole") + c.shape.extension);
+        const auto output = folder.getChildFile (juce::String ("out") + c.shape.extension);
+        const auto material = makeMaterial (c.shape.numChannels, c.shape.sampleRate);
+        writeAudioFile (input, c.shape, material);
+        if (c.samplesOnAPage)
+            moveSamplesToAPage (input);
+
+        ASSERT_EQ (runRenderer ({ input.getFullPathName(), whole.getFullPathName() }, 0).exitCode, 0);
+        cutShort (input, c);
+        const auto run = runRenderer ({ input.getFullPathName(), output.getFullPathName() }, juce::ChildProcess::wantStdErr);
+
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        EXPECT_TRUE (run.output.startsWith (warningPrefix)) << run.output;
+        EXPECT_EQ (juce::StringArray::fromLines (run.output.trimEnd()).size(), 1) << run.output;
+        const auto readOfAnnounced = "read " + juce::String (c.framesKept) + " of the " + juce::String (material.getNumSamples()) + " frames";
+        EXPECT_TRUE (run.output.contains (readOfAnnounced)) << run.output << "\nlacks: " << readOfAnnounced;
+
+        const auto rendered = readAudioFile (output);
+        ASSERT_EQ (rendered.numChannels, c.shape.numChannels);
+        auto wholeRender = readAudioFile (whole).samples;
+        const juce::AudioBuffer<float> wholeStart (wholeRender.getArrayOfWritePointers(), wholeRender.getNumChannels(), c.framesKept);
+        EXPECT_EQ (largestDifference (rendered.samples, wholeStart), 0.0f) << "the frames read, rendered, and nothing after them";
+    }
+}
 } // namespace

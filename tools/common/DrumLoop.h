@@ -7,9 +7,9 @@
 namespace vantrel
 {
 // A synthesised stereo drum loop (kick, snare, hats, a bass note) at 120 BPM,
-// normalised to a peak of 1. Deterministic for a given rate and length, so that
-// tests, benchmarks and the demo render hear the same material.
-inline juce::AudioBuffer<float> makeDrumLoop (double sampleRate, double seconds)
+// normalised to the given peak, full scale unless told. Deterministic for a given
+// rate and length, so that tests, benchmarks and the demo render hear the same material.
+inline juce::AudioBuffer<float> makeDrumLoop (double sampleRate, double seconds, float peak = 1.0f)
 {
     const auto numSamples = (int) std::lround (seconds * sampleRate);
     juce::AudioBuffer<float> loop (2, numSamples);
@@ -66,9 +66,9 @@ inline juce::AudioBuffer<float> makeDrumLoop (double sampleRate, double seconds)
             });
     }
 
-    const auto peak = loop.getMagnitude (0, numSamples);
-    if (peak > 0.0f)
-        loop.applyGain (1.0f / peak);
+    const auto loudest = loop.getMagnitude (0, numSamples);
+    if (loudest > 0.0f)
+        loop.applyGain (peak / loudest);
 
     return loop;
 }

@@ -9,6 +9,9 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr double lengthSeconds = 8.0;
 constexpr int bitsPerSample = 24;
+// The default settings raise the loop's peaks by nearly 8 dB, and its render to 24 bits
+// clips whatever goes beyond full scale.
+constexpr float peakDecibels = -12.0f;
 
 juce::Result writeDemoLoop (const juce::File& target)
 {
@@ -16,7 +19,7 @@ juce::Result writeDemoLoop (const juce::File& target)
     if (! wav.canHandleFile (target))
         return juce::Result::fail ("OUT must be a .wav file: " + target.getFullPathName());
 
-    const auto loop = vantrel::makeDrumLoop (sampleRate, lengthSeconds);
+    const auto loop = vantrel::makeDrumLoop (sampleRate, lengthSeconds, juce::Decibels::decibelsToGain (peakDecibels));
     vantrel::render::PendingOutputFile output (target);
     auto result = output.open (wav, sampleRate, loop.getNumChannels(), bitsPerSample, {});
     if (result.wasOk() && ! output.getWriter().writeFromAudioSampleBuffer (loop, 0, loop.getNumSamples()))

@@ -80,6 +80,21 @@ juce::int64 framesReadableFrom (juce::AudioFormat& format, const juce::File& fil
     return reader != nullptr ? reader->lengthInSamples : -1;
 }
 
+// A memory map of the sample data ends where the file does. FLAC is decoded as it goes
+// and has no map. A map of no bytes cannot be made, so when the data cannot be mapped
+// but the file can, the file ends where the data starts.
+juce::int64 framesHeldBy (juce::AudioFormat& format, const juce::File& file, juce::int64 framesAnnounced)
+{
+    const std::unique_ptr<juce::MemoryMappedAudioFormatReader> mapped (format.createMemoryMappedReader (file));
+    if (mapped == nullptr)
+        return framesAnnounced;
+    if (mapped->mapEntireFile())
+        return mapped->getMappedSection().getEnd();
+
+    const juce::MemoryMappedFile wholeFile (file, juce::MemoryMappedFile::readOnly);
+    return wholeFile.getData() != nullptr ? 0 : framesAnnounced;
+}
+
 bool isSameFile (const juce::File& a, const juce::File& b)
 {
     std::error_code error;
@@ -98,7 +113,11 @@ juce::Result openInput (juce::AudioFormatManager& formats, const juce::File& fil
         return juce::Result::fail ("IN is not a WAV, AIFF or FLAC file that can be decoded: " + file.getFullPathName());
 
     input.format = findFormatOf (formats, *input.reader);
-    return checkRenderable (input);
+    if (const auto renderable = checkRenderable (input); renderable.failed())
+        return renderable;
+
+    input.framesHeld = framesHeldBy (*input.format, file, input.reader->lengthInSamples);
+    return juce::Result::ok();
 }
 
 juce::Result checkOutputPath (const InputFile& input, const juce::File& output)

@@ -12,6 +12,9 @@ struct InputFile
     juce::File file;
     juce::AudioFormat* format = nullptr;
     std::unique_ptr<juce::AudioFormatReader> reader;
+    // The frames really in the file: fewer than the reader's length when a WAV or AIFF
+    // is cut short of what its header announces, which the reader would pad with silence.
+    juce::int64 framesHeld = 0;
 };
 
 // Opens a mono or stereo WAV, AIFF or FLAC file whose format can write its encoding

@@ -27,20 +27,50 @@ void printError (const juce::String& message)
     std::cerr << "vantrel-render: " << message << std::endl;
 }
 
-// The progress bar ends its line when this returns, before any error is printed.
+void printWarning (const juce::String& message)
+{
+    std::cerr << "vantrel-render: warning: " << message << std::endl;
+}
+
+// Things a render that succeeded did to the sound, which the user would not otherwise notice.
+void warnAbout (const InputFile& input, juce::int64 clippedSamples)
+{
+    const auto& reader = *input.reader;
+    if (input.framesHeld < reader.lengthInSamples)
+        printWarning ("IN is cut short: read " + juce::String (input.framesHeld) + " of the "
+                      + juce::String (reader.lengthInSamples) + " frames its header announces, and rendered only those: "
+                      + input.file.getFullPathName());
+
+    if (clippedSamples > 0)
+        printWarning ("clipped " + juce::String (clippedSamples) + " samples beyond full scale, which OUT's "
+                      + juce::String (reader.bitsPerSample) + "-bit integers cannot hold; "
+                      + "lower the level with --set output=DB to keep them");
+}
+
+// The progress bar ends its line when this returns, before any message is printed.
+juce::Result renderWithProgress (const InputFile& input, juce::AudioFormatWriter& writer, const RenderOptions& options,
+                                 juce::int64& clippedSamples)
+{
+    ProgressBar progress;
+    return renderThroughProcessor (*input.reader, input.framesHeld, writer, options,
+                                   [&progress] (double fraction) { progress.update (fraction); }, clippedSamples);
+}
+
 juce::Result renderInto (const InputFile& input, const juce::File& outputFile, const RenderOptions& options)
 {
-    auto& reader = *input.reader;
+    const auto& reader = *input.reader;
     PendingOutputFile output (outputFile);
     const auto opened = output.open (*input.format, reader.sampleRate, (int) reader.numChannels,
                                      (int) reader.bitsPerSample, reader.metadataValues);
     if (opened.failed())
         return opened;
 
-    ProgressBar progress;
-    const auto rendered = renderThroughProcessor (reader, output.getWriter(), options,
-                                                  [&progress] (double fraction) { progress.update (fraction); });
-    return rendered.wasOk() ? output.commit (reader.lengthInSamples) : rendered;
+    juce::int64 clippedSamples = 0;
+    const auto rendered = renderWithProgress (input, output.getWriter(), options, clippedSamples);
+    const auto committed = rendered.wasOk() ? output.commit (input.framesHeld) : rendered;
+    if (committed.wasOk())
+        warnAbout (input, clippedSamples);
+    return committed;
 }
 
 juce::Result renderFile (const RenderOptions& options)

@@ -4,6 +4,9 @@
 
 #include "engine/PluginProcessor.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vantrel::render
 {
 namespace
@@ -35,10 +38,22 @@ juce::Result prepareProcessor (VantrelAudioProcessor& processor, int numChannels
     processor.prepareToPlay (sampleRate, options.blockSize);
     return juce::Result::ok();
 }
+
+juce::int64 countBeyondFullScale (const juce::AudioBuffer<float>& block)
+{
+    juce::int64 count = 0;
+    for (int ch = 0; ch < block.getNumChannels(); ++ch)
+    {
+        const auto* samples = block.getReadPointer (ch);
+        count += std::count_if (samples, samples + block.getNumSamples(), [] (float x) { return std::abs (x) > 1.0f; });
+    }
+    return count;
+}
 } // namespace
 
-juce::Result renderThroughProcessor (juce::AudioFormatReader& reader, juce::AudioFormatWriter& writer,
-                                     const RenderOptions& options, const std::function<void (double)>& onProgress)
+juce::Result renderThroughProcessor (juce::AudioFormatReader& reader, juce::int64 numFrames, juce::AudioFormatWriter& writer,
+                                     const RenderOptions& options, const std::function<void (double)>& onProgress,
+                                     juce::int64& clippedSamples)
 {
     const auto numChannels = (int) reader.numChannels;
     VantrelAudioProcessor processor;
@@ -48,21 +63,24 @@ juce::Result renderThroughProcessor (juce::AudioFormatReader& reader, juce::Audi
     juce::AudioBuffer<float> buffer (numChannels, options.blockSize);
     juce::MidiBuffer midi;
 
-    for (juce::int64 position = 0; position < reader.lengthInSamples;)
+    clippedSamples = 0;
+    for (juce::int64 position = 0; position < numFrames;)
     {
-        const auto numFrames = (int) std::min<juce::int64> (options.blockSize, reader.lengthInSamples - position);
-        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), numChannels, numFrames);
+        const auto blockFrames = (int) std::min<juce::int64> (options.blockSize, numFrames - position);
+        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), numChannels, blockFrames);
 
-        if (! reader.read (block.getArrayOfWritePointers(), numChannels, position, numFrames))
+        if (! reader.read (block.getArrayOfWritePointers(), numChannels, position, blockFrames))
             return juce::Result::fail ("cannot read IN at frame " + juce::String (position));
 
         processor.processBlock (block, midi);
 
-        if (! writer.writeFromAudioSampleBuffer (block, 0, numFrames))
+        if (! writer.isFloatingPoint())
+            clippedSamples += countBeyondFullScale (block);
+        if (! writer.writeFromAudioSampleBuffer (block, 0, blockFrames))
             return juce::Result::fail ("cannot write OUT at frame " + juce::String (position) + " (is the disk full?)");
 
-        position += numFrames;
-        onProgress ((double) position / (double) reader.lengthInSamples);
+        position += blockFrames;
+        onProgress ((double) position / (double) numFrames);
     }
 
     processor.releaseResources();
