@@ -24,6 +24,16 @@ trap 'rm -rf "$work"' EXIT
 # Ardour keeps its configuration, caches and plug-in scan results under these.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME/ardour7/export" "$work/plugins" "$work/exports"
+# Ardour 7.3's AVX-512 mixing writes up to 7 samples past the end of a buffer whose
+# alignment differs from its source's, which corrupts the heap of an export now and
+# then, with or without a plug-in. ARDOUR_FPU_FLAGS replaces the CPU features Ardour
+# detects; these are what it detects on x86-64 less AVX-512, so it mixes with AVX.
+if [ -z "${ARDOUR_FPU_FLAGS:-}" ] && [ "$(uname -m)" = x86_64 ]; then
+    fpu=$((0x1 | 0x2 | 0x4 | 0x8)) # flush-to-zero, denormals-are-zero, SSE, SSE2
+    grep -qw avx /proc/cpuinfo && fpu=$((fpu | 0x10))
+    grep -qw fma /proc/cpuinfo && fpu=$((fpu | 0x40))
+    export ARDOUR_FPU_FLAGS=$fpu
+fi
 # The preset exports in the 32-bit float WAV format that Ardour ships.
 cp "$here/float-wav.preset" "$XDG_CONFIG_HOME/ardour7/export/"
 
@@ -53,11 +63,13 @@ samples="$(soxi -s "$dry")"
 
 # Ardour's own output is shown only when a step fails, ending with session.lua's reason.
 ardour() {
-    ardour7-lua "$here/session.lua" "$@" >"$work/ardour.log" 2>&1 && return
+    local status=0 reason
+    ardour7-lua "$here/session.lua" "$@" >"$work/ardour.log" 2>&1 || status=$?
+    [ "$status" -eq 0 ] && return
     cat "$work/ardour.log" >&2
-    local reason
-    reason="$(grep '^session.lua: ' "$work/ardour.log" | tail -n 1)"
-    fail "Ardour's $1 step failed: ${reason:-ardour7-lua ended without a reason (a crash?)}"
+    # No such line after a crash: grep's failure must not end the script before fail.
+    reason="$(grep '^session.lua: ' "$work/ardour.log" | tail -n 1)" || true
+    fail "Ardour's $1 step failed: ${reason:-ardour7-lua ended with status $status and no reason (a crash?)}"
 }
 session="$work/session"
 exports="$work/exports"
