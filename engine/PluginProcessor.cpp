@@ -173,13 +173,12 @@ juce::StringArray VantrelAudioProcessor::getUserPresetNames() const
     return presetManager.getUserPresetNames();
 }
 
-bool VantrelAudioProcessor::saveUserPreset (const juce::String& presetName)
+PresetChangeResult VantrelAudioProcessor::saveUserPreset (const juce::String& presetName)
 {
-    if (! presetManager.savePreset (presetName, parameters.copyState()))
-        return false;
-
-    setCurrentPresetInfo (presetName, true, false);
-    return true;
+    const auto saved = presetManager.savePreset (presetName, parameters.copyState());
+    if (saved)
+        setCurrentPresetInfo (presetName, true, false);
+    return saved;
 }
 
 PresetLoadResult VantrelAudioProcessor::loadUserPreset (const juce::String& presetName)
@@ -201,25 +200,21 @@ PresetLoadResult VantrelAudioProcessor::loadUserPreset (const juce::String& pres
     return {};
 }
 
-bool VantrelAudioProcessor::deleteUserPreset (const juce::String& presetName)
+PresetChangeResult VantrelAudioProcessor::deleteUserPreset (const juce::String& presetName)
 {
-    if (! presetManager.deletePreset (presetName))
-        return false;
-
-    if (isCurrentUserPreset (presetName))
+    const auto deleted = presetManager.deletePreset (presetName);
+    if (deleted && isCurrentUserPreset (presetName))
         setCurrentPresetInfo (vantrel::defaultPresetName, false, false);
-    return true;
+    return deleted;
 }
 
 // The edits since the last save are still unsaved under the new name.
-bool VantrelAudioProcessor::renameUserPreset (const juce::String& oldName, const juce::String& newName)
+PresetChangeResult VantrelAudioProcessor::renameUserPreset (const juce::String& oldName, const juce::String& newName)
 {
-    if (! presetManager.renamePreset (oldName, newName))
-        return false;
-
-    if (isCurrentUserPreset (oldName))
+    const auto renamed = presetManager.renamePreset (oldName, newName);
+    if (renamed && isCurrentUserPreset (oldName))
         setCurrentPresetInfo (newName, true, currentPresetModified.load());
-    return true;
+    return renamed;
 }
 
 juce::String VantrelAudioProcessor::getExistingUserPresetName (const juce::String& presetName) const
@@ -227,7 +222,8 @@ juce::String VantrelAudioProcessor::getExistingUserPresetName (const juce::Strin
     return presetManager.getExistingPresetName (presetName);
 }
 
-bool VantrelAudioProcessor::replaceUserPreset (const juce::String& replacedName, const std::function<bool()>& replace)
+PresetChangeResult VantrelAudioProcessor::replaceUserPreset (const juce::String& replacedName,
+                                                              const std::function<PresetChangeResult()>& replace)
 {
     return presetManager.replacePreset (replacedName, replace);
 }

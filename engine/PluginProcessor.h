@@ -68,12 +68,13 @@ public:
     void applyFactoryPreset (const juce::String& presetName) override;
 
     juce::StringArray getUserPresetNames() const override;
-    bool saveUserPreset (const juce::String& presetName) override;
+    PresetChangeResult saveUserPreset (const juce::String& presetName) override;
     PresetLoadResult loadUserPreset (const juce::String& presetName) override;
-    bool deleteUserPreset (const juce::String& presetName) override;
-    bool renameUserPreset (const juce::String& oldName, const juce::String& newName) override;
+    PresetChangeResult deleteUserPreset (const juce::String& presetName) override;
+    PresetChangeResult renameUserPreset (const juce::String& oldName, const juce::String& newName) override;
     juce::String getExistingUserPresetName (const juce::String& presetName) const override;
-    bool replaceUserPreset (const juce::String& replacedName, const std::function<bool()>& replace) override;
+    PresetChangeResult replaceUserPreset (const juce::String& replacedName,
+                                          const std::function<PresetChangeResult()>& replace) override;
 
     void setCurrentPresetInfo (const juce::String& name, bool isUser, bool modified);
     juce::String getCurrentPresetName() const override;

@@ -1,14 +1,103 @@
 #include "PresetManager.h"
 
+#include "PresetFileName.h"
 #include "StateDocument.h"
 #include "UserFolders.h"
 
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
 namespace
 {
-juce::String fileNameOf (const juce::String& presetName)
+const juce::String versionFolderPrefix ("version_"), presetFolderName ("Presets");
+
+// JUCE's wildcard ignores case, but only a name that leads back to its own file can be
+// loaded, renamed and deleted; FIFOs, devices and dangling links are no presets.
+juce::Array<juce::File> presetFilesIn (const juce::File& folder)
 {
-    const auto kept = presetName.trim().retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 _-");
-    return (kept.isEmpty() ? juce::String ("Preset") : kept) + ".xml";
+    juce::Array<juce::File> files;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*.xml"))
+        if (file.getFileName().endsWith (vantrel::presetFileExtension) && vantrel::isRegularFile (file))
+            files.add (file);
+    return files;
+}
+
+// "1.10.0" as { 1, 10, 0 }; empty unless the text is numbers between single dots.
+std::vector<int> versionNumbers (const juce::String& text)
+{
+    std::vector<int> numbers;
+    for (const auto& part : juce::StringArray::fromTokens (text, ".", ""))
+    {
+        if (part.isEmpty() || part.length() > 9 || ! part.containsOnly ("0123456789"))
+            return {};
+        numbers.push_back (part.getIntValue());
+    }
+    return numbers;
+}
+
+// The Presets folder of the newest version folder beside `versionFolder` older than
+// `version` that has one, or none.
+juce::File newestOlderPresetFolder (const juce::File& versionFolder, const juce::String& version)
+{
+    const auto current = versionNumbers (version);
+    std::vector<int> newest;
+    juce::File found;
+    for (const auto& folder : versionFolder.getParentDirectory().findChildFiles (juce::File::findDirectories, false, versionFolderPrefix + "*"))
+    {
+        // The wildcard ignores case; the prefix does not.
+        const auto name = folder.getFileName();
+        const auto numbers = name.startsWith (versionFolderPrefix) ? versionNumbers (name.substring (versionFolderPrefix.length())) : std::vector<int>();
+        const auto presets = folder.getChildFile (presetFolderName);
+        if (! numbers.empty() && numbers < current && numbers > newest && presets.isDirectory())
+        {
+            newest = numbers;
+            found = presets;
+        }
+    }
+    return found;
+}
+
+// A copy of each file, through the same read as a load; false when one cannot be written.
+bool copyPresetFiles (const juce::Array<juce::File>& files, const juce::File& folder)
+{
+    for (const auto& file : files)
+    {
+        juce::MemoryBlock bytes;
+        if (vantrel::readDocumentFile (file, bytes) != vantrel::ReadProblem::none)
+            continue;
+
+        // JUCE's replaceWithData deletes the file it is given no bytes for.
+        const auto copy = folder.getChildFile (file.getFileName());
+        if (! (bytes.isEmpty() ? copy.create().wasOk() : copy.replaceWithData (bytes.getData(), bytes.getSize())))
+            return false;
+    }
+    return true;
+}
+
+// Why `file` could not be written, moved or removed, told from the disk afterwards, since
+// JUCE keeps no error code. Rights are the effective ones, so that root without its
+// override counts as the user it stands for.
+vantrel::ChangeProblem problemChanging (const juce::File& file)
+{
+    auto folder = file.getParentDirectory();
+    while (! folder.exists() && folder.getParentDirectory() != folder)
+        folder = folder.getParentDirectory();
+    if (! folder.isDirectory())
+        return vantrel::ChangeProblem::folderIsAFile;
+
+    const auto* folderPath = folder.getFullPathName().toRawUTF8();
+    const auto maxNameBytes = ::pathconf (folderPath, _PC_NAME_MAX);
+    if ((maxNameBytes > 0 && file.getFileName().getNumBytesAsUTF8() > (size_t) maxNameBytes)
+        || file.getFullPathName().getNumBytesAsUTF8() >= PATH_MAX)
+        return vantrel::ChangeProblem::nameTooLong;
+
+    if (::faccessat (AT_FDCWD, folderPath, W_OK | X_OK, AT_EACCESS) != 0)
+        return vantrel::ChangeProblem::readOnly;
+    return vantrel::ChangeProblem::notWritten;
 }
 } // namespace
 
@@ -19,92 +108,99 @@ PresetManager::PresetManager (const AppInfo& info)
 
 juce::File PresetManager::getBaseDirectory() const
 {
-    return vantrel::userApplicationDataFolder().getChildFile (companyFolder).getChildFile (productName).getChildFile ("version_" + version);
+    return vantrel::userApplicationDataFolder().getChildFile (companyFolder).getChildFile (productName).getChildFile (versionFolderPrefix + version);
 }
 
 juce::File PresetManager::getPresetDirectory() const
 {
-    return getBaseDirectory().getChildFile ("Presets");
+    return getBaseDirectory().getChildFile (presetFolderName);
 }
 
 juce::File PresetManager::getPresetFile (const juce::String& presetName) const
 {
-    return getPresetDirectory().getChildFile (fileNameOf (presetName));
+    return getPresetDirectory().getChildFile (vantrel::presetFileName (presetName));
 }
 
-bool PresetManager::savePreset (const juce::String& presetName, const juce::ValueTree& state) const
+PresetChangeResult PresetManager::savePreset (const juce::String& presetName, const juce::ValueTree& state) const
 {
-    if (! getPresetDirectory().createDirectory() || ! state.isValid())
-        return false;
-
+    const auto file = getPresetFile (presetName);
     const auto xml = state.createXml();
-    return xml != nullptr && xml->writeTo (getPresetFile (presetName));
+    if (presetFolderInUse().createDirectory() && xml != nullptr && xml->writeTo (file))
+        return {};
+    return { problemChanging (file) };
 }
 
 juce::String PresetManager::getExistingPresetName (const juce::String& presetName) const
 {
-    const auto file = getPresetFile (presetName);
+    const auto file = presetFileInUse (presetName);
     return file.existsAsFile() ? file.getFileNameWithoutExtension() : juce::String();
 }
 
 juce::StringArray PresetManager::getUserPresetNames() const
 {
-    // JUCE's wildcard ignores case, but only a name that leads back to its own file can be
-    // loaded, renamed and deleted; FIFOs, devices and dangling links are no presets.
     juce::StringArray names;
-    for (const auto& file : getPresetDirectory().findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*.xml"))
-        if (file.getFileName().endsWith (".xml") && vantrel::isRegularFile (file))
-            names.add (file.getFileNameWithoutExtension());
+    for (const auto& file : presetFilesIn (presetFolderInUse()))
+        names.add (file.getFileNameWithoutExtension());
 
     names.sort (true);
     return names;
 }
 
-bool PresetManager::renamePreset (const juce::String& oldName, const juce::String& newName) const
+PresetChangeResult PresetManager::renamePreset (const juce::String& oldName, const juce::String& newName) const
 {
-    const auto oldFile = getPresetFile (oldName);
+    const auto oldFile = presetFileInUse (oldName);
     const auto newFile = getPresetFile (newName);
 
-    if (! oldFile.existsAsFile() || newName.trim().isEmpty())
-        return false;
+    if (! oldFile.existsAsFile())
+        return { vantrel::ChangeProblem::missing };
+    if (newName.trim().isEmpty())
+        return { vantrel::ChangeProblem::noName };
 
     // Before the existence check: the new file of a rename to itself is the old one.
     if (oldFile == newFile)
-        return true;
+        return {};
+    if (newFile.exists())
+        return { vantrel::ChangeProblem::nameTaken };
 
-    return ! newFile.existsAsFile() && oldFile.moveFileTo (newFile);
+    return oldFile.moveFileTo (newFile) ? PresetChangeResult {} : PresetChangeResult { problemChanging (newFile) };
 }
 
-bool PresetManager::replacePreset (const juce::String& presetName, const std::function<bool()>& replace) const
+PresetChangeResult PresetManager::replacePreset (const juce::String& presetName,
+                                                 const std::function<PresetChangeResult()>& replace) const
 {
-    const auto file = getPresetFile (presetName);
+    const auto file = presetFileInUse (presetName);
     const auto backup = file.getSiblingFile (file.getFileName() + "__backup");
 
-    if (! file.existsAsFile() || ! file.moveFileTo (backup))
-        return false;
+    if (! file.existsAsFile())
+        return { vantrel::ChangeProblem::missing };
+    if (! file.moveFileTo (backup))
+        return { problemChanging (backup) };
 
-    if (replace())
+    const auto replaced = replace();
+    if (replaced)
     {
         // A copy left behind is out of the list; the replacement itself succeeded.
         backup.deleteFile();
-        return true;
+        return replaced;
     }
 
     // Over anything a failed write left in its place.
     backup.moveFileTo (file);
-    return false;
+    return replaced;
 }
 
-bool PresetManager::deletePreset (const juce::String& presetName) const
+PresetChangeResult PresetManager::deletePreset (const juce::String& presetName) const
 {
-    const auto file = getPresetFile (presetName);
-    return file.existsAsFile() && file.deleteFile();
+    const auto file = presetFileInUse (presetName);
+    if (! file.existsAsFile())
+        return { vantrel::ChangeProblem::missing };
+    return file.deleteFile() ? PresetChangeResult {} : PresetChangeResult { problemChanging (file) };
 }
 
 PresetManager::PresetRead PresetManager::loadPreset (const juce::String& presetName) const
 {
     juce::MemoryBlock bytes;
-    if (const auto problem = vantrel::readDocumentFile (getPresetFile (presetName), bytes); problem != vantrel::ReadProblem::none)
+    if (const auto problem = vantrel::readDocumentFile (presetFileInUse (presetName), bytes); problem != vantrel::ReadProblem::none)
         return { {}, problem };
 
     auto document = vantrel::parseStateDocument (bytes.getData(), bytes.getSize());
@@ -115,4 +211,35 @@ PresetManager::PresetRead PresetManager::loadPreset (const juce::String& presetN
 bool PresetManager::isSamePreset (const juce::String& a, const juce::String& b) const
 {
     return getPresetFile (a) == getPresetFile (b);
+}
+
+void PresetManager::adoptOlderVersionPresets() const
+{
+    // A copy that failed, on a full disk say, is not tried again on every call that asks
+    // about a preset, but the next time the plug-in is loaded.
+    const auto folder = getPresetDirectory();
+    if (std::exchange (olderPresetsSought, true) || folder.exists())
+        return;
+
+    const auto older = newestOlderPresetFolder (getBaseDirectory(), version);
+    if (older == juce::File())
+        return;
+
+    const auto staging = folder.getSiblingFile ("." + presetFolderName + " being copied");
+    // rename() replaces no folder that holds anything, such as presets another instance saved meanwhile.
+    if (! staging.deleteRecursively() || ! staging.createDirectory() || ! copyPresetFiles (presetFilesIn (older), staging)
+        || std::rename (staging.getFullPathName().toRawUTF8(), folder.getFullPathName().toRawUTF8()) != 0)
+        staging.deleteRecursively();
+}
+
+juce::File PresetManager::presetFolderInUse() const
+{
+    adoptOlderVersionPresets();
+    return getPresetDirectory();
+}
+
+juce::File PresetManager::presetFileInUse (const juce::String& presetName) const
+{
+    adoptOlderVersionPresets();
+    return getPresetFile (presetName);
 }

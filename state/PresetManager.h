@@ -2,14 +2,16 @@
 
 #include "AppInfo.h"
 #include "DocumentFile.h"
+#include "PresettableProcessor.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <functional>
 
-// The user preset library: one folder of XML files per product version, and the
-// rule that turns a typed preset name into a file name. Two names that sanitise
-// alike share one file. Message thread only.
+// The user preset library: one folder of XML files per product version, its files named
+// by presetFileName. Two names that give one file name are one preset. The first
+// operation that needs the folder, while it does not exist, fills it from the newest
+// older version's folder. Message thread only.
 class PresetManager
 {
 public:
@@ -17,26 +19,25 @@ public:
 
     // <application data>/OmbrelAudio/Vantrel Q7/version_1.0.1
     juce::File getBaseDirectory() const;
+    // Where the folder and the files are; neither looks at the disk.
     juce::File getPresetDirectory() const;
-    // The name trimmed, stripped to letters, digits, space, '_' and '-', "Preset" if
-    // nothing is left, plus ".xml".
     juce::File getPresetFile (const juce::String& presetName) const;
 
-    // Writes the tree, replacing any file of that name; false when the folder or the
+    // Writes the tree, replacing any file of that name; why not when the folder or the
     // file cannot be written or the tree is not valid.
-    bool savePreset (const juce::String& presetName, const juce::ValueTree& state) const;
+    PresetChangeResult savePreset (const juce::String& presetName, const juce::ValueTree& state) const;
     // The listed name of the preset whose file a save under `presetName` would
     // replace, or empty when there is none.
     juce::String getExistingPresetName (const juce::String& presetName) const;
     // The names of the regular files ending in ".xml" (in that case), without it, sorted
-    // ignoring case; empty when there is no folder.
+    // ignoring case; empty when there is no folder and none to copy.
     juce::StringArray getUserPresetNames() const;
-    bool renamePreset (const juce::String& oldName, const juce::String& newName) const;
+    PresetChangeResult renamePreset (const juce::String& oldName, const juce::String& newName) const;
     // Moves the file `presetName` leads to aside under its file name plus "__backup",
     // which the list never shows, while `replace` writes over its place; the copy is
     // deleted when `replace` succeeds and put back when it fails, so nothing is lost.
-    bool replacePreset (const juce::String& presetName, const std::function<bool()>& replace) const;
-    bool deletePreset (const juce::String& presetName) const;
+    PresetChangeResult replacePreset (const juce::String& presetName, const std::function<PresetChangeResult()>& replace) const;
+    PresetChangeResult deletePreset (const juce::String& presetName) const;
     // A preset file's document, or an invalid tree and why.
     struct PresetRead
     {
@@ -51,7 +52,19 @@ public:
     bool isSamePreset (const juce::String& a, const juce::String& b) const;
 
 private:
+    // Once per instance, when the preset folder does not exist, copies the presets of
+    // the newest older version_* folder that has one ("1.10" is newer than "1.9"),
+    // leaving that folder as it is: the files the list would show there, as they are,
+    // when they read within the document limits. The copy is made in a hidden folder
+    // beside it and renamed into place, so an interrupted copy is made again instead of
+    // counting as done.
+    void adoptOlderVersionPresets() const;
+    // The folder, or a preset's file in it, once the older presets are in.
+    juce::File presetFolderInUse() const;
+    juce::File presetFileInUse (const juce::String& presetName) const;
+
     const juce::String productName, version, companyFolder;
+    mutable bool olderPresetsSought = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };

@@ -6,9 +6,22 @@
 
 #include <functional>
 
-// What the menu bar and its dialogs may do with presets and the undo history,
-// without seeing the processor behind it. Failures come back as false or as an
-// empty result. Message thread only.
+namespace vantrel
+{
+// Why a save, rename or delete of a user preset did not happen; none when it did.
+enum class ChangeProblem
+{
+    none,
+    missing,       // the preset's file is gone
+    nameTaken,     // another preset has the new name
+    noName,        // the new name is empty once trimmed
+    folderIsAFile, // a file stands where the preset folder should be
+    readOnly,      // the preset folder cannot be written to
+    nameTooLong,   // the file's name or path is longer than the file system takes
+    notWritten     // anything else the file system refused
+};
+} // namespace vantrel
+
 // What loading a user preset came to: true when it loaded, else why it did not.
 struct PresetLoadResult
 {
@@ -17,6 +30,17 @@ struct PresetLoadResult
     explicit operator bool() const noexcept { return problem == vantrel::ReadProblem::none; }
 };
 
+// What saving, renaming or deleting a user preset came to: true when it was done, else why not.
+struct PresetChangeResult
+{
+    vantrel::ChangeProblem problem = vantrel::ChangeProblem::none;
+
+    explicit operator bool() const noexcept { return problem == vantrel::ChangeProblem::none; }
+};
+
+// What the menu bar and its dialogs may do with presets and the undo history,
+// without seeing the processor behind it. Failures come back as a result that says
+// why, or as an empty one. Message thread only.
 class PresettableProcessor
 {
 public:
@@ -27,12 +51,12 @@ public:
     // One undo step; the name becomes the current preset even when it matches no row.
     virtual void applyFactoryPreset (const juce::String& presetName) = 0;
     // Replaces the file a name leads to; ask getExistingUserPresetName first.
-    virtual bool saveUserPreset (const juce::String& presetName) = 0;
+    virtual PresetChangeResult saveUserPreset (const juce::String& presetName) = 0;
     // One undo step; a file that is missing, unreadable, too large or damaged is refused
     // and changes nothing.
     virtual PresetLoadResult loadUserPreset (const juce::String& presetName) = 0;
-    virtual bool deleteUserPreset (const juce::String& presetName) = 0;
-    virtual bool renameUserPreset (const juce::String& oldName, const juce::String& newName) = 0;
+    virtual PresetChangeResult deleteUserPreset (const juce::String& presetName) = 0;
+    virtual PresetChangeResult renameUserPreset (const juce::String& oldName, const juce::String& newName) = 0;
     virtual juce::String getCurrentPresetName() const = 0;
     // The name with " *" appended while the preset has unsaved changes.
     virtual juce::String getCurrentPresetDisplayName() const = 0;
@@ -48,6 +72,7 @@ public:
 
     // Runs `replace` (a save or a rename onto the place of `replacedName`) with the
     // replaced preset kept aside out of the list: gone when `replace` succeeds, back
-    // when it fails. False when the preset is missing or `replace` fails.
-    virtual bool replaceUserPreset (const juce::String& replacedName, const std::function<bool()>& replace) = 0;
+    // when it fails. What `replace` came to, or why the preset could not be put aside.
+    virtual PresetChangeResult replaceUserPreset (const juce::String& replacedName,
+                                                  const std::function<PresetChangeResult()>& replace) = 0;
 };

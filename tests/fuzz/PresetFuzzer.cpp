@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     checkAcceptedState (*processor);
 
     const auto loaded = snapshotOf (*processor);
-    check (processor->saveUserPreset (presetName), "a loaded preset saves again");
+    check ((bool) processor->saveUserPreset (presetName), "a loaded preset saves again");
     // A saved preset holds no window size, so the reader starts from the one the load left.
     auto reader = makeEditedProcessor();
     reader->setSavedWindowSize (processor->getSavedWindowSize());

@@ -21,12 +21,12 @@ TEST (PopupLook, SeparatorRowsAreSixHighAndEveryOtherRowThirty)
 }
 
 // A 200 x 30 row drawn on black: the check box is 14.56 px at (16, 7.72).
-juce::Image drawnRow (const juce::String& text, bool ticked)
+juce::Image drawnRow (const juce::String& text, bool ticked, bool active = true)
 {
     MenuBarLookAndFeel look;
     juce::Image image (juce::Image::RGB, 200, 30, true);
     juce::Graphics g (image);
-    look.drawPopupMenuItem (g, { 0, 0, 200, 30 }, false, true, false, ticked, false, text, {}, nullptr, nullptr);
+    look.drawPopupMenuItem (g, { 0, 0, 200, 30 }, false, active, false, ticked, false, text, {}, nullptr, nullptr);
     return image;
 }
 
@@ -49,6 +49,34 @@ TEST (PopupLook, MakeDefaultInAnyLetterCaseGetsACheckBoxWithATickWhenTicked)
         EXPECT_EQ (brightnessAt (drawnRow ("Make Defaults", ticked), boxBottom.x, boxBottom.y), 0.0f);
 }
 
+// However narrow the menu, the name is cut short before it reaches the arrow.
+TEST (PopupLook, ASubmenuItemsTextStopsShortOfItsArrow)
+{
+    MenuBarLookAndFeel look;
+    const auto drawn = [&look] (const juce::String& text)
+    {
+        juce::Image image (juce::Image::ARGB, 160, 30, true);
+        juce::Graphics g (image);
+        look.drawPopupMenuItem (g, { 0, 0, 160, 30 }, false, true, false, false, true, text, {}, nullptr, nullptr);
+        return image;
+    };
+
+    const auto arrowOnly = drawn ({});
+    const auto withName = drawn ("A Very Long Preset Name For The Big Room Kick");
+    auto arrowStart = arrowOnly.getWidth(), textEnd = -1;
+    for (int y = 0; y < arrowOnly.getHeight(); ++y)
+        for (int x = 0; x < arrowOnly.getWidth(); ++x)
+        {
+            if (arrowOnly.getPixelAt (x, y).getAlpha() != 0)
+                arrowStart = std::min (arrowStart, x);
+            if (withName.getPixelAt (x, y) != arrowOnly.getPixelAt (x, y))
+                textEnd = std::max (textEnd, x);
+        }
+
+    ASSERT_LT (arrowStart, arrowOnly.getWidth());
+    EXPECT_LT (textEnd, arrowStart - 1);
+}
+
 TEST (PopupLook, ATickedOrdinaryItemIsBoldWithoutAMark)
 {
     const auto plain = drawnRow ("100%", false);
@@ -64,6 +92,21 @@ TEST (PopupLook, ATickedOrdinaryItemIsBoldWithoutAMark)
 
     EXPECT_GT (lit (bold, 16, 200), lit (plain, 16, 200) * 1.1f);
     EXPECT_EQ (lit (bold, 0, 16), 0.0f);
+}
+
+// Such as the hint in an empty section.
+TEST (PopupLook, AnItemThatCannotBeChosenIsDrawnDimmer)
+{
+    const auto brightest = [] (const juce::Image& image)
+    {
+        auto most = 0.0f;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                most = std::max (most, image.getPixelAt (x, y).getBrightness());
+        return most;
+    };
+
+    EXPECT_LT (brightest (drawnRow ("None yet", false, false)), 0.7f * brightest (drawnRow ("None yet", false)));
 }
 
 struct DialogPlacement

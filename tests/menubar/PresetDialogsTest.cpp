@@ -19,20 +19,16 @@ juce::StringArray buttonsOf (juce::AlertWindow& dialog)
 class PresetDialogs : public MenuBarFixture
 {
 protected:
-    juce::StringArray presetFiles() const
-    {
-        juce::StringArray names;
-        for (const auto& file : presetFolder.findChildFiles (juce::File::findFiles, false))
-            names.add (file.getFileName());
-        names.sort (false);
-        return names;
-    }
+    juce::StringArray presetFiles() const { return fileNamesIn (presetFolder); }
 
     juce::String fileText (const juce::String& fileName) const { return presetFolder.getChildFile (fileName).loadFileAsString(); }
 
-    void expectSuccess (const juce::String& message)
+    void expectSuccess (const juce::String& message) { expectNotice ("Success", message); }
+
+    // A one-button message, which OK closes.
+    void expectNotice (const juce::String& title, const juce::String& message)
     {
-        EXPECT_EQ (openDialogTitle(), "Success");
+        EXPECT_EQ (openDialogTitle(), title);
         EXPECT_EQ (openDialogMessage(), message);
         ASSERT_NE (openDialog(), nullptr);
         EXPECT_EQ (buttonsOf (*openDialog()), juce::StringArray { "OK=1" });
@@ -255,7 +251,7 @@ TEST_F (PresetDialogs, AFailedRenameOverAnotherPresetPutsThatPresetBack)
     ASSERT_TRUE (presetFolder.getChildFile ("Kick.xml").deleteFile());
     bar.finishDialog (1);
 
-    EXPECT_EQ (openDialog(), nullptr);
+    expectNotice ("Preset Not Renamed", "The preset \"Kick\" cannot be renamed to \"Snare\": its file is missing.");
     EXPECT_EQ (presetFiles(), juce::StringArray { "Snare.xml" });
     EXPECT_EQ (fileText ("Snare.xml"), snare);
     EXPECT_EQ (processor.getUserPresetNames(), juce::StringArray { "Snare" });
@@ -274,10 +270,10 @@ TEST_F (PresetDialogs, DeletingAsksThenDeletesAndSaysSo)
     EXPECT_EQ (child ("Preset").getButtonText(), "Presets" + juce::String::fromUTF8 ("  \xe2\x96\xbe"));
     expectSuccess ("Preset \"Kick\" has been deleted.");
 
-    // Deleted already: no message.
+    // Deleted already: the notice says so.
     bar.confirmDeletePreset ("Kick");
     bar.finishDialog (1);
-    EXPECT_EQ (openDialog(), nullptr);
+    expectNotice ("Preset Not Deleted", "The preset \"Kick\" cannot be deleted: its file is missing.");
 }
 
 TEST_F (PresetDialogs, DialogsAreCentredOnTheEditorNotTheBar)

@@ -9,7 +9,7 @@ struct Row
 {
     int id;
     juce::String text;
-    bool ticked, header, separator;
+    bool ticked, header, separator, enabled;
     juce::StringArray subMenu;
 };
 
@@ -23,7 +23,7 @@ std::vector<Row> rowsOf (const juce::PopupMenu& menu)
         if (item.subMenu != nullptr)
             for (juce::PopupMenu::MenuItemIterator s (*item.subMenu); s.next();)
                 sub.add (juce::String (s.getItem().itemID) + " " + s.getItem().text);
-        rows.push_back ({ item.itemID, item.text, item.isTicked, item.isSectionHeader, item.isSeparator, sub });
+        rows.push_back ({ item.itemID, item.text, item.isTicked, item.isSectionHeader, item.isSeparator, item.isEnabled, sub });
     }
     return rows;
 }
@@ -65,6 +65,19 @@ TEST_F (PresetMenu, ListsFactoryItemsThenAUserSubmenuEach)
     EXPECT_EQ (user[2].subMenu, (juce::StringArray { "2000 Load", "5000 Rename", "8000 Delete" }));
     EXPECT_EQ (user[3].text, "beta");
     EXPECT_EQ (user[3].subMenu, (juce::StringArray { "2001 Load", "5001 Rename", "8001 Delete" }));
+}
+
+TEST_F (PresetMenu, AnEmptyUserSectionSaysHowToAddAPreset)
+{
+    clearFolders();
+    const auto rows = rowsOf (bar.createPresetMenu());
+
+    ASSERT_EQ (rows.size(), (size_t) factory.size() + 4);
+    EXPECT_EQ (rows[rows.size() - 2].text, "User Presets");
+    const auto& hint = rows.back();
+    EXPECT_EQ (hint.text, "None yet: the save button adds one");
+    EXPECT_FALSE (hint.enabled);
+    EXPECT_TRUE (hint.subMenu.isEmpty());
 }
 
 // A user preset named like a factory one does not tick the factory item.

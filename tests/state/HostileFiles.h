@@ -6,7 +6,6 @@
 
 #include <condition_variable>
 #include <fcntl.h>
-#include <functional>
 #include <linux/capability.h>
 #include <mutex>
 #include <string>
@@ -79,23 +78,36 @@ inline juce::int64 bytesReadSoFar()
     return -1;
 }
 
-// Runs `action` on a thread without the capabilities that let root read any file, so
-// that permissions count as they do for a user; as anyone else, it just runs it.
-inline void withoutReadingOverride (const std::function<void()>& action)
+// While alive, this thread works without the capabilities that let root read and write
+// any file, so that permissions count as they do for a user; as anyone else, it changes
+// nothing. Linux keeps capabilities per thread.
+class WithoutRootOverride
 {
-    std::thread ([&action]
+public:
+    WithoutRootOverride()
     {
-        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
-        __user_cap_data_struct data[2] {};
-        if (::geteuid() == 0 && ::syscall (SYS_capget, &header, data) == 0)
-        {
-            for (const auto capability : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH })
-                data[capability / 32].effective &= ~(1u << (capability % 32));
-            ::syscall (SYS_capset, &header, data);
-        }
-        action();
-    }).join();
-}
+        if (::geteuid() != 0 || ::syscall (SYS_capget, &header, saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] { saved[0], saved[1] };
+        for (const auto capability : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH })
+            reduced[capability / 32].effective &= ~(1u << (capability % 32));
+        dropped = ::syscall (SYS_capset, &header, reduced) == 0;
+    }
+
+    ~WithoutRootOverride()
+    {
+        if (dropped)
+            ::syscall (SYS_capset, &header, saved);
+    }
+
+    WithoutRootOverride (const WithoutRootOverride&) = delete;
+    WithoutRootOverride& operator= (const WithoutRootOverride&) = delete;
+
+private:
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct saved[2] {};
+    bool dropped = false;
+};
 
 // While alive, releases anything blocked opening or reading `fifo` once a generous time
 // has passed, by opening its other end, so that a read that blocks fails the test

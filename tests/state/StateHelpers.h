@@ -32,6 +32,16 @@ inline juce::MemoryBlock blobOf (const juce::String& xmlText)
     return blob;
 }
 
+// The names of the files in `folder`, sorted.
+inline juce::StringArray fileNamesIn (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false))
+        names.add (file.getFileName());
+    names.sort (false);
+    return names;
+}
+
 inline void restoreBlob (VantrelAudioProcessor& processor, const juce::MemoryBlock& blob)
 {
     processor.setStateInformation (blob.getData(), (int) blob.getSize());

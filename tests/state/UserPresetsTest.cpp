@@ -171,7 +171,7 @@ TEST_F (UserPresetsTest, RenameRules)
         clearFolders();
         ASSERT_TRUE (processor.saveUserPreset ("Snare"));
         ASSERT_TRUE (processor.saveUserPreset ("Kick"));
-        EXPECT_EQ (processor.renameUserPreset (row.from, row.to), row.succeeds) << row.from << " -> " << row.to;
+        EXPECT_EQ ((bool) processor.renameUserPreset (row.from, row.to), row.succeeds) << row.from << " -> " << row.to;
         EXPECT_EQ (fileNames(), row.filesAfter) << row.from << " -> " << row.to;
     }
 }
@@ -237,10 +237,10 @@ TEST_F (UserPresetsTest, AReplacedPresetIsKeptAsideUntilTheReplacementSucceedsAn
         {
             listedMeanwhile = processor.getUserPresetNames();
             filesMeanwhile = fileNames();
-            return succeeds && processor.saveUserPreset ("Snare");
+            return succeeds ? processor.saveUserPreset ("Snare") : PresetChangeResult { ChangeProblem::notWritten };
         });
 
-        EXPECT_EQ (replaced, succeeds);
+        EXPECT_EQ ((bool) replaced, succeeds);
         EXPECT_TRUE (listedMeanwhile.isEmpty()) << succeeds;
         EXPECT_EQ (filesMeanwhile, juce::StringArray { "Kick.xml__backup" });
         EXPECT_EQ (fileNames(), succeeds ? juce::StringArray { "Snare.xml" } : juce::StringArray { "Kick.xml" });
@@ -251,7 +251,7 @@ TEST_F (UserPresetsTest, AReplacedPresetIsKeptAsideUntilTheReplacementSucceedsAn
     }
 
     auto ran = false;
-    EXPECT_FALSE (processor.replaceUserPreset ("Missing", [&] { return ran = true; }));
+    EXPECT_FALSE (processor.replaceUserPreset ("Missing", [&] { ran = true; return PresetChangeResult {}; }));
     EXPECT_FALSE (ran);
 }
 
@@ -300,8 +300,11 @@ TEST_F (UserPresetsTest, HostileFilesAreRefusedForTheirReasonAndChangeNothing)
         const FifoWatchdog watchdog (file);
         const auto readBefore = bytesReadSoFar();
 
-        PresetLoadResult loaded;
-        withoutReadingOverride ([&, presetName = name] { loaded = processor.loadUserPreset (presetName); });
+        const auto loaded = [&, presetName = name]
+        {
+            const WithoutRootOverride asAUser;
+            return processor.loadUserPreset (presetName);
+        }();
 
         EXPECT_EQ (loaded.problem, reason) << name;
         EXPECT_LE (bytesReadSoFar() - readBefore, (juce::int64) maxDocumentBytes) << name;
@@ -322,6 +325,94 @@ TEST_F (UserPresetsTest, TheListShowsOnlyRegularFilesEndingInXmlInThatCase)
 
     const FifoWatchdog watchdog (presetFolder.getChildFile ("Pipe.xml"));
     EXPECT_EQ (processor.getUserPresetNames(), (juce::StringArray { "Huge", "Kick", "Locked" }));
+}
+
+juce::String utf8 (const char* text)
+{
+    return juce::String::fromUTF8 (text);
+}
+
+TEST_F (UserPresetsTest, NamesInAnyScriptKeepTheirLettersMarksAndDigitsAndDropWhatFileSystemsForbid)
+{
+    const std::pair<const char*, const char*> table[] {
+        { "Übersteuert", "Übersteuert.xml" },
+        { "太鼓", "太鼓.xml" },
+        { "Ünïcødé 鼓 ok", "Ünïcødé 鼓 ok.xml" },
+        { "Бочка №2", "Бочка 2.xml" },
+        { "हिन्दी ड्रम", "हिन्दी ड्रम.xml" },
+        { "طبل ٣", "طبل ٣.xml" },
+        { "U\xcc\x88" "bersteuert", "U\xcc\x88" "bersteuert.xml" },
+        { "Ｋｉｃｋ Ａ／Ｂ", "Ｋｉｃｋ ＡＢ.xml" },
+        { "C♯ 🥁 Kick", "C  Kick.xml" },
+        { "Kick\\Snare/Room:1*?\"<>|", "KickSnareRoom1.xml" },
+        { "a\x01" "b\x7f" "c\xc2\x85" "d\xe2\x80\xae" "e\xe2\x80\x8b" "f", "abcdef.xml" },
+        { "\xe3\x80\x80" "Kick\xc2\xa0", "Kick.xml" },
+        { "...", "Preset.xml" },
+        { ".hidden", "hidden.xml" },
+        { "Kick #", "Kick.xml" },
+        { "# Snare", "Snare.xml" },
+        { "Hat . ", "Hat.xml" },
+    };
+
+    for (const auto& [name, fileName] : table)
+    {
+        clearFolders();
+        ASSERT_TRUE (processor.saveUserPreset (utf8 (name))) << name;
+        EXPECT_EQ (fileNames().joinIntoString ("|"), utf8 (fileName)) << name;
+    }
+}
+
+TEST_F (UserPresetsTest, TwoNamesInAnotherScriptAreTwoPresets)
+{
+    ASSERT_TRUE (processor.saveUserPreset (utf8 ("太鼓")));
+    EXPECT_EQ (processor.getExistingUserPresetName (utf8 ("鼓")), "");
+    ASSERT_TRUE (processor.saveUserPreset (utf8 ("鼓")));
+    EXPECT_EQ (processor.getUserPresetNames().joinIntoString ("|"), utf8 ("太鼓|鼓"));
+}
+
+// A stem of 238 bytes leaves room for the "_temp" and hex digits JUCE writes it under.
+TEST_F (UserPresetsTest, ANameTooLongForAFileIsCutBetweenCharactersToAStemOf238Bytes)
+{
+    const auto as = [] (int count) { return juce::String::repeatedString ("a", count); };
+    const auto drums = [] (int count) { return juce::String::repeatedString (utf8 ("鼓"), count); };
+    const std::pair<juce::String, juce::String> table[] {
+        { as (238), as (238) },
+        { as (239), as (238) },
+        { as (300), as (238) },
+        { as (236) + utf8 ("é"), as (236) + utf8 ("é") },
+        { as (237) + utf8 ("é"), as (237) },
+        { drums (80), drums (79) },
+        { as (237) + " b", as (237) },
+        { juce::String::repeatedString (utf8 ("🥁"), 100) + " Kick", "Kick" },
+    };
+
+    for (const auto& [name, stem] : table)
+    {
+        clearFolders();
+        ASSERT_TRUE (processor.saveUserPreset (name)) << name.length();
+        EXPECT_EQ (fileNames().joinIntoString ("|"), stem + ".xml") << name.length();
+    }
+}
+
+// Listed names are file names, and a preset is loaded, replaced and deleted by its listed
+// name; a file named in decomposed form, as macOS names files, is one of them.
+TEST_F (UserPresetsTest, EveryListedNameLeadsBackToItsOwnFile)
+{
+    for (const auto& name : { juce::String ("Kick #"), juce::String ("# Snare"), juce::String ("Hat ."), utf8 ("Übersteuert"),
+                              juce::String::repeatedString ("x", 300), juce::String::repeatedString (utf8 ("鼓"), 100) })
+        EXPECT_TRUE (processor.saveUserPreset (name)) << name;
+    writePresetFile (utf8 ("U\xcc\x88" "ber.xml"), "<PARAMETERS/>");
+
+    const auto listed = processor.getUserPresetNames();
+    EXPECT_EQ (listed.size(), 7) << listed.joinIntoString ("|");
+    for (const auto& name : listed)
+    {
+        EXPECT_TRUE (processor.loadUserPreset (name)) << name;
+        EXPECT_EQ (processor.getExistingUserPresetName (name), name);
+        EXPECT_TRUE (processor.replaceUserPreset (name, [&] { return processor.saveUserPreset (name); })) << name;
+        EXPECT_TRUE (processor.deleteUserPreset (name)) << name;
+    }
+    EXPECT_TRUE (fileNames().isEmpty()) << fileNames().joinIntoString (", ");
 }
 } // namespace
 } // namespace vantrel::testing

@@ -1,25 +1,13 @@
 #pragma once
 
+#include "../support/MessageLoop.h"
 #include "engine/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 
 #include <gtest/gtest.h>
 
-namespace juce
-{
-// JUCE's own step of its message loop, which it does not publish: dispatches one queued
-// message, or returns false when none is waiting.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace vantrel::testing
 {
-// Runs what has been queued on the message thread so far, without waiting for more.
-inline void runQueuedMessages()
-{
-    while (juce::dispatchNextMessageOnSystemQueue (true)) {}
-}
-
 // The panel's controls are found as a user would find them: by their accessible titles.
 template <typename ComponentType>
 ComponentType& findControl (juce::Component& parent, const juce::String& title)

@@ -39,6 +39,9 @@ void VantrelAudioProcessorEditor::CornerLook::drawCornerResizer (juce::Graphics&
 void VantrelAudioProcessorEditor::resized()
 {
     const auto barHeight = vantrel::menuBarHeight (appInfo, getHeight());
+    // The dialogs follow the window's size as the menus follow the bar's.
+    const auto unscaledHeight = vantrel::defaultWindowSize (appInfo, currentUserArea(), MenuBar::scale100).height;
+    menuBar.setDialogScale (getHeight() > 0 ? (float) getHeight() / (float) unscaledHeight : 1.0f);
     menuBar.setBounds (0, 0, getWidth(), barHeight);
     mainPanel.setBounds (0, barHeight, getWidth(), getHeight() - barHeight);
 

@@ -85,13 +85,26 @@ void MenuBar::refreshPresetButtonText()
     juce::String name ("Presets");
     if (presets != nullptr)
     {
-        const auto current = presets->getCurrentPresetDisplayName().trim();
+        const auto current = currentPresetLabel().trim();
         if (current.isNotEmpty() && current != "Preset")
             name = current;
     }
 
     presetButton.setButtonText (name + juce::String::fromUTF8 ("  \xe2\x96\xbe"));
     presetButton.repaint();
+}
+
+// A user preset goes by the name the list shows for its file, which a typed name such as
+// "My/Kick ../x" is not; the display name is the name and then its modified mark.
+juce::String MenuBar::currentPresetLabel() const
+{
+    const auto display = presets->getCurrentPresetDisplayName();
+    if (! presets->isCurrentPresetUser())
+        return display;
+
+    const auto name = presets->getCurrentPresetName();
+    const auto listed = presets->getExistingUserPresetName (name);
+    return listed.isEmpty() || ! display.startsWith (name) ? display : listed + display.substring (name.length());
 }
 
 void MenuBar::timerCallback()

@@ -33,6 +33,10 @@ public:
     // The processor outlives the bar; null leaves the bar inert.
     void setPresettableProcessor (PresettableProcessor* processorToUse);
 
+    // The plug-in window's size against its 100 % size, which the dialogs are drawn at, as
+    // the menus are drawn at the bar's height.
+    void setDialogScale (float scale) noexcept { dialogScale = scale; }
+
     void paint (juce::Graphics& g) override;
     void resized() override;
 
@@ -46,12 +50,14 @@ public:
     // One step through the factory then the user presets, wrapping at either end.
     void stepPreset (int direction);
 
-    // The dialogs; each one replaces any dialog still open.
+    // The dialogs; each one replaces any dialog still open. Typing goes to the name field
+    // with the name selected; the questions that lose a preset take Return as "Cancel".
     void showSavePresetDialog();
     void saveUserPresetWithOverwritePrompt (const juce::String& presetName);
     void showRenamePresetDialog (const juce::String& presetName);
     void renamePresetWithOverwritePrompt (const juce::String& oldName, const juce::String& newName);
     void confirmDeletePreset (const juce::String& presetName);
+    // Every one-button message: a success, or what failed and why.
     void showSuccessMessage (const juce::String& title, const juce::String& message);
     // A user preset of that name, ignoring case, or one that a save under it would replace.
     bool userPresetExists (const juce::String& presetName) const;
@@ -80,13 +86,14 @@ private:
 
     void timerCallback() override;
     void refreshUndoButtons();
+    juce::String currentPresetLabel() const;
 
     // The listed name of the user preset a save or rename to `presetName` would replace, or empty.
     juce::String findUserPreset (const juce::String& presetName) const;
     juce::String suggestedPresetName() const;
 
-    std::unique_ptr<juce::AlertWindow> createDialog (const juce::String& title, const juce::String& message);
-    void openDialog (std::unique_ptr<juce::AlertWindow> newDialog, DialogResultHandler onResult);
+    std::unique_ptr<DialogBox> createDialog (const juce::String& title, const juce::String& message);
+    void openDialog (std::unique_ptr<DialogBox> newDialog, DialogResultHandler onResult);
     void showSaveDialogWith (const juce::String& typedName);
     void showRenameDialogWith (const juce::String& oldName, const juce::String& typedName);
     void askToOverwrite (const juce::String& replacedName, std::function<void()> overwrite);
@@ -96,6 +103,9 @@ private:
     void deletePreset (const juce::String& presetName);
     // A file that cannot be loaded is named with the reason, in the dialogs' look.
     void loadPreset (const juce::String& presetName);
+    // "Preset Not Saved" and "The preset "Kick" cannot be saved: <reason>."; a rename names its new name too.
+    void showFailure (const juce::String& pastParticiple, const juce::String& presetName, const juce::String& reason,
+                      const juce::String& newName = {});
 
     void chooseScale (int preset);
     void toggleMakeDefault();
@@ -118,9 +128,10 @@ private:
     UserPreferences preferences;
     int standardItemHeight = 0;
     int currentScalePreset = scale100;
+    float dialogScale = 1.0f;
 
     // Last, so that an open dialog goes before the looks it is drawn with.
-    std::unique_ptr<juce::AlertWindow> dialog;
+    std::unique_ptr<DialogBox> dialog;
     DialogResultHandler onDialogResult;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MenuBar)

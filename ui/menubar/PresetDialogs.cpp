@@ -12,11 +12,49 @@ juce::String quoted (const juce::String& name)
     return "\"" + name + "\"";
 }
 
-// Return confirms only where nothing is lost: saving and renaming, not overwriting or deleting.
-void addConfirmAndCancel (juce::AlertWindow& window, const juce::String& confirmText, const juce::KeyPress& confirmKey = {})
+enum class ReturnKey
 {
-    window.addButton (confirmText, 1, confirmKey);
+    confirms,
+    cancels
+};
+
+// Return confirms only where nothing is lost: saving and renaming. Where a preset would
+// go, the confirming button never takes the keyboard focus, which would make Return
+// click it, and the focus starts on "Cancel".
+void addConfirmAndCancel (DialogBox& window, const juce::String& confirmText, ReturnKey returnKey)
+{
+    const auto confirms = returnKey == ReturnKey::confirms;
+    window.addButton (confirmText, 1, confirms ? juce::KeyPress (juce::KeyPress::returnKey) : juce::KeyPress());
     window.addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    window.getButton (1)->setWantsKeyboardFocus (confirms);
+}
+
+// Where the keys go when a dialog opens: the name field, whose text is selected as it
+// takes the focus, else "Cancel", else the only button.
+juce::Component* initialFocusOf (DialogBox& window)
+{
+    if (auto* field = window.getTextEditor (nameField))
+        return field;
+    if (auto* cancel = window.getButton (0))
+        return cancel;
+    return window.getButton (1);
+}
+
+juce::String describeChangeProblem (vantrel::ChangeProblem problem)
+{
+    using vantrel::ChangeProblem;
+    switch (problem)
+    {
+        case ChangeProblem::none: return {};
+        case ChangeProblem::missing: return "its file is missing";
+        case ChangeProblem::nameTaken: return "another preset has that name";
+        case ChangeProblem::noName: return "the new name is empty";
+        case ChangeProblem::folderIsAFile: return "a file is in the place of the preset folder";
+        case ChangeProblem::readOnly: return "the preset folder is read-only";
+        case ChangeProblem::nameTooLong: return "the name is too long for the file system";
+        case ChangeProblem::notWritten: return "the file system refused it";
+    }
+    return {};
 }
 } // namespace
 
@@ -53,17 +91,18 @@ juce::String MenuBar::suggestedPresetName() const
     return candidate;
 }
 
-std::unique_ptr<juce::AlertWindow> MenuBar::createDialog (const juce::String& title, const juce::String& message)
+std::unique_ptr<DialogBox> MenuBar::createDialog (const juce::String& title, const juce::String& message)
 {
-    auto window = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::NoIcon, this);
+    auto window = std::make_unique<DialogBox> (title, message, this, dialogScale);
     window->setLookAndFeel (&dialogLook);
     return window;
 }
 
-void MenuBar::openDialog (std::unique_ptr<juce::AlertWindow> newDialog, DialogResultHandler onResult)
+void MenuBar::openDialog (std::unique_ptr<DialogBox> newDialog, DialogResultHandler onResult)
 {
     dialog = std::move (newDialog);
     onDialogResult = std::move (onResult);
+    dialog->layOut();
     centerDialogInWindow (*dialog);
 
     auto* window = dialog.get();
@@ -73,6 +112,10 @@ void MenuBar::openDialog (std::unique_ptr<juce::AlertWindow> newDialog, DialogRe
         if (safe != nullptr && shown != nullptr)
             safe->finishDialog (result);
     }), false);
+
+    // Entering the modal state focuses the first button, which Return would click.
+    if (auto* focus = initialFocusOf (*dialog))
+        focus->grabKeyboardFocus();
 }
 
 void MenuBar::finishDialog (int result)
@@ -89,10 +132,13 @@ void MenuBar::finishDialog (int result)
         handler (result, typedName);
 }
 
+// A dialog drawn at a scale of its own counts its position in units of that scale.
 void MenuBar::centerDialogInWindow (juce::AlertWindow& window)
 {
     const auto* editor = getParentComponent() != nullptr ? getParentComponent() : this;
-    window.setCentrePosition (editor->getScreenBounds().getCentre());
+    const auto ownScale = static_cast<juce::Component&> (window).getDesktopScaleFactor()
+                        / juce::Desktop::getInstance().getGlobalScaleFactor();
+    window.setCentrePosition ((editor->getScreenBounds().getCentre().toFloat() / ownScale).roundToInt());
 }
 
 void MenuBar::showSuccessMessage (const juce::String& title, const juce::String& message)
@@ -100,6 +146,14 @@ void MenuBar::showSuccessMessage (const juce::String& title, const juce::String&
     auto window = createDialog (title, message);
     window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
     openDialog (std::move (window), {});
+}
+
+void MenuBar::showFailure (const juce::String& pastParticiple, const juce::String& presetName, const juce::String& reason,
+                           const juce::String& newName)
+{
+    const auto title = "Preset Not " + pastParticiple.substring (0, 1).toUpperCase() + pastParticiple.substring (1);
+    const auto target = newName.isEmpty() ? juce::String() : " to " + quoted (newName);
+    showSuccessMessage (title, "The preset " + quoted (presetName) + " cannot be " + pastParticiple + target + ": " + reason + ".");
 }
 
 void MenuBar::showSavePresetDialog()
@@ -112,8 +166,8 @@ void MenuBar::showSavePresetDialog()
 void MenuBar::showSaveDialogWith (const juce::String& typedName)
 {
     auto window = createDialog ("Save Preset", "Enter a name:");
-    window->addTextEditor (nameField, typedName, nameLabel);
-    addConfirmAndCancel (*window, "Save", juce::KeyPress (juce::KeyPress::returnKey));
+    window->addTextField (nameField, typedName, nameLabel);
+    addConfirmAndCancel (*window, "Save", ReturnKey::confirms);
     openDialog (std::move (window), [this] (int, const juce::String& typed)
     {
         if (typed.trim().isEmpty())
@@ -144,8 +198,8 @@ void MenuBar::showRenamePresetDialog (const juce::String& presetName)
 void MenuBar::showRenameDialogWith (const juce::String& oldName, const juce::String& typedName)
 {
     auto window = createDialog ("Rename Preset", "Enter a new name:");
-    window->addTextEditor (nameField, typedName, nameLabel);
-    addConfirmAndCancel (*window, "Rename", juce::KeyPress (juce::KeyPress::returnKey));
+    window->addTextField (nameField, typedName, nameLabel);
+    addConfirmAndCancel (*window, "Rename", ReturnKey::confirms);
     openDialog (std::move (window), [this, oldName] (int, const juce::String& typed)
     {
         if (typed.trim().isEmpty())
@@ -174,7 +228,7 @@ void MenuBar::confirmDeletePreset (const juce::String& presetName)
         return;
 
     auto window = createDialog ("Delete Preset?", "Are you sure you want to delete " + quoted (presetName) + "?");
-    addConfirmAndCancel (*window, "Delete");
+    addConfirmAndCancel (*window, "Delete", ReturnKey::cancels);
     openDialog (std::move (window), [this, presetName] (int, const juce::String&) { deletePreset (presetName); });
 }
 
@@ -183,7 +237,7 @@ void MenuBar::askToOverwrite (const juce::String& replacedName, std::function<vo
 {
     auto window = createDialog ("Overwrite Preset?",
                                 "A preset named " + quoted (replacedName) + " already exists.\nDo you want to overwrite it?");
-    addConfirmAndCancel (*window, "Overwrite");
+    addConfirmAndCancel (*window, "Overwrite", ReturnKey::cancels);
     openDialog (std::move (window), [overwrite] (int, const juce::String&) { overwrite(); });
 }
 
@@ -191,30 +245,33 @@ void MenuBar::askToOverwrite (const juce::String& replacedName, std::function<vo
 void MenuBar::savePreset (const juce::String& presetName, const juce::String& replacedName)
 {
     const auto save = [this, presetName] { return presets->saveUserPreset (presetName); };
-    if (! (replacedName.isEmpty() ? save() : presets->replaceUserPreset (replacedName, save)))
-        return;
-
+    const auto saved = replacedName.isEmpty() ? save() : presets->replaceUserPreset (replacedName, save);
     refreshPresetButtonText();
-    showSuccessMessage ("Success", "Preset " + quoted (presetName) + " has been saved.");
+    if (saved)
+        showSuccessMessage ("Success", "Preset " + quoted (presetName) + " has been saved.");
+    else
+        showFailure ("saved", presetName, describeChangeProblem (saved.problem));
 }
 
 void MenuBar::renamePreset (const juce::String& oldName, const juce::String& newName, const juce::String& replacedName)
 {
     const auto rename = [this, oldName, newName] { return presets->renameUserPreset (oldName, newName); };
-    if (! (replacedName.isEmpty() ? rename() : presets->replaceUserPreset (replacedName, rename)))
-        return;
-
+    const auto renamed = replacedName.isEmpty() ? rename() : presets->replaceUserPreset (replacedName, rename);
     refreshPresetButtonText();
-    showSuccessMessage ("Success", "Preset " + quoted (oldName) + " was renamed to " + quoted (newName) + ".");
+    if (renamed)
+        showSuccessMessage ("Success", "Preset " + quoted (oldName) + " was renamed to " + quoted (newName) + ".");
+    else
+        showFailure ("renamed", oldName, describeChangeProblem (renamed.problem), newName);
 }
 
 void MenuBar::deletePreset (const juce::String& presetName)
 {
-    if (! presets->deleteUserPreset (presetName))
-        return;
-
+    const auto deleted = presets->deleteUserPreset (presetName);
     refreshPresetButtonText();
-    showSuccessMessage ("Success", "Preset " + quoted (presetName) + " has been deleted.");
+    if (deleted)
+        showSuccessMessage ("Success", "Preset " + quoted (presetName) + " has been deleted.");
+    else
+        showFailure ("deleted", presetName, describeChangeProblem (deleted.problem));
 }
 
 void MenuBar::loadPreset (const juce::String& presetName)
@@ -222,6 +279,5 @@ void MenuBar::loadPreset (const juce::String& presetName)
     const auto loaded = presets->loadUserPreset (presetName);
     refreshPresetButtonText();
     if (! loaded)
-        showSuccessMessage ("Preset Not Loaded", "The preset " + quoted (presetName) + " cannot be loaded: "
-                                                     + vantrel::describeReadProblem (loaded.problem) + ".");
+        showFailure ("loaded", presetName, vantrel::describeReadProblem (loaded.problem));
 }

@@ -6,6 +6,8 @@ constexpr int factoryBase = 1000;
 constexpr int loadBase = 2000;
 constexpr int renameBase = 5000;
 constexpr int deleteBase = 8000;
+// The hint in an empty user section; disabled, so never a result.
+constexpr int noUserPresetsId = 999;
 
 // The index of `result` within [base, end), or -1.
 int indexIn (int result, int base, int end)
@@ -43,6 +45,8 @@ juce::PopupMenu MenuBar::createPresetMenu()
     menu.addSeparator();
     menu.addSectionHeader ("User Presets");
     const auto user = presets->getUserPresetNames();
+    if (user.isEmpty())
+        menu.addItem (noUserPresetsId, "None yet: the save button adds one", false);
     for (int i = 0; i < user.size() && loadBase + i < renameBase; ++i)
     {
         juce::PopupMenu actions;
@@ -59,9 +63,12 @@ void MenuBar::showPresetMenu()
     if (presets == nullptr)
         return;
 
+    // One column, which scrolls when it is taller than the screen: JUCE would otherwise
+    // split a long list into columns of equal width and cut what does not fit.
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent (&presetButton)
                              .withMinimumWidth (std::max (180, (int) std::round (4.0f * (float) getHeight())))
+                             .withMaximumNumColumns (1)
                              .withStandardItemHeight (standardItemHeight);
     createPresetMenu().showMenuAsync (options, [safe = SafePointer<MenuBar> (this)] (int result)
     {

@@ -4,13 +4,27 @@
 
 namespace
 {
+// Where the look puts the buttons and the text, as fractions of the dialog's height and of its text area's.
+constexpr float buttonRowTop = 0.72f;
+constexpr float buttonRowHeight = 0.18f;
+constexpr float textTopInArea = 0.1f;
+
+// A dialog's measures in its own units: the margin, the narrowest width and the label
+// height of JUCE's own alert windows; a field with room round its text; and buttons of
+// 0.18 H that stay big enough to read.
+constexpr int edgeGap = 10;
+constexpr int minimumWidth = 350;
+constexpr int fieldLabelHeight = 18;
+constexpr int fieldHeight = 26;
+constexpr int minimumHeight = 160;
+
 // The first two buttons, or the only one; a third keeps the framework's place.
 std::vector<juce::Rectangle<int>> buttonPlaces (int numButtons, int width, int height)
 {
     const auto w = (float) width;
     const auto h = (float) height;
-    const auto y = (int) (0.72f * h);
-    const auto buttonHeight = (int) (0.18f * h);
+    const auto y = (int) (buttonRowTop * h);
+    const auto buttonHeight = (int) (buttonRowHeight * h);
 
     if (numButtons == 1)
         return { juce::Rectangle<int> ((int) ((w - 0.34f * w) / 2.0f), y, (int) (0.34f * w), buttonHeight) };
@@ -99,7 +113,110 @@ void DialogLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& aler
     g.setColour (juce::Colour (0xffd2e1eb));
     g.drawRoundedRectangle (bounds, 5.0f, 1.0f);
 
-    const auto textTop = (float) textArea.getY() + 0.1f * (float) textArea.getHeight();
+    const auto textTop = (float) textArea.getY() + textTopInArea * (float) textArea.getHeight();
     const auto textLeft = (float) textArea.getCentreX() - textLayout.getWidth() / 2.0f;
     textLayout.draw (g, { textLeft, textTop, textLayout.getWidth(), textLayout.getHeight() });
+}
+
+void DialogLookAndFeel::fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
+{
+    g.setColour (editor.findColour (juce::TextEditor::backgroundColourId));
+    g.fillRect (0, 0, width, height);
+}
+
+// JUCE's V4 look gives a field in an alert window only a line along its foot; here it is
+// outlined all round, in the focused colour while it has the focus.
+void DialogLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
+{
+    const auto focused = editor.hasKeyboardFocus (true) && ! editor.isReadOnly();
+    g.setColour (editor.findColour (focused ? juce::TextEditor::focusedOutlineColourId : juce::TextEditor::outlineColourId));
+    g.drawRect (0, 0, width, height, focused ? 2 : 1);
+}
+
+DialogBox::DialogBox (const juce::String& title, const juce::String& messageText, juce::Component* owner, float scaleToUse)
+    : AlertWindow (title, messageText, juce::MessageBoxIconType::NoIcon, owner),
+      message (messageText),
+      scale (scaleToUse > 0.0f ? scaleToUse : 1.0f)
+{
+}
+
+void DialogBox::addTextField (const juce::String& name, const juce::String& initialText, const juce::String& label)
+{
+    // Given its text without a change message: JUCE would queue one that, arriving after a
+    // key typed at once, puts the first text back.
+    addTextEditor (name, {});
+    auto* field = getTextEditor (name);
+    field->setText (initialText, false);
+    field->setTitle (label);
+    field->setJustification (juce::Justification::centredLeft);
+    fields.push_back (field);
+}
+
+juce::TextButton* DialogBox::getButton (int result) const
+{
+    for (auto* child : getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getCommandID() == result)
+            return button;
+    return nullptr;
+}
+
+float DialogBox::getDesktopScaleFactor() const
+{
+    return scale * AlertWindow::getDesktopScaleFactor();
+}
+
+// AlertWindow balances its lines at a width guessed from the text's length, which broke
+// a long preset name in two; here a line breaks only where it is wider than nine tenths
+// of the screen. The text starts a tenth of the way down its area, which starts edgeGap
+// down; the height is the one that ends the text, then the fields, above the buttons.
+void DialogBox::layOut()
+{
+    auto& look = getLookAndFeel();
+    juce::AttributedString titleAndMessage;
+    titleAndMessage.setJustification (juce::Justification::centredTop);
+    titleAndMessage.append (getName(), look.getAlertWindowTitleFont(), findColour (textColourId));
+    if (message.isNotEmpty())
+        titleAndMessage.append ("\n\n" + message, look.getAlertWindowMessageFont(), findColour (textColourId));
+
+    const auto ownScale = getDesktopScaleFactor() / juce::Desktop::getInstance().getGlobalScaleFactor();
+    textLayout.createLayout (titleAndMessage, 0.9f * (float) getParentMonitorArea().getWidth() / ownScale - 4.0f * edgeGap);
+
+    const auto width = std::max (minimumWidth, (int) std::ceil (textLayout.getWidth()) + 4 * edgeGap);
+    const auto fieldsHeight = (float) fields.size() * (float) (edgeGap + fieldLabelHeight + fieldHeight);
+    const auto above = 0.9f * edgeGap + std::ceil (textLayout.getHeight()) + fieldsHeight + edgeGap;
+    const auto height = std::max (minimumHeight, (int) std::ceil (above / (buttonRowTop - textTopInArea)));
+
+    setBounds (getBounds().withSizeKeepingCentre (width, height));
+    textArea = { edgeGap, edgeGap, width - 2 * edgeGap, height - edgeGap };
+
+    auto y = (int) std::ceil ((float) textArea.getY() + textTopInArea * (float) textArea.getHeight() + textLayout.getHeight());
+    for (auto* field : fields)
+    {
+        y += edgeGap + fieldLabelHeight;
+        field->setBounds (proportionOfWidth (0.1f), y, proportionOfWidth (0.8f), fieldHeight);
+        y += fieldHeight;
+    }
+
+    // The window went onto the desktop before its scale was known.
+    if (auto* peer = getPeer())
+        peer->updateBounds();
+    repaint();
+}
+
+void DialogBox::paint (juce::Graphics& g)
+{
+    auto& look = getLookAndFeel();
+    look.drawAlertBox (g, *this, textArea, textLayout);
+
+    g.setColour (findColour (textColourId));
+    g.setFont (look.getAlertWindowFont());
+    for (const auto* field : fields)
+        g.drawFittedText (field->getTitle(), field->getX(), field->getY() - fieldLabelHeight, field->getWidth(), fieldLabelHeight,
+                          juce::Justification::centredLeft, 1);
+}
+
+void DialogBox::lookAndFeelChanged()
+{
+    AlertWindow::lookAndFeelChanged();
+    layOut();
 }

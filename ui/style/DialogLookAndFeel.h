@@ -2,8 +2,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 // The look of the preset dialogs: a dark box with a thin light outline, centred
-// text, and the first two buttons placed by the look itself. Message thread only.
+// text, outlined text fields, and the first two buttons placed by the look itself.
+// Message thread only.
 class DialogLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
@@ -16,8 +19,45 @@ public:
                        juce::TextLayout& textLayout) override;
     juce::Font getAlertWindowTitleFont() override;
     juce::Font getAlertWindowMessageFont() override;
+    void fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor& editor) override;
+    void drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor) override;
 
 private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DialogLookAndFeel)
+};
+
+// A dialog for DialogLookAndFeel: an AlertWindow drawn at a scale of its own (the plug-in
+// window's), whose title and message break only lines wider than the screen allows and
+// sit, with its text fields, above the row where the look puts the buttons. Message
+// thread only.
+class DialogBox : public juce::AlertWindow
+{
+public:
+    // `owner` is the component the dialog belongs to; `scale` multiplies its size on the screen.
+    DialogBox (const juce::String& title, const juce::String& message, juce::Component* owner, float scale);
+
+    // A one-line field under the message with `label` above it; the label is its title too.
+    void addTextField (const juce::String& name, const juce::String& initialText, const juce::String& label);
+
+    // The button that closes the dialog with `result`, or null.
+    juce::TextButton* getButton (int result) const;
+
+    // Sizes the dialog to what it holds, keeping its centre; call it once everything is added.
+    void layOut();
+
+    float getDesktopScaleFactor() const override;
+
+protected:
+    void paint (juce::Graphics& g) override;
+    void lookAndFeelChanged() override;
+
+private:
+    const juce::String message;
+    const float scale;
+    std::vector<juce::TextEditor*> fields;
+    juce::TextLayout textLayout;
+    juce::Rectangle<int> textArea;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DialogBox)
 };

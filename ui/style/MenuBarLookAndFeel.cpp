@@ -2,9 +2,27 @@
 
 namespace
 {
+// An item's text starts this far in and ends this far before the right edge; a
+// section header's keeps this far from either edge.
+constexpr int textLeft = 16;
+constexpr int textRightMargin = 16;
+constexpr int headerMargin = 10;
+// Kept clear of the text for the submenu arrow, which starts 21 px before the right edge.
+constexpr int arrowRoom = 10;
+
 juce::Rectangle<int> insetArea (int x, int y, int width, int height)
 {
     return { x, y, std::max (0, width), std::max (0, height) };
+}
+
+bool isMakeDefault (const juce::String& text)
+{
+    return text.equalsIgnoreCase ("Make Default");
+}
+
+int widthOf (const juce::String& text, float fontHeight)
+{
+    return (int) std::ceil (juce::Font (fontHeight, juce::Font::bold).getStringWidthFloat (text));
 }
 } // namespace
 
@@ -12,6 +30,16 @@ void MenuBarLookAndFeel::setFontHeights (float item, float sectionHeader) noexce
 {
     itemFontHeight = item;
     sectionHeaderFontHeight = sectionHeader;
+}
+
+int MenuBarLookAndFeel::getItemHeight() const noexcept
+{
+    return (int) std::lround (scaled (30.0f));
+}
+
+float MenuBarLookAndFeel::scaled (float length) const noexcept
+{
+    return length * itemFontHeight / 14.0f;
 }
 
 void MenuBarLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
@@ -25,7 +53,7 @@ void MenuBarLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, 
     g.drawRect (insetArea (3, 3, width - 6, height - 6).toFloat(), 1.0f);
 }
 
-void MenuBarLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool,
+void MenuBarLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
                                             bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
                                             const juce::String&, const juce::Drawable*, const juce::Colour*)
 {
@@ -40,17 +68,18 @@ void MenuBarLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
     }
 
     const auto working = insetArea (area.getX() + 4, area.getY() + 1, area.getWidth() - 8, area.getHeight() - 2);
-    auto textX = area.getX() + 16;
-    auto textWidth = working.getWidth() < 25 ? 0 : working.getWidth() - 24;
+    auto textX = area.getX() + textLeft;
+    auto textWidth = std::max (0, area.getWidth() - textLeft - textRightMargin - (hasSubMenu ? arrowRoom : 0));
 
     if (isHighlighted)
     {
         g.setColour (juce::Colour (0x28ffffff));
         g.fillRect (working);
     }
-    const auto colour = juce::Colour (isHighlighted ? 0xffffffff : 0xf0e6eef2);
+    // An item that cannot be chosen, such as the hint in an empty section, is dimmed.
+    const auto colour = juce::Colour (isHighlighted ? 0xffffffff : 0xf0e6eef2).withMultipliedAlpha (isActive ? 1.0f : 0.5f);
 
-    if (text.equalsIgnoreCase ("Make Default"))
+    if (isMakeDefault (text))
     {
         drawCheckBox (g, textX, working, isTicked);
         const auto shift = std::min (textWidth, juce::roundToInt (0.9f * (float) area.getHeight()));
@@ -76,7 +105,7 @@ void MenuBarLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
 
 void MenuBarLookAndFeel::drawCheckBox (juce::Graphics& g, int left, juce::Rectangle<int> working, bool isTicked) const
 {
-    const auto c = std::min (18.0f, 0.52f * (float) working.getHeight());
+    const auto c = std::min (scaled (18.0f), 0.52f * (float) working.getHeight());
     const juce::Rectangle<float> box ((float) left, (float) working.getCentreY() - c / 2.0f, c, c);
 
     g.setColour (juce::Colour (isTicked ? 0x34ffffff : 0x14ffffff));
@@ -99,7 +128,8 @@ void MenuBarLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const ju
 {
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font (sectionHeaderFontHeight, juce::Font::bold));
-    g.drawText (sectionName.toUpperCase(), insetArea (area.getX() + 10, area.getY(), area.getWidth() - 20, area.getHeight()),
+    g.drawText (sectionName.toUpperCase(),
+                insetArea (area.getX() + headerMargin, area.getY(), area.getWidth() - 2 * headerMargin, area.getHeight()),
                 juce::Justification::centredLeft, true);
 }
 
@@ -108,9 +138,22 @@ juce::Font MenuBarLookAndFeel::getPopupMenuFont()
     return juce::Font (itemFontHeight);
 }
 
-void MenuBarLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+// JUCE measures a section header as an item of its text, and says nothing of a submenu,
+// so each row is made wide enough to be either, with room for an arrow, in bold as when
+// ticked; the check box of "Make Default" moves its text right by 0.9 of the row's height.
+void MenuBarLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int,
                                                     int& idealWidth, int& idealHeight)
 {
-    LookAndFeel_V4::getIdealPopupMenuItemSize (text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
-    idealHeight = isSeparator ? 6 : itemHeight;
+    if (isSeparator)
+    {
+        idealWidth = 50;
+        idealHeight = (int) std::lround (scaled (6.0f));
+        return;
+    }
+
+    idealHeight = getItemHeight();
+    const auto checkBoxShift = isMakeDefault (text) ? juce::roundToInt (0.9f * (float) idealHeight) : 0;
+    const auto asItem = textLeft + checkBoxShift + widthOf (text, itemFontHeight) + arrowRoom + textRightMargin;
+    const auto asHeader = 2 * headerMargin + widthOf (text.toUpperCase(), sectionHeaderFontHeight);
+    idealWidth = std::max (asItem, asHeader);
 }

@@ -4,7 +4,8 @@
 
 // The look of the menu bar's popup menus: a near-black panel with a double outline,
 // a flat highlight, bold ticked items, upper-case section headers, and a check box
-// for the "Make Default" item. Message thread only.
+// for the "Make Default" item. Rows are as tall, and as wide, as their font needs: 30 px
+// at the 14 px item font, in proportion at other sizes. Message thread only.
 class MenuBarLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
@@ -25,10 +26,13 @@ public:
 
 private:
     void drawCheckBox (juce::Graphics& g, int left, juce::Rectangle<int> workingArea, bool isTicked) const;
+    // A length given at the 14 px item font, at the current one.
+    float scaled (float length) const noexcept;
+    // A row's height at the item font: 30 at 14 px.
+    int getItemHeight() const noexcept;
 
     float itemFontHeight = 14.0f;
     float sectionHeaderFontHeight = 13.0f;
-    int itemHeight = 30;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MenuBarLookAndFeel)
 };
