@@ -18,11 +18,11 @@ inline constexpr int maxDocumentDepth = 16;
 inline constexpr int maxDocumentNodes = 4096;
 
 // True when `text` (UTF-8 after an optional byte order mark, ending at its first zero
-// byte if it has one) is within the
-// size and depth limits and in the part of XML that JUCE's parser reads as written:
-// valid UTF-8, an optional declaration, comments, elements with ASCII names, quoted
-// attributes and the predefined and numeric entities. Refused: processing instructions
-// after the start, DTDs and CDATA, other entities, and whatever JUCE would have to
-// recover from. One pass, constant memory, no recursion.
+// byte if it has one) is within the limits above and in the part of XML that JUCE's
+// parser reads as written: shortest-form UTF-8, an optional declaration, comments,
+// elements with ASCII names, quoted attributes and the predefined and numeric
+// entities. Refused: processing instructions after the start, DTDs and CDATA, other
+// entities, and whatever JUCE would have to recover from. One pass, constant memory,
+// no recursion.
 bool fitsDocumentLimits (std::string_view text);
 } // namespace vantrel
