@@ -105,12 +105,14 @@ juce::String cutToBytes (const juce::String& text, size_t maxBytes)
 
 juce::String presetFileName (const juce::String& presetName)
 {
-    juce::String kept;
-    for (auto c = presetName.getCharPointer(); ! c.isEmpty(); ++c)
-        if (isKept (*c))
-            kept += *c;
+    // Leading spaces are never kept, and reading stops past the longest stem: a name from a
+    // host's state can be a megabyte, and the menu bar asks for its file name at every tick.
+    juce::MemoryOutputStream kept;
+    for (auto c = presetName.getCharPointer(); ! c.isEmpty() && kept.getDataSize() <= maxPresetStemBytes; ++c)
+        if (isKept (*c) && (*c != ' ' || kept.getDataSize() > 0))
+            kept.appendUTF8Char (*c);
 
-    const auto stem = cutToBytes (kept.trimCharactersAtStart (" "), maxPresetStemBytes).trimCharactersAtEnd (" ");
+    const auto stem = cutToBytes (kept.toUTF8(), maxPresetStemBytes).trimCharactersAtEnd (" ");
     return (stem.isEmpty() ? juce::String ("Preset") : stem) + presetFileExtension;
 }
 } // namespace vantrel
