@@ -1,5 +1,9 @@
 #include "MenuBar.h"
 
+#include "state/PresetFileName.h"
+
+#include <cstring>
+
 namespace
 {
 // Halves away from zero, unlike juce::roundToInt.
@@ -95,7 +99,8 @@ void MenuBar::refreshPresetButtonText()
 }
 
 // A user preset goes by the name the list shows for its file, which a typed name such as
-// "My/Kick ../x" is not; the display name is the name and then its modified mark.
+// "My/Kick ../x" is not; the display name is the name and then its modified mark. The
+// file's name follows from the typed one, so the timer asks nothing of the disk.
 juce::String MenuBar::currentPresetLabel() const
 {
     const auto display = presets->getCurrentPresetDisplayName();
@@ -103,8 +108,8 @@ juce::String MenuBar::currentPresetLabel() const
         return display;
 
     const auto name = presets->getCurrentPresetName();
-    const auto listed = presets->getExistingUserPresetName (name);
-    return listed.isEmpty() || ! display.startsWith (name) ? display : listed + display.substring (name.length());
+    const auto listed = vantrel::presetFileName (name).dropLastCharacters ((int) std::strlen (vantrel::presetFileExtension));
+    return display.startsWith (name) ? listed + display.substring (name.length()) : display;
 }
 
 void MenuBar::timerCallback()
