@@ -75,26 +75,19 @@ void UserPreferences::saveGuiScaleAutoSaveEnabled (bool enabled)
 
 juce::String UserPreferences::getDefaultGuiScalePreset()
 {
-    auto* settings = getSettings();
+    auto* settings = getSettings (Access::read);
     return sanitizeGuiScalePreset (settings != nullptr ? settings->getValue (defaultScaleKey, fallbackScale) : fallbackScale);
 }
 
 bool UserPreferences::isGuiScaleAutoSaveEnabled()
 {
-    auto* settings = getSettings();
+    auto* settings = getSettings (Access::read);
     return settings == nullptr || settings->getBoolValue (autoSaveKey, true);
 }
 
 void UserPreferences::store (const juce::String& key, const juce::var& value)
 {
-    if (! storageParametersSet)
-        return;
-
-    // A save replaces a file that was refused unread, as it replaces a damaged one.
-    if (const auto file = storageOptions.getDefaultFile(); ! canBeRead (file))
-        file.deleteFile();
-
-    if (auto* settings = getSettings())
+    if (auto* settings = getSettings (Access::write))
     {
         settings->setValue (key, value);
         settings->saveIfNeeded();
@@ -103,14 +96,18 @@ void UserPreferences::store (const juce::String& key, const juce::var& value)
 
 // Read again each time: another instance of the plug-in may have written the file since.
 // A refused file is treated as JUCE treats a damaged one, without being read: the values
-// read before stay, and before anything was read there is nothing.
-juce::PropertiesFile* UserPreferences::getSettings()
+// read before stay, before anything was read there is nothing, and a write replaces it.
+juce::PropertiesFile* UserPreferences::getSettings (Access access)
 {
     if (! storageParametersSet)
         return nullptr;
 
-    if (! canBeRead (storageOptions.getDefaultFile()))
-        return settingsOpened ? properties.getUserSettings() : nullptr;
+    if (const auto file = storageOptions.getDefaultFile(); ! canBeRead (file))
+    {
+        if (access == Access::read)
+            return settingsOpened ? properties.getUserSettings() : nullptr;
+        file.deleteFile();
+    }
 
     auto* settings = properties.getUserSettings();
     if (settings != nullptr && std::exchange (settingsOpened, true))

@@ -30,7 +30,13 @@ public:
     bool isGuiScaleAutoSaveEnabled();
 
 private:
-    juce::PropertiesFile* getSettings();
+    enum class Access
+    {
+        read,
+        write
+    };
+
+    juce::PropertiesFile* getSettings (Access access);
     void store (const juce::String& key, const juce::var& value);
 
     juce::PropertiesFile::Options storageOptions;
