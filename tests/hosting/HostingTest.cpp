@@ -1,6 +1,7 @@
 #include "HostedPluginTest.h"
 
 #include "../support/StateBlob.h"
+#include "../../state/DocumentLimits.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -311,21 +312,24 @@ struct StateText
 {
     const char* description;
     std::string text;
+    bool accepted;
 };
 
-// The plug-in takes documents of up to 1 MiB, nested up to 16 elements deep.
-constexpr size_t oneMiB = 1024 * 1024;
-
-// Each row starts from the stored values, so that whatever a row took would show.
-TEST_P (HostedPluginTest, RestoringADocumentBeyondTheLimitsLeavesEveryParameterAndTheStateAsTheyWere)
+// Each row starts from the stored values, so that whatever a row took would show: a
+// document within the limits gives its values, whatever its root's tag, and one beyond
+// them leaves every parameter and the state as they were.
+TEST_P (HostedPluginTest, RestoringADocumentTakesItsValuesOnlyWithinTheLimits)
 {
     const std::vector<StateText> cases {
-        { "nested 100,000 deep", stateText ("", "PARAMETERS", 100000) },
-        { "nested 17 deep", stateText ("", "PARAMETERS", 17) },
-        { "one byte over 1 MiB", stateText ("", "PARAMETERS", 1, oneMiB + 1) },
+        { "another root tag after white space and a newline", stateText (" \t\n", "VantrelSession", 1), true },
+        { "nested as deep as allowed", stateText ("", "PARAMETERS", vantrel::maxDocumentDepth), true },
+        { "of exactly the size allowed", stateText ("", "PARAMETERS", 1, vantrel::maxDocumentBytes), true },
+        { "nested 100,000 deep", stateText ("", "PARAMETERS", 100000), false },
+        { "nested one level too deep", stateText ("", "PARAMETERS", vantrel::maxDocumentDepth + 1), false },
+        { "one byte over the size allowed", stateText ("", "PARAMETERS", 1, vantrel::maxDocumentBytes + 1), false },
     };
-    ASSERT_LT (cases[0].text.size(), oneMiB) << "its depth, not its size, is what must refuse it";
-    ASSERT_EQ (cases[2].text.size(), oneMiB + 1);
+    ASSERT_LT (cases[3].text.size(), vantrel::maxDocumentBytes) << "its depth, not its size, is what must refuse it";
+    ASSERT_EQ (cases[5].text.size(), vantrel::maxDocumentBytes + 1);
 
     auto plugin = load();
     ASSERT_NE (plugin.instance, nullptr);
@@ -339,32 +343,15 @@ TEST_P (HostedPluginTest, RestoringADocumentBeyondTheLimitsLeavesEveryParameterA
 
         loadStateBlob (GetParam(), *plugin.instance, vantrel::testing::rawBlobOf (c.text));
         settle (*plugin.instance);
-        expectStoredValues (*plugin.instance);
-        const auto after = readStateXml (GetParam(), *plugin.instance);
-        ASSERT_NE (after, nullptr);
-        EXPECT_TRUE (after->isEquivalentTo (before.get(), false)) << after->toString() << "where it was\n" << before->toString();
-    }
-}
+        if (! c.accepted)
+        {
+            expectStoredValues (*plugin.instance);
+            const auto after = readStateXml (GetParam(), *plugin.instance);
+            ASSERT_NE (after, nullptr);
+            EXPECT_TRUE (after->isEquivalentTo (before.get(), false)) << after->toString() << "where it was\n" << before->toString();
+            continue;
+        }
 
-TEST_P (HostedPluginTest, RestoringADocumentWithinTheLimitsTakesItsValuesWhateverItsRootTag)
-{
-    const std::vector<StateText> cases {
-        { "another root tag after white space and a newline", stateText (" \t\n", "VantrelSession", 1) },
-        { "nested 16 deep", stateText ("", "PARAMETERS", 16) },
-        { "of exactly 1 MiB", stateText ("", "PARAMETERS", 1, oneMiB) },
-    };
-    ASSERT_EQ (cases[2].text.size(), oneMiB);
-
-    auto plugin = load();
-    ASSERT_NE (plugin.instance, nullptr);
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.description);
-        setStoredValues (*plugin.instance);
-        settle (*plugin.instance);
-
-        loadStateBlob (GetParam(), *plugin.instance, vantrel::testing::rawBlobOf (c.text));
-        settle (*plugin.instance);
         const auto parameters = ownParameters (*plugin.instance);
         for (const auto& value : documentValues)
         {
