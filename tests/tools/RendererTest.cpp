@@ -1,5 +1,6 @@
 #include "engine/Parameters.h"
 #include "engine/PluginProcessor.h"
+#include "state/DocumentFile.h"
 #include "state/FactoryPresets.h"
 #include "state/HostileFiles.h"
 #include "support/BufferDifference.h"
@@ -193,6 +194,10 @@ struct RunResult
     juce::String output;
 };
 
+// Whatever the renderer does with its input, it is killed after a generous time, which
+// fails the test with timeout's status 124 instead of holding the run.
+const juce::StringArray withinAMinute { "timeout", "--kill-after=5", "60" };
+
 // `launcher`, when given, is the command line that runs the program, such as one that
 // kills it after a while. The shell in front gives a program killed by a signal the
 // status 128 plus the signal, which juce::ChildProcess would read as exit code 0.
@@ -302,8 +307,13 @@ float quantisationStep (const DecodedFile& file)
 }
 
 // A file's bytes as a std::string: an empty MemoryBlock hands memcpy and memcmp a null pointer.
+using vantrel::testing::Hostile;
+
+// A FIFO or a device stands as its kind: reading it would wait or never end.
 std::string bytesOf (const juce::File& file)
 {
+    if (! vantrel::isRegularFile (file))
+        return "(not a regular file)";
     std::ifstream stream (file.getFullPathName().toStdString(), std::ios::binary);
     return { std::istreambuf_iterator<char> (stream), {} };
 }
@@ -535,6 +545,10 @@ TEST_F (RendererProgramTest, RefusalsSayWhyAndLeaveEveryFileAsItWas)
         { "OUT is a link to IN", stereoInputAnd (symbolicLinkToInput), { "{}/in.wav", "{}/link.wav" }, "same file as IN" },
         { "missing input", nothing, { "{}/missing.wav", "{}/out.wav" }, "does not exist" },
         { "input is a folder", [] (auto& dir) { folderNamed (dir, "in.wav"); }, { "{}/in.wav", "{}/out.wav" }, "folder" },
+        { "input is a FIFO", [] (auto& dir) { makeHostile (Hostile::fifo, dir.getChildFile ("in.wav")); },
+          { "{}/in.wav", "{}/out.wav" }, "not a regular file" },
+        { "input is a link to /dev/zero", [] (auto& dir) { makeHostile (Hostile::linkToDevZero, dir.getChildFile ("in.wav")); },
+          { "{}/in.wav", "{}/out.wav" }, "not a regular file" },
         { "input is not audio", [] (auto& dir) { dir.getChildFile ("in.wav").replaceWithText ("not audio"); },
           { "{}/in.wav", "{}/out.wav" }, "not a WAV, AIFF or FLAC file" },
         { "unknown id", inputOf (stereoWav), { "--set", "loudness=3", "{}/in.wav", "{}/out.wav" }, "loudness" },
@@ -566,7 +580,7 @@ TEST_F (RendererProgramTest, RefusalsSayWhyAndLeaveEveryFileAsItWas)
             }
 
             const auto before = snapshot (folder);
-            const auto run = runRenderer (arguments, juce::ChildProcess::wantStdErr);
+            const auto run = runRenderer (arguments, juce::ChildProcess::wantStdErr, withinAMinute);
 
             EXPECT_NE (run.exitCode, 0);
             EXPECT_TRUE (run.output.startsWith ("vantrel-render: ")) << run.output;
@@ -782,7 +796,6 @@ void PrintTo (const HostilePreset& preset, std::ostream* stream)
     *stream << preset.testName;
 }
 
-using vantrel::testing::Hostile;
 
 std::function<void (const juce::File&)> hostile (Hostile kind)
 {
@@ -806,9 +819,6 @@ const HostilePreset hostilePresets[] {
     { "NoReadPermission", "Locked.xml", hostile (Hostile::noPermission), true, "its file is not readable (permission denied)", true },
 };
 
-// Whatever the renderer does with an entry, it is killed after a generous time, which
-// fails the test with timeout's status 124 instead of holding the run.
-const juce::StringArray withinAMinute { "timeout", "--kill-after=5", "60" };
 
 // What to launch the renderer with so that it meets file permissions as a user does, in
 // the same home. Root reads a file whatever its mode, and exec gives root back every

@@ -1,5 +1,7 @@
 #include "AudioFiles.h"
 
+#include "state/DocumentFile.h"
+
 #include <filesystem>
 
 namespace vantrel::render
@@ -48,6 +50,9 @@ juce::Result checkReadable (const juce::File& file)
         return juce::Result::fail ("IN is a folder, not an audio file: " + path);
     if (! file.existsAsFile())
         return juce::Result::fail ("IN does not exist: " + path);
+    // Opening a FIFO would wait for a writer, and a device never ends; neither can be decoded.
+    if (! vantrel::isRegularFile (file))
+        return juce::Result::fail ("IN is not a regular file: " + path);
 
     const juce::FileInputStream stream (file);
     if (stream.failedToOpen())
