@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config ccache
+    build-essential cmake ninja-build pkg-config ccache patch
     clang libclang-rt-14-dev
     juce-modules-source
     libasound2-dev libcurl4-gnutls-dev libflac-dev libvorbis-dev libogg-dev
