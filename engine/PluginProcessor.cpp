@@ -42,6 +42,14 @@ void VantrelAudioProcessor::reset()
     shaper.reset (readTargets (false));
 }
 
+// JUCE's LV2 and VST3 wrappers call this before every block, so only the switch counts.
+void VantrelAudioProcessor::setNonRealtime (bool offline) noexcept
+{
+    if (offline && ! isNonRealtime())
+        resetAtNextBlock = true;
+    AudioProcessor::setNonRealtime (offline);
+}
+
 void VantrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     processWithTargets (buffer, false);
@@ -62,8 +70,11 @@ void VantrelAudioProcessor::processWithTargets (juce::AudioBuffer<float>& buffer
     for (auto ch = numInputs; ch < getTotalNumOutputChannels(); ++ch)
         buffer.clear (ch, 0, numSamples);
 
+    const auto targets = readTargets (hostBypassed);
+    if (resetAtNextBlock.exchange (false))
+        shaper.reset (targets);
     shaper.process (buffer.getArrayOfWritePointers(), std::min (numInputs, buffer.getNumChannels()),
-                    numSamples, readTargets (hostBypassed));
+                    numSamples, targets);
     meterLevels.publish (shaper.getPeaks(), numSamples, shaper.getSampleRate());
 }
 

@@ -36,6 +36,9 @@ public:
     // stops), so that a render never carries envelopes from what was played before.
     // Never allocates or locks; never concurrent with processBlock.
     void reset() override;
+    // Going offline starts a render, which begins fresh as in a new instance. Any thread:
+    // the reset waits for the next block, so that it never races processBlock.
+    void setNonRealtime (bool offline) noexcept override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     double getTailLengthSeconds() const override;
@@ -112,6 +115,7 @@ private:
     std::array<std::atomic<float>*, vantrel::parameterTable.size()> plainValues {};
 
     vantrel::TransientShaper shaper;
+    std::atomic<bool> resetAtNextBlock { false };
     vantrel::MeterLevels meterLevels;
 
     std::atomic<float> savedWindowWidth { 980.0f };

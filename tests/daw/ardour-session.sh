@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The built plug-in in Ardour 7, headless: a stereo drum signal exported through it at
-# its defaults and with attack at its top, the session saved, reloaded in a fresh
-# Ardour and exported again. Checks that the plug-in processed at all, that attack
-# changes the sound, and that the reloaded session sounds exactly as before saving.
+# its defaults, twice in the same Ardour, and with attack at its top, the session saved,
+# reloaded in a fresh Ardour and exported again. Checks that the plug-in processed at
+# all, that a second export repeats the first, that attack changes the sound, and that
+# the reloaded session sounds exactly as before saving.
 # Usage: ardour-session.sh VST3|LV2 PLUGIN_BUNDLE
 set -euo pipefail
 
@@ -77,7 +78,7 @@ ardour create "$session" "$format" "$work/dry-L.wav" "$work/dry-R.wav" "$samples
 ardour attack "$session" "$samples" "$exports"
 ardour reload "$session" "$samples" "$exports"
 
-for name in defaults attack reloaded; do
+for name in defaults defaults-again attack reloaded; do
     [ -s "$exports/$name.wav" ] || fail "Ardour wrote no $name.wav export"
     [ "$(soxi -V1 -s "$exports/$name.wav")" = "$samples" ] || fail "$name.wav is not $samples samples long"
 done
@@ -90,13 +91,18 @@ peak_difference() {
 # Clearly audible against the signal's -20 dBFS peaks; float rounding is far below.
 differs() { awk -v d="$(peak_difference "$1" "$2")" 'BEGIN { exit !(d > 0.01) }'; }
 matches() { awk -v d="$(peak_difference "$1" "$2")" 'BEGIN { exit !(d < 1e-5) }'; }
+# Below -120 dBFS: an offline render that starts fresh repeats itself to the last bit.
+nulls() { awk -v d="$(peak_difference "$1" "$2")" 'BEGIN { exit !(d < 1e-6) }'; }
 
 differs "$exports/defaults.wav" "$dry" ||
     fail "the export at the defaults is the dry signal (peak difference $(peak_difference "$exports/defaults.wav" "$dry")): the plug-in did not process"
 differs "$exports/attack.wav" "$exports/defaults.wav" ||
     fail "attack at its top sounds like the defaults (peak difference $(peak_difference "$exports/attack.wav" "$exports/defaults.wav"))"
+nulls "$exports/defaults-again.wav" "$exports/defaults.wav" ||
+    fail "a second export in the same Ardour differs from the first (peak difference $(peak_difference "$exports/defaults-again.wav" "$exports/defaults.wav")): the plug-in kept what it played before"
 matches "$exports/reloaded.wav" "$exports/attack.wav" ||
     fail "the reloaded session sounds different from before saving (peak difference $(peak_difference "$exports/reloaded.wav" "$exports/attack.wav"))"
 echo "$format: peak differences: defaults from dry $(peak_difference "$exports/defaults.wav" "$dry")," \
+     "second export from first $(peak_difference "$exports/defaults-again.wav" "$exports/defaults.wav")," \
      "attack from defaults $(peak_difference "$exports/attack.wav" "$exports/defaults.wav")," \
      "reloaded from saved $(peak_difference "$exports/reloaded.wav" "$exports/attack.wav")"

@@ -2,13 +2,11 @@
 -- dummy backend. Any failure ends the process with one line saying why.
 --   session.lua create FOLDER FORMAT LEFT.wav RIGHT.wav SAMPLES EXPORTS
 --     makes the session (a stereo track playing the two files through the plug-in)
---     and exports defaults.wav.
+--     and exports defaults.wav, then the same range again as defaults-again.wav.
 --   session.lua attack FOLDER SAMPLES EXPORTS
 --     turns attack to its top, exports attack.wav and saves the session.
 --   session.lua reload FOLDER SAMPLES EXPORTS
 --     checks that Ardour shows attack at its top and exports reloaded.wav.
--- Each export comes first in a fresh process: the plug-in's envelopes remember the
--- previous export, and JUCE's LV2 wrapper ignores the host's deactivate and activate.
 
 local SESSION = "roundtrip"
 local TRACK = "Drums"
@@ -116,9 +114,10 @@ local function attack_control (plugin)
 	fail ("the plug-in shows Ardour no parameter labelled Attack")
 end
 
--- Ardour's own control shows the restored value too. Not for LV2: JUCE 7.0.5's wrapper
--- never answers the host's patch:Get, and Ardour's LV2 controls read 0 whatever the
--- plug-in holds.
+-- Ardour's own control shows the restored value too. Not for LV2: Ardour 7 holds a
+-- patch property's value only as the host last set it, leaves it out of the saved
+-- session and never takes one from the plug-in, so after a reload it reads 0 whatever
+-- the plug-in holds.
 local function check_attack_shown_at_top (plugin)
 	if plugin:to_insert ():type () == ARDOUR.PluginType.LV2 then return end
 	local attack = attack_control (plugin)
@@ -149,6 +148,8 @@ function commands.create (folder, format, left, right, samples, exports)
 	make_session (folder, format)
 	place_audio (folder, left, right, math.tointeger (tonumber (samples)))
 	open_and_export (folder, samples, exports, "defaults")
+	-- In the same process, after the plug-in has played the first export.
+	export (exports, "defaults-again", math.tointeger (tonumber (samples)))
 	close_session ()
 end
 

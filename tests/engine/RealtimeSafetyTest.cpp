@@ -125,6 +125,8 @@ TEST (RealtimeSafety, ProcessingNeverAllocatesOrLocks)
             processor.setParamValue ("power", blockSize % 2 == 0 ? 1.0f : 0.0f);
 
             const Watch watch;
+            // Both wrappers pass on the host's offline switch before each block, on the audio thread.
+            processor.setNonRealtime (blockSize % 2 != 0);
             processor.processBlock (view, midi);
             processor.processBlockBypassed (view, midi);
             // The VST3 wrapper resets from the host's processing switch, which may be the audio thread.

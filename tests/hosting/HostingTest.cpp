@@ -388,6 +388,22 @@ TEST_P (HostedPluginTest, RepreparingAtEachRateSoundsLikeAFreshInstanceAtThatRat
         }
 }
 
+// A host renders offline after playing, as Ardour exports after playback or a first export.
+TEST_P (HostedPluginTest, AnOfflineRenderAfterPlaybackSoundsLikeAFreshInstance)
+{
+    const auto input = makeTestSignal (numTestFrames, defaultRate);
+    auto fresh = load();
+    auto played = load();
+    ASSERT_NE (fresh.instance, nullptr);
+    ASSERT_NE (played.instance, nullptr);
+    fresh.instance->setNonRealtime (true);
+    const auto expected = processInBlocks (*fresh.instance, input, announcedBlock);
+
+    processInBlocks (*played.instance, input, announcedBlock);
+    played.instance->setNonRealtime (true);
+    EXPECT_LE (largestDifference (processInBlocks (*played.instance, input, announcedBlock), expected), 1e-6f);
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPluginTest, ::testing::Values (Format::vst3, Format::lv2), nameOf);
 } // namespace
 } // namespace vantrel::hosting
