@@ -98,11 +98,41 @@ bool VantrelAudioProcessor::isMidiEffect() const { return false; }
 juce::AudioProcessorEditor* VantrelAudioProcessor::createEditor() { return new VantrelAudioProcessorEditor (*this); }
 bool VantrelAudioProcessor::hasEditor() const { return true; }
 
-int VantrelAudioProcessor::getNumPrograms() { return 1; }
-int VantrelAudioProcessor::getCurrentProgram() { return 0; }
-void VantrelAudioProcessor::setCurrentProgram (int) {}
-// VST3 validators refuse a program list whose only program has no name.
-const juce::String VantrelAudioProcessor::getProgramName (int) { return "Default"; }
+// First "Default", which a fresh instance and any preset but a factory one show as, so that a
+// host never shows a factory preset that is not there; then the factory presets in menu order.
+int VantrelAudioProcessor::getNumPrograms() { return vantrel::numFactoryPresets + 1; }
+
+// A function of the preset record alone, which a session restores, so that a host that puts
+// its program back after the state asks for the one already current: JUCE's VST3 wrapper
+// passes that over, and the session's edits stay. An edited factory preset is still its program.
+int VantrelAudioProcessor::getCurrentProgram()
+{
+    const juce::ScopedLock lock (presetInfoLock);
+    return currentPresetIsUser ? 0 : vantrel::indexOfFactoryPreset (currentPresetName) + 1;
+}
+
+// Choosing a program in the host is choosing that preset in the preset menu; "Default" is the
+// row of the defaults under the caption of no preset. The host is then told to read every
+// value anew (a VST3 restart with new values): the writes reach a VST3 host as edits only on
+// the plug-in's message thread, which on Linux is the host's only once it has shown the editor.
+void VantrelAudioProcessor::setCurrentProgram (int index)
+{
+    if (! juce::isPositiveAndBelow (index, getNumPrograms()))
+        return;
+
+    applyFactoryPreset (index == 0 ? juce::String (vantrel::defaultPresetName)
+                                   : vantrel::getFactoryPresetNames()[index - 1]);
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
+}
+
+const juce::String VantrelAudioProcessor::getProgramName (int index)
+{
+    if (index == 0)
+        return "Default";
+    return vantrel::getFactoryPresetNames()[index - 1];
+}
+
+// The factory presets keep their names; a host's rename stays in the host.
 void VantrelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void VantrelAudioProcessor::getStateInformation (juce::MemoryBlock& destination)

@@ -47,6 +47,7 @@ public:
     bool isMidiEffect() const override;
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
+    // The host's programs: the defaults, then the factory presets in menu order.
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;

@@ -5,7 +5,7 @@ namespace vantrel
 namespace
 {
 //                                          power mode attack sustain sens focus punch clip  mix   output
-constexpr std::array<FactoryPreset, 8> factoryPresets { {
+constexpr std::array<FactoryPreset, (size_t) numFactoryPresets> factoryPresets { {
     { "Punchy Kicks",   { 1.0f, 1.0f,  7.5f, -1.5f, 72.0f, 0.0f, 48.0f, 26.0f, 100.0f, 0.5f } },
     { "Snare Snap",     { 1.0f, 1.0f,  8.5f, -3.0f, 70.0f, 2.0f, 38.0f, 18.0f, 100.0f, 0.0f } },
     { "Loop Tightener", { 1.0f, 0.0f,  4.5f, -4.5f, 62.0f, 1.0f, 20.0f, 10.0f,  92.0f, 0.0f } },
@@ -27,12 +27,18 @@ juce::StringArray getFactoryPresetNames()
     return names;
 }
 
+int indexOfFactoryPreset (const juce::String& name) noexcept
+{
+    for (size_t k = 0; k < factoryPresets.size(); ++k)
+        if (name == factoryPresets[k].name)
+            return (int) k;
+
+    return -1;
+}
+
 const FactoryPreset& findFactoryPreset (const juce::String& name)
 {
-    for (const auto& preset : factoryPresets)
-        if (name == preset.name)
-            return preset;
-
-    return fallbackPreset;
+    const auto index = indexOfFactoryPreset (name);
+    return index < 0 ? fallbackPreset : factoryPresets[(size_t) index];
 }
 } // namespace vantrel

@@ -13,8 +13,14 @@ struct FactoryPreset
     std::array<float, parameterTable.size()> values;
 };
 
+inline constexpr int numFactoryPresets = 8;
+
 // The names in menu order.
 juce::StringArray getFactoryPresetNames();
+
+// The place of an exact, case-sensitive name in menu order; -1 for any other name.
+// Never allocates.
+int indexOfFactoryPreset (const juce::String& name) noexcept;
 
 // The row of an exact, case-sensitive name; any other name gets the row of the defaults.
 const FactoryPreset& findFactoryPreset (const juce::String& name);

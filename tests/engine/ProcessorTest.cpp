@@ -76,9 +76,10 @@ TEST (Processor, IdentifiesItselfToTheHost)
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_FALSE (processor.isMidiEffect());
     EXPECT_TRUE (processor.hasEditor());
-    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getNumPrograms(), 9);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
     EXPECT_EQ (processor.getProgramName (0), "Default");
+    EXPECT_EQ (processor.getProgramName (1), "Punchy Kicks");
 }
 
 TEST (Processor, ProcessesLikeTheShaperWithItsParameterValues)

@@ -1,9 +1,19 @@
 #!/usr/bin/env sh
-# The LV2 bundle in the build tree is found by LV2 hosts under its URI and names itself.
+# The LV2 bundle in the build tree is found by LV2 hosts under its URI, names itself and
+# offers the defaults and the eight factory presets, which lilv lists in no order of the bundle's.
 # Usage: lv2-bundle.sh BUNDLE_PARENT_DIRECTORY URI NAME
 set -eu
 # lilv needs an absolute path.
 export LV2_PATH="$(cd "$1" && pwd)"
 lv2ls | grep -qxF "$2" || { echo "lv2ls does not list $2 under $1"; exit 1; }
-lv2info "$2" | grep -qE "^[[:space:]]*Name:[[:space:]]+$3\$" || { echo "lv2info does not name $2 '$3'"; exit 1; }
+info=$(lv2info "$2")
+echo "$info" | grep -qE "^[[:space:]]*Name:[[:space:]]+$3\$" || { echo "lv2info does not name $2 '$3'"; exit 1; }
+
+# The indented lines after "Presets:", up to the blank line that ends the list.
+presets=$(echo "$info" | awk '/^[[:space:]]*Presets:/ { listing = 1; next }
+                              listing && /^[[:space:]]*$/ { exit }
+                              listing { sub(/^[[:space:]]+/, ""); print }' | sort)
+expected=$(printf '%s\n' "Default" "Punchy Kicks" "Snare Snap" "Loop Tightener" "Bass Knock" \
+                         "Smooth Rooms" "Aggro Parallel" "Tame Pokey" "Guitar Push" | sort)
+[ "$presets" = "$expected" ] || { printf 'lv2info lists the presets\n%s\nwhere the defaults and the factory presets are\n%s\n' "$presets" "$expected"; exit 1; }
 echo "1 passed, 0 failed"

@@ -94,10 +94,6 @@ TEST_P (HostSessionTest, AutomationFromAnotherThreadWhileAudioPlaysEndsOnTheLast
         << automatedState->toString() << "where the same values set calmly give\n" << calmState->toString();
 }
 
-// The preset record's attributes in the state document; stored, so they never change.
-const juce::Identifier presetName { "uiCurrentPresetName" };
-const juce::Identifier presetModified { "uiCurrentPresetModified" };
-
 TEST_P (HostSessionTest, AChangeFromTheHostMarksTheLoadedPresetModifiedAndLoadingDoesNot)
 {
     // A saved session: every parameter away from its default, the preset record unmodified.

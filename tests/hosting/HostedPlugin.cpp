@@ -162,10 +162,36 @@ bool allSamplesNormal (const juce::AudioBuffer<float>& buffer)
     return true;
 }
 
+namespace
+{
+// JUCE's host keeps VST3's program-change flag to itself, so the parameter is known by what
+// the flag promises: one step per program, each showing that program's name.
+bool choosesPrograms (juce::AudioPluginInstance& instance, const juce::AudioProcessorParameter& parameter)
+{
+    const auto numPrograms = instance.getNumPrograms();
+    if (numPrograms < 2 || parameter.getNumSteps() != numPrograms)
+        return false;
+
+    for (int k = 0; k < numPrograms; ++k)
+        if (parameter.getText ((float) k / (float) (numPrograms - 1), 100) != instance.getProgramName (k))
+            return false;
+    return true;
+}
+} // namespace
+
+juce::AudioProcessorParameter* programParameter (juce::AudioPluginInstance& instance)
+{
+    for (auto* parameter : instance.getParameters())
+        if (choosesPrograms (instance, *parameter))
+            return parameter;
+    return nullptr;
+}
+
 juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance)
 {
     auto parameters = instance.getParameters();
     parameters.removeFirstMatchingValue (instance.getBypassParameter());
+    parameters.removeFirstMatchingValue (programParameter (instance));
     return parameters;
 }
 

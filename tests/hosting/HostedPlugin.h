@@ -36,11 +36,19 @@ using vantrel::testing::largestDifference;
 // True when every sample is finite and either zero or a normal number.
 bool allSamplesNormal (const juce::AudioBuffer<float>& buffer);
 
-// The plug-in's own parameters as the host lists them, without the format's bypass.
+// The parameter a format adds to choose among the plug-in's programs, null when it adds none.
+juce::AudioProcessorParameter* programParameter (juce::AudioPluginInstance& instance);
+
+// The plug-in's own parameters as the host lists them, without the format's bypass and program.
 juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance);
 
 juce::AudioProcessorParameter* parameterNamed (const juce::Array<juce::AudioProcessorParameter*>& parameters,
                                                const juce::String& name);
+
+// The preset record's attributes in the state document; stored, so they never change.
+inline const juce::Identifier presetName { "uiCurrentPresetName" };
+inline const juce::Identifier presetIsUser { "uiCurrentPresetIsUser" };
+inline const juce::Identifier presetModified { "uiCurrentPresetModified" };
 
 // The XML document the plug-in stores in the state a host saves, which each format wraps
 // in a container of its own; null when there is none.

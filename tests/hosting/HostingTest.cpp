@@ -114,18 +114,27 @@ TEST_P (HostedPluginTest, ShowsTheTenParametersInOrderWithTheirDefaultsAndEndTex
     }
 }
 
-// Both wrappers add a bypass parameter of their own; VST3 hosts find it after the plug-in's.
-TEST_P (HostedPluginTest, AddsNothingButTheFormatsBypassParameter)
+// Both wrappers add a bypass parameter of their own, and JUCE's VST3 wrapper one that chooses
+// the program; VST3 hosts find them after the plug-in's. LV2 hosts choose presets without one.
+TEST_P (HostedPluginTest, AddsNothingButTheFormatsBypassAndProgramParameters)
 {
     const auto plugin = load();
     ASSERT_NE (plugin.instance, nullptr);
     const auto& parameters = plugin.instance->getParameters();
     auto* bypass = plugin.instance->getBypassParameter();
+    auto* program = programParameter (*plugin.instance);
     ASSERT_NE (bypass, nullptr);
-    EXPECT_EQ (parameters.size(), numOwnParameters + 1);
     if (isVst3())
     {
-        EXPECT_EQ (bypass, parameters.getLast());
+        ASSERT_NE (program, nullptr);
+        EXPECT_EQ (parameters.size(), numOwnParameters + 2);
+        EXPECT_EQ (parameters.indexOf (bypass), numOwnParameters);
+        EXPECT_EQ (parameters.indexOf (program), numOwnParameters + 1);
+    }
+    else
+    {
+        EXPECT_EQ (program, nullptr);
+        EXPECT_EQ (parameters.size(), numOwnParameters + 1);
     }
 }
 
@@ -216,10 +225,14 @@ TEST_P (HostedPluginTest, RandomParameterValuesGiveOnlyFiniteNormalSamples)
     const auto input = hitsThenSilence();
     juce::Random random (42);
 
+    // Not the program: choosing one would put a preset over the values set.
+    auto parameters = plugin.instance->getParameters();
+    parameters.removeFirstMatchingValue (programParameter (*plugin.instance));
+
     for (int round = 0; round < 12; ++round)
     {
         // The ends of every range first, then values anywhere.
-        for (auto* parameter : plugin.instance->getParameters())
+        for (auto* parameter : parameters)
             parameter->setValue (round < 2 ? (float) round : random.nextFloat());
 
         EXPECT_TRUE (allSamplesNormal (processInBlocks (*plugin.instance, input, announcedBlock))) << "round " << round;

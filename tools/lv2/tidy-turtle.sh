@@ -23,7 +23,8 @@ rewrite() {
 # - lv2:portProperty belongs to ports, not to patch parameters;
 # - the plug-in is also a doap:Project, the domain of its maintainer and release;
 # - the empty mailbox would name the Turtle file itself;
-# - the preset's program key is declared as a property.
+# - the program key of the presets in manifest.ttl, one per factory preset, is declared
+#   as a property.
 rewrite "$bundle/dsp.ttl" '
     /^plug:[A-Za-z_0-9]+$/ { minimum = 0; maximum = 1 }
     /^\tlv2:minimum / { minimum = $2 + 0 }
