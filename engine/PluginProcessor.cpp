@@ -3,6 +3,35 @@
 #include "state/FactoryPresets.h"
 #include "ui/editor/PluginEditor.h"
 
+namespace
+{
+// Holds a change gesture open on each parameter for its lifetime, so that a host records
+// the writes in between as one edit of the user's, in touch and latch automation too.
+// Message thread, where the editor and the menus act; JUCE's VST3 wrapper passes gestures
+// on from there only.
+class ChangeGestures
+{
+public:
+    explicit ChangeGestures (juce::Array<juce::AudioProcessorParameter*> parametersToHold)
+        : held (std::move (parametersToHold))
+    {
+        for (auto* parameter : held)
+            parameter->beginChangeGesture();
+    }
+
+    ~ChangeGestures()
+    {
+        for (auto* parameter : held)
+            parameter->endChangeGesture();
+    }
+
+private:
+    const juce::Array<juce::AudioProcessorParameter*> held;
+
+    JUCE_DECLARE_NON_COPYABLE (ChangeGestures)
+};
+} // namespace
+
 VantrelAudioProcessor::VantrelAudioProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -147,7 +176,7 @@ void VantrelAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (! document.isValid())
         return;
 
-    undoHistory.resetTo (document);
+    undoHistory.restoreAndClear ([&] { restoreFullState (document, true, StateSource::host); });
 }
 
 juce::ValueTree VantrelAudioProcessor::createFullState()
@@ -165,25 +194,46 @@ juce::ValueTree VantrelAudioProcessor::createFullState()
     return document;
 }
 
-void VantrelAudioProcessor::restoreFullState (const juce::ValueTree& state, bool restorePresetInfo)
+// The gestures open before the callback lock and close after it: a host answers them in its
+// own time, and the audio thread waits on that lock. The store writes each moved parameter
+// in between, so the host sees begin, value and end for each.
+void VantrelAudioProcessor::restoreFullState (const juce::ValueTree& state, bool restorePresetInfo, StateSource source)
 {
     if (! state.isValid())
         return;
 
-    const juce::ScopedLock stateHeld (stateLock);
-    const juce::ScopedLock audioBlocksHeld (getCallbackLock());
+    // The store keeps the tree it is given, so it gets one of its own: the
+    // caller's tree may be an undo snapshot that must not follow later edits.
+    const auto storeTree = vantrel::parameterTreeOf (state);
     const auto preset = vantrel::readPresetRecord (state);
     const auto size = vantrel::readWindowSize (state, getSavedWindowSize());
+
+    const juce::ScopedLock stateHeld (stateLock);
+    const ChangeGestures gestures (source == StateSource::user ? parametersMovedBy (storeTree)
+                                                               : juce::Array<juce::AudioProcessorParameter*>());
+    const juce::ScopedLock audioBlocksHeld (getCallbackLock());
 
     // The record first: an edit that arrives from another thread during the writes marks it.
     if (restorePresetInfo)
         setCurrentPresetInfo (preset.name, preset.isUser, preset.modified);
 
-    // The store keeps the tree it is given, so it gets one of its own: the
-    // caller's tree may be an undo snapshot that must not follow later edits.
-    writeWithoutMarking ([&] { parameters.replaceState (vantrel::parameterTreeOf (state)); });
+    writeWithoutMarking ([&] { parameters.replaceState (storeTree); });
 
     setSavedWindowSize (size);
+}
+
+// As the store compares them when it takes a tree: the stored plain value against the tree's.
+juce::Array<juce::AudioProcessorParameter*> VantrelAudioProcessor::parametersMovedBy (const juce::ValueTree& storeTree) const
+{
+    juce::Array<juce::AudioProcessorParameter*> moved;
+    for (size_t k = 0; k < vantrel::parameterTable.size(); ++k)
+    {
+        const auto* id = vantrel::parameterTable[k].id;
+        const auto child = storeTree.getChildWithProperty (vantrel::StateIds::parameterId, id);
+        if ((float) child.getProperty (vantrel::StateIds::parameterValue) != plainValues[k]->load())
+            moved.add (parameters.getParameter (id));
+    }
+    return moved;
 }
 
 juce::StringArray VantrelAudioProcessor::getFactoryPresetNames() const
@@ -228,16 +278,15 @@ PresetLoadResult VantrelAudioProcessor::loadUserPreset (const juce::String& pres
     if (problem != vantrel::ReadProblem::none)
         return { problem };
 
+    // Not suspended: a wrapper plays silence for a suspended block. The audio thread waits
+    // the restore out on the callback lock, and the engine ramps to the new values.
     beginUndoTransaction ("Load User Preset");
-    const auto wasSuspended = isSuspended();
-    suspendProcessing (true);
     {
         const juce::ScopedLock stateHeld (stateLock);
         setCurrentPresetInfo (presetName, true, false);
-        restoreFullState (document, false);
+        restoreFullState (document, false, StateSource::user);
     }
     commitUndoTransactionIfNeeded();
-    suspendProcessing (wasSuspended);
     return {};
 }
 
@@ -337,8 +386,16 @@ bool VantrelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) c
 
 void VantrelAudioProcessor::setParamValue (const juce::String& id, float value)
 {
-    if (auto* parameter = parameters.getParameter (id))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    auto* parameter = parameters.getParameter (id);
+    if (parameter == nullptr)
+        return;
+
+    const auto normalised = parameter->convertTo0to1 (value);
+    if (parameter->convertFrom0to1 (normalised) == parameter->convertFrom0to1 (parameter->getValue()))
+        return;
+
+    const ChangeGestures gesture (juce::Array<juce::AudioProcessorParameter*> { parameter });
+    parameter->setValueNotifyingHost (normalised);
 }
 
 // Any thread, the audio thread included: atomics only, nothing else.

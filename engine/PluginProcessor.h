@@ -59,14 +59,19 @@ public:
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
-    // Sets a parameter from a plain value, limited by its range; unknown ids do nothing.
+    // Sets a parameter from a plain value, limited by its range, as one change gesture that
+    // the host records as the user's edit; a value it already has and unknown ids do nothing.
     void setParamValue (const juce::String& id, float value);
+
+    // Who puts a state back: the user (a preset, an undo or a redo), whose changes reach the
+    // host inside change gestures, or the host itself, whose own load is not an edit.
+    enum class StateSource { user, host };
 
     // A deep copy of the parameter tree with the preset record and the window size.
     juce::ValueTree createFullState();
     // Puts a document back while no audio block runs. Without `restorePresetInfo`
     // the caller sets the preset record itself.
-    void restoreFullState (const juce::ValueTree& state, bool restorePresetInfo);
+    void restoreFullState (const juce::ValueTree& state, bool restorePresetInfo, StateSource source);
 
     juce::StringArray getFactoryPresetNames() const override;
     void applyFactoryPreset (const juce::String& presetName) override;
@@ -106,6 +111,8 @@ public:
 
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    // The parameters whose values the store would change to take `storeTree`.
+    juce::Array<juce::AudioProcessorParameter*> parametersMovedBy (const juce::ValueTree& storeTree) const;
     void writeWithoutMarking (const std::function<void()>& write);
     // Whether `presetName` leads to the file of the current preset, which is a user preset.
     bool isCurrentUserPreset (const juce::String& presetName) const;
@@ -136,7 +143,7 @@ private:
     std::atomic<std::thread::id> restoringThread {};
 
     UndoHistory undoHistory { [this] { return createFullState(); },
-                              [this] (const juce::ValueTree& state) { restoreFullState (state, true); } };
+                              [this] (const juce::ValueTree& state) { restoreFullState (state, true, StateSource::user); } };
 
     // Before the preset manager, which copies its folder names.
     const AppInfo appInfo;

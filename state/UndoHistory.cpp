@@ -111,10 +111,10 @@ void UndoHistory::step (bool (juce::UndoManager::*move)(), bool (juce::UndoManag
     (undoManager.*move)();
 }
 
-void UndoHistory::resetTo (const juce::ValueTree& state)
+void UndoHistory::restoreAndClear (const std::function<void()>& restore)
 {
     const juce::ScopedLock scope (lock);
-    restoreState (state);
+    restore();
     dropOpenTransaction();
     undoManager.clearUndoHistory();
 }

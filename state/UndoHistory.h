@@ -27,9 +27,10 @@ public:
     void performUndo();
     void performRedo();
 
-    // Puts `state` back and forgets the open transaction and every step, with no
-    // undo or redo in between that could put an older state over it.
-    void resetTo (const juce::ValueTree& state);
+    // Runs `restore`, which puts a state back as the host loads one, and forgets the open
+    // transaction and every step, with no undo or redo in between that could put an older
+    // state over it.
+    void restoreAndClear (const std::function<void()>& restore);
 
 private:
     void dropOpenTransaction();

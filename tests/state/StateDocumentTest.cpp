@@ -275,7 +275,7 @@ TEST (StateDocument, UndoSnapshotsAreNotChangedByLaterEdits)
     const auto snapshot = processor.createFullState();
     const auto reference = snapshot.createCopy();
 
-    processor.restoreFullState (snapshot, true);
+    processor.restoreFullState (snapshot, true, VantrelAudioProcessor::StateSource::user);
     processor.setParamValue ("attack", 9.0f);
     processor.createFullState();
 

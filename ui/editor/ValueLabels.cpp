@@ -66,13 +66,16 @@ void VantrelGUI::refreshValueLabels()
             valueLabels[k].setText (formatSliderValue (knobs[k]), juce::dontSendNotification);
 }
 
+// Through the processor, which writes inside a host gesture, and not through the slider, whose
+// attachment writes bare while no drag is on; the slider follows the parameter.
 void VantrelGUI::commitValue (juce::Slider& slider, const juce::String& text)
 {
-    const auto value = vantrel::parseTypedValue (slider.getName().toLowerCase(), text);
+    const auto id = slider.getName().toLowerCase();
+    const auto value = vantrel::parseTypedValue (id, text);
     if (! value.has_value() || std::abs (*value - slider.getValue()) <= 0.000000001)
         return;
 
     processor.beginUndoTransaction ("Edit Vantrel Value");
-    slider.setValue (*value, juce::sendNotificationSync);
+    processor.setParamValue (id, (float) *value);
     processor.commitUndoTransactionIfNeeded();
 }
