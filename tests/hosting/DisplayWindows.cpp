@@ -2,7 +2,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
+#include <string>
 #include <unistd.h>
 
 namespace vantrel::hosting
@@ -26,7 +28,19 @@ bool isMadeByThisProcess (Display* display, Window window, Atom pidProperty)
     return matches;
 }
 
-int countBelow (Display* display, Window parent, Atom pidProperty)
+// JUCE writes the name as UTF-8, which XFetchName does not return.
+bool isNamed (Display* display, Window window, const char* name)
+{
+    XTextProperty property {};
+    if (XGetWMName (display, window, &property) == 0 || property.value == nullptr)
+        return false;
+
+    const auto matches = std::string (reinterpret_cast<const char*> (property.value), property.nitems) == name;
+    XFree (property.value);
+    return matches;
+}
+
+int countBelow (Display* display, Window parent, Atom pidProperty, const char* name)
 {
     Window root = 0, parentOfParent = 0;
     Window* children = nullptr;
@@ -36,8 +50,11 @@ int countBelow (Display* display, Window parent, Atom pidProperty)
 
     auto count = 0;
     for (unsigned int k = 0; k < numChildren; ++k)
-        count += (isMadeByThisProcess (display, children[k], pidProperty) ? 1 : 0)
-               + countBelow (display, children[k], pidProperty);
+    {
+        const auto counts = isMadeByThisProcess (display, children[k], pidProperty)
+                         && (name == nullptr || isNamed (display, children[k], name));
+        count += (counts ? 1 : 0) + countBelow (display, children[k], pidProperty, name);
+    }
 
     if (children != nullptr)
         XFree (children);
@@ -45,7 +62,7 @@ int countBelow (Display* display, Window parent, Atom pidProperty)
 }
 } // namespace
 
-int countWindowsOfThisProcess()
+int countWindowsOfThisProcess (const char* name)
 {
     auto* display = XOpenDisplay (nullptr);
     if (display == nullptr)
@@ -54,7 +71,7 @@ int countWindowsOfThisProcess()
     const auto pidProperty = XInternAtom (display, "_NET_WM_PID", True);
     // No client can destroy a window mid-walk, which would make a query fail.
     XGrabServer (display);
-    const auto count = pidProperty != None ? countBelow (display, DefaultRootWindow (display), pidProperty) : 0;
+    const auto count = pidProperty != None ? countBelow (display, DefaultRootWindow (display), pidProperty, name) : 0;
     XUngrabServer (display);
     XCloseDisplay (display);
     return count;

@@ -1,0 +1,135 @@
+#include "DisplayWindows.h"
+#include "HostedPluginTest.h"
+#include "ScreenInput.h"
+
+// The scale the user picks in the plug-in's settings menu, as the host's window around
+// the editor meets it: the host is asked for each new size, smaller as well as larger, and
+// the editor keeps it. The menu is driven through the X display, as the user drives it,
+// since the plug-in's components live in its own copy of JUCE.
+namespace vantrel::hosting
+{
+namespace
+{
+// The settings button as the menu bar lays it out: a square four fifths of the bar's
+// height, from nine tenths of its width, the bar being 9 % of the editor's height.
+juce::Point<int> settingsButtonOn (juce::Rectangle<int> editorOnScreen)
+{
+    const auto bar = juce::roundToInt (0.09f * (float) editorOnScreen.getHeight());
+    const auto side = juce::roundToInt (0.8f * (float) bar);
+    return editorOnScreen.getPosition()
+         + juce::Point<int> (juce::roundToInt (0.9f * (float) editorOnScreen.getWidth()) + side / 2, bar / 2);
+}
+
+// The menu's scales, in the order the menu lists them below its section header.
+enum class Scale { percent50, percent75, percent100, percent125, percent150 };
+
+class EditorScaleTest : public HostedPluginTest
+{
+protected:
+    void SetUp() override
+    {
+        plugin = load();
+        ASSERT_NE (plugin.instance, nullptr);
+        editor.reset (plugin.instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+
+        window.setContentNonOwned (editor.get(), true);
+        window.setTopLeftPosition (0, 0);
+        window.setVisible (true);
+        runFor (300);
+    }
+
+    void TearDown() override
+    {
+        runFor (50);
+        editor.reset();
+        runFor (50);
+    }
+
+    static void runFor (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+
+    // Runs the host's message loop, which also runs the plug-in's, until `done` holds or
+    // `timeout` milliseconds have passed; then a little longer, for whatever a host or
+    // plug-in would still send after it.
+    template <typename Condition>
+    static void runUntil (Condition done, juce::uint32 timeout = 5000)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + timeout;
+        while (! done() && juce::Time::getMillisecondCounter() < deadline)
+            runFor (10);
+        runFor (300);
+    }
+
+    // A click on the settings button opens the menu in a window of its own; the arrow keys
+    // go from its header down to the scale, and Return picks it. JUCE's LV2 host gives the
+    // plug-in's window its room a moment after the editor opens, so a click that comes
+    // before it, and opens nothing, is clicked again, as a user would.
+    ::testing::AssertionResult choose (Scale scale)
+    {
+        const auto menuIsOpen = [] { return countWindowsOfThisProcess ("menu") > 0; };
+        for (int attempt = 0; attempt < 5 && ! menuIsOpen(); ++attempt)
+        {
+            const auto button = settingsButtonOn (editor->getScreenBounds());
+            if (! clickAt (button.x, button.y))
+                return ::testing::AssertionFailure() << "no X display with the XTest extension";
+            runUntil (menuIsOpen, 1000);
+        }
+        if (! menuIsOpen())
+            return ::testing::AssertionFailure() << "the settings menu did not open";
+
+        for (int step = 0; step <= (int) scale; ++step)
+            pressKey ("Down");
+        pressKey ("Return");
+        return ::testing::AssertionSuccess();
+    }
+
+    HostedPlugin plugin;
+    juce::DocumentWindow window { "Host", juce::Colours::black, 0 };
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+
+TEST_P (EditorScaleTest, EachScaleChosenInTheSettingsMenuResizesTheHostsWindowGrowingAndShrinking)
+{
+    const auto opened = editor->getLocalBounds();
+    ASSERT_GT (opened.getWidth(), 100) << "the host's editor did not take the plug-in's size";
+
+    // The window opened at 100 %; a larger scale on this display gives a larger window.
+    enum class Expect { larger, asOpened };
+    struct Row
+    {
+        Scale scale;
+        const char* what;
+        Expect expect;
+    };
+    const Row table[] {
+        { Scale::percent150, "150 % after 100 %", Expect::larger },
+        { Scale::percent100, "100 % after 150 %", Expect::asOpened },
+        { Scale::percent125, "125 % after 100 %", Expect::larger },
+        { Scale::percent150, "150 % after 125 %", Expect::larger },
+        { Scale::percent100, "100 % after 150 % again", Expect::asOpened },
+    };
+
+    auto previous = opened;
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (row.what);
+        ASSERT_TRUE (choose (row.scale));
+        const auto reached = [&]
+        {
+            const auto size = editor->getLocalBounds();
+            if (row.expect == Expect::asOpened)
+                return size == opened;
+            return size.getWidth() > previous.getWidth() && size.getHeight() > previous.getHeight();
+        };
+        runUntil (reached);
+
+        const auto size = editor->getLocalBounds();
+        EXPECT_TRUE (reached()) << "the host's editor is " << size.toString() << ", opened at " << opened.toString()
+                                << ", was " << previous.toString();
+        previous = size;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, EditorScaleTest, ::testing::Values (Format::vst3, Format::lv2), nameOf);
+} // namespace
+} // namespace vantrel::hosting
