@@ -1,9 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "engine/Parameters.h"
+
 #include <lv2/atom/atom.h>
+// JUCE's copy of these headers comes first on the include path, so they are not treated
+// as system headers, and their iteration macros trip -Wparentheses.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wparentheses"
+#include <lv2/atom/forge.h>
+#include <lv2/atom/util.h>
+#pragma GCC diagnostic pop
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
+#include <lv2/patch/patch.h>
 #include <lv2/urid/urid.h>
 
 #include <dlfcn.h>
@@ -121,15 +131,16 @@ public:
         descriptor->activate (instance);
     }
 
+    // The control and notify ports, which only hosts that talk to the plug-in connect.
+    void connectAtomPorts (LV2_Atom_Sequence* control, LV2_Atom_Sequence* notify)
+    {
+        descriptor->connect_port (instance, 4, control);
+        descriptor->connect_port (instance, 5, notify);
+    }
+
     void run (uint32_t numFrames) { descriptor->run (instance, numFrames); }
 
-    static constexpr double sampleRate = 48000.0;
-
-private:
-    static LV2_URID map (LV2_URID_Map_Handle handle, const char* uri)
-    {
-        return static_cast<BareHost*> (handle)->mapUri (uri);
-    }
+    LV2_URID_Map* getUridMap() { return &uridMap; }
 
     LV2_URID mapUri (const char* uri)
     {
@@ -138,6 +149,16 @@ private:
             return static_cast<LV2_URID> (std::distance (uris.begin(), it) + 1);
         uris.emplace_back (uri);
         return static_cast<LV2_URID> (uris.size());
+    }
+
+    std::string unmapUri (LV2_URID urid) const { return urid > 0 && urid <= uris.size() ? uris[urid - 1] : std::string(); }
+
+    static constexpr double sampleRate = 48000.0;
+
+private:
+    static LV2_URID map (LV2_URID_Map_Handle handle, const char* uri)
+    {
+        return static_cast<BareHost*> (handle)->mapUri (uri);
     }
 
     std::vector<std::string> uris;
@@ -198,6 +219,181 @@ TEST (Lv2BareHost, LongRunsWithFewFeaturesAllocateNothingAndProduceSound)
         const auto loudest = std::abs (*std::max_element (output.begin(), output.end(),
                                                           [] (float a, float b) { return std::abs (a) < std::abs (b); }));
         EXPECT_GT (loudest, 0.01f) << "no sound came out";
+    }
+}
+
+// How hosts with a generic parameter view (jalv, Ardour) see the plug-in's parameters:
+// patch messages forged into the control port before a run, and the patch:Set answers
+// read back from the notify port after it. Test thread only.
+class PatchChannel
+{
+public:
+    struct Answer
+    {
+        std::string property;
+        float value;
+    };
+
+    explicit PatchChannel (BareHost& hostIn) : host (hostIn)
+    {
+        lv2_atom_forge_init (&forge, host.getUridMap());
+        host.connectAtomPorts (control(), notify());
+        startMessages();
+    }
+
+    void set (const char* parameterId, float value)
+    {
+        LV2_Atom_Forge_Frame frame;
+        lv2_atom_forge_frame_time (&forge, 0);
+        lv2_atom_forge_object (&forge, &frame, 0, host.mapUri (LV2_PATCH__Set));
+        lv2_atom_forge_key (&forge, host.mapUri (LV2_PATCH__property));
+        lv2_atom_forge_urid (&forge, host.mapUri (parameterUri (parameterId).c_str()));
+        lv2_atom_forge_key (&forge, host.mapUri (LV2_PATCH__value));
+        lv2_atom_forge_float (&forge, value);
+        lv2_atom_forge_pop (&forge, &frame);
+    }
+
+    // A patch:Get of one parameter, or of all of them when parameterId is null.
+    void get (const char* parameterId)
+    {
+        LV2_Atom_Forge_Frame frame;
+        lv2_atom_forge_frame_time (&forge, 0);
+        lv2_atom_forge_object (&forge, &frame, 0, host.mapUri (LV2_PATCH__Get));
+        if (parameterId != nullptr)
+        {
+            lv2_atom_forge_key (&forge, host.mapUri (LV2_PATCH__property));
+            lv2_atom_forge_urid (&forge, host.mapUri (parameterUri (parameterId).c_str()));
+        }
+        lv2_atom_forge_pop (&forge, &frame);
+    }
+
+    // Runs the plug-in once with the messages given since the last run, counting the
+    // allocations of the run alone, and returns the patch:Set objects it wrote.
+    std::vector<Answer> run (uint32_t numFrames)
+    {
+        notify()->atom = { static_cast<uint32_t> (sizeof (notifyBuffer) - sizeof (LV2_Atom)), host.mapUri (LV2_ATOM__Chunk) };
+        watching = true;
+        host.run (numFrames);
+        watching = false;
+        startMessages();
+        return readAnswers();
+    }
+
+    bool wroteNotifySequence() const { return notify()->atom.type == forge.Sequence; }
+
+    static std::string parameterUri (const char* parameterId) { return std::string (pluginUri) + ":" + parameterId; }
+
+private:
+    void startMessages()
+    {
+        lv2_atom_forge_set_buffer (&forge, reinterpret_cast<uint8_t*> (controlBuffer), sizeof (controlBuffer));
+        lv2_atom_forge_sequence_head (&forge, &sequence, 0);
+    }
+
+    std::vector<Answer> readAnswers() const
+    {
+        std::vector<Answer> answers;
+        if (! wroteNotifySequence())
+            return answers;
+
+        for (auto* event = lv2_atom_sequence_begin (&notify()->body);
+             ! lv2_atom_sequence_is_end (&notify()->body, notify()->atom.size, event);
+             event = lv2_atom_sequence_next (event))
+        {
+            const auto* object = reinterpret_cast<const LV2_Atom_Object*> (&event->body);
+            if (event->body.type != forge.Object || object->body.otype != host.mapUri (LV2_PATCH__Set))
+                continue;
+
+            const LV2_Atom* property = nullptr;
+            const LV2_Atom* value = nullptr;
+            lv2_atom_object_get (object, host.mapUri (LV2_PATCH__property), &property, host.mapUri (LV2_PATCH__value), &value, 0);
+            answers.push_back ({ property != nullptr && property->type == forge.URID
+                                     ? host.unmapUri (reinterpret_cast<const LV2_Atom_URID*> (property)->body)
+                                     : std::string(),
+                                 value != nullptr && value->type == forge.Float ? reinterpret_cast<const LV2_Atom_Float*> (value)->body
+                                                                                : std::nanf ("") });
+        }
+        return answers;
+    }
+
+    LV2_Atom_Sequence* control() { return reinterpret_cast<LV2_Atom_Sequence*> (controlBuffer); }
+    LV2_Atom_Sequence* notify() { return reinterpret_cast<LV2_Atom_Sequence*> (notifyBuffer); }
+    const LV2_Atom_Sequence* notify() const { return reinterpret_cast<const LV2_Atom_Sequence*> (notifyBuffer); }
+
+    static constexpr const char* pluginUri = "https://ombrel.audio/plugins/vantrel-q7";
+
+    BareHost& host;
+    LV2_Atom_Forge forge;
+    LV2_Atom_Forge_Frame sequence;
+    // As word arrays, for the alignment atoms need.
+    uint64_t controlBuffer[512] {};
+    uint64_t notifyBuffer[1024] {};
+};
+
+struct PatchGetCase
+{
+    const char* what;
+    void (*send) (PatchChannel&);
+    std::vector<PatchChannel::Answer> (*expected)();
+};
+
+std::vector<PatchChannel::Answer> everyDefault()
+{
+    std::vector<PatchChannel::Answer> answers;
+    for (const auto& parameter : vantrel::parameterTable)
+        answers.push_back ({ PatchChannel::parameterUri (parameter.id), parameter.defaultValue });
+    return answers;
+}
+
+const PatchGetCase patchGetCases[] {
+    { "a patch:Get without a property, as jalv and Ardour send",
+      [] (PatchChannel& channel) { channel.get (nullptr); },
+      everyDefault },
+    { "a patch:Get of attack after the host set it to 12",
+      [] (PatchChannel& channel) { channel.set ("attack", 12.0f); channel.get ("attack"); },
+      [] { return std::vector<PatchChannel::Answer> { { PatchChannel::parameterUri ("attack"), 12.0f } }; } },
+    { "a patch:Get of a property the plug-in does not have",
+      [] (PatchChannel& channel) { channel.get ("tone"); },
+      [] { return std::vector<PatchChannel::Answer>(); } },
+    { "a patch:Set alone, which asks for nothing back",
+      [] (PatchChannel& channel) { channel.set ("sustain", 6.0f); },
+      [] { return std::vector<PatchChannel::Answer>(); } },
+};
+
+// Each answer wanted exactly once, and nothing else.
+void expectAnswers (const std::vector<PatchChannel::Answer>& answers, const std::vector<PatchChannel::Answer>& expected)
+{
+    ASSERT_EQ (answers.size(), expected.size());
+    for (const auto& wanted : expected)
+    {
+        SCOPED_TRACE (wanted.property);
+        const auto isWanted = [&] (const PatchChannel::Answer& answer) { return answer.property == wanted.property; };
+        ASSERT_EQ (std::count_if (answers.begin(), answers.end(), isWanted), 1);
+        EXPECT_NEAR (std::find_if (answers.begin(), answers.end(), isWanted)->value, wanted.value, 1.0e-4f);
+    }
+}
+
+TEST (Lv2BareHost, APatchGetIsAnsweredWithAPatchSetPerParameterAskedForWithoutAllocating)
+{
+    for (const auto& c : patchGetCases)
+    {
+        SCOPED_TRACE (c.what);
+        BareHost host ({ true, true, 512 });
+        ASSERT_TRUE (host.isRunning()) << "the plug-in refuses to instantiate";
+
+        std::vector<float> input (256, 0.0f);
+        std::vector<float> output (2 * 256, 0.0f);
+        host.connect (input, output);
+        PatchChannel channel (host);
+        // Whatever the first run sets up or reports is not the messages' doing.
+        channel.run (256);
+
+        c.send (channel);
+        allocations = 0;
+        const auto answers = channel.run (256);
+        EXPECT_EQ (allocations.load(), 0);
+        EXPECT_TRUE (channel.wroteNotifySequence()) << "the notify port was left unwritten";
+        expectAnswers (answers, c.expected());
     }
 }
 } // namespace
