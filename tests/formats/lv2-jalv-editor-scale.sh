@@ -15,36 +15,12 @@ uri=${2:-}
 fail() { echo "jalv: $*" >&2; exit 1; }
 
 [ -d "$bundle" ] && [ -n "$uri" ] || fail "usage: lv2-jalv-editor-scale.sh BUNDLE_DIRECTORY URI"
-for tool in jalv.gtk3 jackd Xvfb xdotool xwininfo xprop; do
+for tool in xdotool xwininfo xprop; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/install-deps.sh)"
 done
 
-work="$(mktemp -d)"
-started=()
-# The last started goes first, so that jalv never outlives its display.
-cleanup() {
-    for ((k = ${#started[@]} - 1; k >= 0; k--)); do kill "${started[k]}" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$work/lv2"
-# The built bundle and nothing else, at the absolute path lilv needs.
-cp -R "$bundle" "$work/lv2/"
-export LV2_PATH="$work/lv2"
-
-# A screen without a window manager, so that nothing but jalv decides its window's size,
-# and a silent JACK server of this test's own.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-started+=($!)
-read -r -t 10 number <"$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$number"
-export JACK_DEFAULT_SERVER="vantrel-jalv-$$"
-jackd --no-realtime --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
-started+=($!)
-jack_wait --wait --timeout 10 >/dev/null 2>&1 || fail "jackd did not start"
+source "$(dirname "$0")/jalv-host.sh"
+start_jalv_host "$bundle" 1920x1080
 
 jalv.gtk3 --no-menu "$uri" >"$work/jalv.log" 2>&1 &
 started+=($!)

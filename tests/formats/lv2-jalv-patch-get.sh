@@ -12,33 +12,8 @@ renderer=${3:-}
 fail() { echo "jalv: $*" >&2; exit 1; }
 
 [ -d "$bundle" ] && [ -n "$uri" ] && [ -x "$renderer" ] || fail "usage: lv2-jalv-patch-get.sh BUNDLE_DIRECTORY URI RENDERER"
-for tool in jalv.gtk3 jackd jack_wait Xvfb; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/install-deps.sh)"
-done
-
-work="$(mktemp -d)"
-started=()
-cleanup() {
-    for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$work/lv2"
-cp -R "$bundle" "$work/lv2/"
-export LV2_PATH="$work/lv2"
-
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-started+=($!)
-read -r -t 10 number <"$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$number"
-export JACK_DEFAULT_SERVER="vantrel-patch-get-$$"
-jackd --no-realtime --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
-started+=($!)
-jack_wait --wait --timeout 10 >/dev/null 2>&1 || fail "jackd did not start; its log:
-$(cat "$work/jackd.log")"
+source "$(dirname "$0")/jalv-host.sh"
+start_jalv_host "$bundle" 1280x1024
 
 # -d dumps every atom between the plug-in and the UI, each a Turtle block under a
 # "## Plugin => UI" or "## UI => Plugin" line.
