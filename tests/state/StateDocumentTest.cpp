@@ -24,6 +24,50 @@ void moveEverythingAwayFromDefaults (VantrelAudioProcessor& processor)
     processor.setSavedWindowSize ({ 1234.0f, 777.0f, true });
 }
 
+// The text a host stores, to the byte, fresh and with everything moved: hosts' sessions and
+// the undo history hold these, and a change of the code's shape must not move them.
+TEST (StateDocument, TheBlobsTextIsTheSameToTheByte)
+{
+    const std::pair<bool, const char*> table[] {
+        { false,
+          R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS uiCurrentPresetName="Presets" uiCurrentPresetIsUser="0" uiCurrentPresetModified="0" uiSavedWindowWidth="980.0" uiSavedWindowHeight="632.0" uiSavedWindowSizeSet="0">)"
+          R"(<PARAM id="attack" value="5.0"/>)"
+          R"(<PARAM id="clip" value="25.0"/>)"
+          R"(<PARAM id="focus" value="1.0"/>)"
+          R"(<PARAM id="mix" value="100.0"/>)"
+          R"(<PARAM id="mode" value="1.0"/>)"
+          R"(<PARAM id="output" value="0.0"/>)"
+          R"(<PARAM id="power" value="1.0"/>)"
+          R"(<PARAM id="punch" value="30.0"/>)"
+          R"(<PARAM id="sensitivity" value="60.0"/>)"
+          R"(<PARAM id="sustain" value="-2.5"/>)"
+          R"(</PARAMETERS>)" },
+        { true,
+          R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS uiCurrentPresetName="Bass Knock" uiCurrentPresetIsUser="1" uiCurrentPresetModified="1" uiSavedWindowWidth="1234.0" uiSavedWindowHeight="777.0" uiSavedWindowSizeSet="1">)"
+          R"(<PARAM id="attack" value="-7.25"/>)"
+          R"(<PARAM id="clip" value="3.5"/>)"
+          R"(<PARAM id="focus" value="0.0"/>)"
+          R"(<PARAM id="mix" value="47.0"/>)"
+          R"(<PARAM id="mode" value="2.0"/>)"
+          R"(<PARAM id="output" value="-9.75"/>)"
+          R"(<PARAM id="power" value="0.0"/>)"
+          R"(<PARAM id="punch" value="81.0"/>)"
+          R"(<PARAM id="sensitivity" value="12.0"/>)"
+          R"(<PARAM id="sustain" value="4.5"/>)"
+          R"(</PARAMETERS>)" },
+    };
+    for (const auto& [moved, expected] : table)
+    {
+        VantrelAudioProcessor processor;
+        if (moved)
+            moveEverythingAwayFromDefaults (processor);
+        juce::MemoryBlock blob;
+        processor.getStateInformation (blob);
+        EXPECT_EQ (juce::String::fromUTF8 (static_cast<const char*> (blob.getData()) + 8, (int) blob.getSize() - 9),
+                   juce::String (expected));
+    }
+}
+
 TEST (StateDocument, BlobIsMagicLengthSingleLineXmlAndATrailingZero)
 {
     VantrelAudioProcessor processor;
