@@ -72,8 +72,15 @@ opened="$(size_of "$(plugin_window)")"
 # held by the window's limits, so each is the 100 % size times its factor.
 failures=0
 while read -r what rows_down expected; do
-    choose_scale "$rows_down"
-    if ! wait_for_host_minimum "$expected"; then
+    # On a loaded machine the menu can show before it takes the keys, so a choice that
+    # never reaches jalv is made again from a closed menu, twice at the most.
+    heard=0
+    for attempt in 1 2 3; do
+        choose_scale "$rows_down"
+        wait_for_host_minimum "$expected" && heard=1 && break
+        xdotool key Escape
+    done
+    if [ "$heard" -eq 0 ]; then
         echo "$what: jalv never heard a request for $expected" >&2
         failures=$((failures + 1))
         continue
