@@ -2,6 +2,7 @@
 
 #include "ui/display/LevelMeter.h"
 #include "ui/display/ResponseDisplayCache.h"
+#include "ui/style/Palette.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,8 +69,8 @@ void rightColumnBackground (benchmark::State& state)
     {
         juce::Graphics g (image);
         g.reduceClipRegion (rightColumnArea);
-        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff0d101a), 0.0f,
-                                                           juce::Colour (0xff090a12), (float) panelHeight));
+        g.setGradientFill (juce::ColourGradient::vertical (palette::panel::backgroundTop, 0.0f,
+                                                           palette::panel::backgroundBottom, (float) panelHeight));
         g.fillAll();
     }
     benchmark::DoNotOptimize (image.getPixelAt (830, 500));

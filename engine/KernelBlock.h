@@ -9,6 +9,8 @@ namespace vantrel
 // overwrite.
 struct KernelBlock
 {
+    static constexpr float clipThreshold = 0.0001f; // clip acts above this amount, punch above 0
+
     int numSamples = 0;
     int paddedSamples = 0;  // a multiple of the widest vector
     int numChannels = 0;    // 1 or 2

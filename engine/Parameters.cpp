@@ -61,4 +61,34 @@ const ParameterDefinition* findParameter (const juce::String& id) noexcept
 
     return nullptr;
 }
+
+ShaperTargets makeShaperTargets (const PlainValues& plain) noexcept
+{
+    ShaperTargets t;
+    t.attackDb = plain[attackIndex];
+    t.sustainDb = plain[sustainIndex];
+    t.sensitivity = plain[sensitivityIndex] * 0.01f;
+    t.punch = plain[punchIndex] * 0.01f;
+    t.clip = plain[clipIndex] * 0.01f;
+    t.mix = plain[mixIndex] * 0.01f;
+    t.outputGain = juce::Decibels::decibelsToGain (plain[outputIndex]);
+    t.power = isPowerOn (plain[powerIndex]) ? 1.0f : 0.0f;
+    t.mode = choiceIndex (plain[modeIndex]);
+    t.focus = choiceIndex (plain[focusIndex]);
+    return t;
+}
+
+PlainValueReader::PlainValueReader (const juce::AudioProcessorValueTreeState& state) noexcept
+{
+    for (size_t k = 0; k < values.size(); ++k)
+        values[k] = state.getRawParameterValue (parameterTable[k].id);
+}
+
+PlainValues PlainValueReader::read() const noexcept
+{
+    PlainValues plain {};
+    for (size_t k = 0; k < plain.size(); ++k)
+        plain[k] = values[k] != nullptr ? values[k]->load() : 0.0f;
+    return plain;
+}
 } // namespace vantrel

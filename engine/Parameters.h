@@ -1,46 +1,59 @@
 #pragma once
 
+#include "ShaperTargets.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <atomic>
 
-// The plug-in's ten automatable parameters: one table that drives the layout,
-// the engine's reads, the tests and the renderer's parameter list.
-// Ids never change once shipped.
+// The plug-in's automatable parameters: one table that drives the layout, the
+// engine's and the editor's reads, the value texts, the tests and the renderer's
+// parameter list. Ids never change once shipped.
 namespace vantrel
 {
 enum class ParameterKind { toggle, choice, decimal };
 
+// How a value is written under its knob and read back from what the user types:
+// dB with a sign, a percentage, or the bare number.
+enum class ValueUnit { none, decibels, percent };
+
 struct ParameterDefinition
 {
     const char* id;
-    const char* name;
+    const char* name; // the host's name; the panel's caption is the name in capitals
     ParameterKind kind;
     float minimum;
     float maximum;
     float defaultValue;
+    ValueUnit unit;
     std::array<const char*, 3> choices;
 };
 
-inline constexpr std::array<ParameterDefinition, 10> parameterTable { {
-    { "power",       "Power",       ParameterKind::toggle,  0.0f,    1.0f,   1.0f,  {} },
-    { "mode",        "Mode",        ParameterKind::choice,  0.0f,    2.0f,   1.0f,  { "Tight", "Punch", "Smooth" } },
-    { "attack",      "Attack",      ParameterKind::decimal, -12.0f,  12.0f,  5.0f,  {} },
-    { "sustain",     "Sustain",     ParameterKind::decimal, -12.0f,  12.0f,  -2.5f, {} },
-    { "sensitivity", "Sensitivity", ParameterKind::decimal, 0.0f,    100.0f, 60.0f, {} },
-    { "focus",       "Focus",       ParameterKind::choice,  0.0f,    2.0f,   1.0f,  { "Low", "Full", "High" } },
-    { "punch",       "Punch",       ParameterKind::decimal, 0.0f,    100.0f, 30.0f, {} },
-    { "clip",        "Clip",        ParameterKind::decimal, 0.0f,    100.0f, 25.0f, {} },
-    { "mix",         "Mix",         ParameterKind::decimal, 0.0f,    100.0f, 100.0f, {} },
-    { "output",      "Output",      ParameterKind::decimal, -12.0f,  12.0f,  0.0f,  {} },
-} };
-
-// Positions in parameterTable, for readers that index plain-value arrays.
+// Positions in parameterTable, named after the ids: code reaches a parameter by these, never by its id.
 enum ParameterIndex
 {
     powerIndex, modeIndex, attackIndex, sustainIndex, sensitivityIndex,
-    focusIndex, punchIndex, clipIndex, mixIndex, outputIndex
+    focusIndex, punchIndex, clipIndex, mixIndex, outputIndex,
+    numParameters
 };
+
+inline constexpr std::array<ParameterDefinition, numParameters> parameterTable { {
+    { "power",       "Power",       ParameterKind::toggle,  0.0f,    1.0f,   1.0f,   ValueUnit::none,     {} },
+    { "mode",        "Mode",        ParameterKind::choice,  0.0f,    2.0f,   1.0f,   ValueUnit::none,     { "Tight", "Punch", "Smooth" } },
+    { "attack",      "Attack",      ParameterKind::decimal, -12.0f,  12.0f,  5.0f,   ValueUnit::decibels, {} },
+    { "sustain",     "Sustain",     ParameterKind::decimal, -12.0f,  12.0f,  -2.5f,  ValueUnit::decibels, {} },
+    { "sensitivity", "Sensitivity", ParameterKind::decimal, 0.0f,    100.0f, 60.0f,  ValueUnit::percent,  {} },
+    { "focus",       "Focus",       ParameterKind::choice,  0.0f,    2.0f,   1.0f,   ValueUnit::none,     { "Low", "Full", "High" } },
+    { "punch",       "Punch",       ParameterKind::decimal, 0.0f,    100.0f, 30.0f,  ValueUnit::percent,  {} },
+    { "clip",        "Clip",        ParameterKind::decimal, 0.0f,    100.0f, 25.0f,  ValueUnit::percent,  {} },
+    { "mix",         "Mix",         ParameterKind::decimal, 0.0f,    100.0f, 100.0f, ValueUnit::percent,  {} },
+    { "output",      "Output",      ParameterKind::decimal, -12.0f,  12.0f,  0.0f,   ValueUnit::decibels, {} },
+} };
+static_assert (parameterTable.back().id != nullptr, "one row for each index");
+
+// Every parameter's plain value, in table order.
+using PlainValues = std::array<float, numParameters>;
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
@@ -51,4 +64,20 @@ int choiceIndex (float storedValue) noexcept;
 bool isPowerOn (float storedValue) noexcept;
 
 const ParameterDefinition* findParameter (const juce::String& id) noexcept;
+
+// One block's targets for the signal path, from one snapshot of plain values.
+ShaperTargets makeShaperTargets (const PlainValues& plain) noexcept;
+
+// Takes snapshots of a parameter state's plain values from its atomics, looked up once,
+// without a lock: any thread, the audio thread included. An id the state lacks reads as 0.
+class PlainValueReader
+{
+public:
+    explicit PlainValueReader (const juce::AudioProcessorValueTreeState& state) noexcept;
+
+    PlainValues read() const noexcept;
+
+private:
+    std::array<const std::atomic<float>*, numParameters> values {};
+};
 } // namespace vantrel

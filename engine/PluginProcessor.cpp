@@ -38,12 +38,8 @@ VantrelAudioProcessor::VantrelAudioProcessor()
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, vantrel::StateIds::document, createParameterLayout())
 {
-    for (size_t k = 0; k < vantrel::parameterTable.size(); ++k)
-    {
-        const auto* id = vantrel::parameterTable[k].id;
-        plainValues[k] = parameters.getRawParameterValue (id);
-        parameters.addParameterListener (id, this);
-    }
+    for (const auto& spec : vantrel::parameterTable)
+        parameters.addParameterListener (spec.id, this);
 }
 
 VantrelAudioProcessor::~VantrelAudioProcessor()
@@ -109,11 +105,7 @@ void VantrelAudioProcessor::processWithTargets (juce::AudioBuffer<float>& buffer
 
 vantrel::ShaperTargets VantrelAudioProcessor::readTargets (bool hostBypassed) const noexcept
 {
-    std::array<float, vantrel::parameterTable.size()> plain {};
-    for (size_t k = 0; k < plain.size(); ++k)
-        plain[k] = plainValues[k] != nullptr ? plainValues[k]->load() : 0.0f;
-
-    auto targets = vantrel::makeShaperTargets (plain);
+    auto targets = vantrel::makeShaperTargets (plainValues.read());
     if (hostBypassed)
         targets.power = 0.0f;
     return targets;
@@ -226,11 +218,12 @@ void VantrelAudioProcessor::restoreFullState (const juce::ValueTree& state, bool
 juce::Array<juce::AudioProcessorParameter*> VantrelAudioProcessor::parametersMovedBy (const juce::ValueTree& storeTree) const
 {
     juce::Array<juce::AudioProcessorParameter*> moved;
+    const auto current = plainValues.read();
     for (size_t k = 0; k < vantrel::parameterTable.size(); ++k)
     {
         const auto* id = vantrel::parameterTable[k].id;
         const auto child = storeTree.getChildWithProperty (vantrel::StateIds::parameterId, id);
-        if ((float) child.getProperty (vantrel::StateIds::parameterValue) != plainValues[k]->load())
+        if ((float) child.getProperty (vantrel::StateIds::parameterValue) != current[k])
             moved.add (parameters.getParameter (id));
     }
     return moved;

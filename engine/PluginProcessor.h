@@ -104,6 +104,8 @@ public:
     void setSavedWindowSize (const vantrel::WindowSize& size) noexcept;
 
     juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameters; }
+    // Snapshots of every plain value, for the readers on the message thread.
+    const vantrel::PlainValueReader& getPlainValues() const noexcept { return plainValues; }
     const vantrel::MeterLevels& getMeterLevels() const noexcept { return meterLevels; }
 
     // The shaper, for tests and tools that pin its instruction set.
@@ -120,7 +122,7 @@ private:
     void processWithTargets (juce::AudioBuffer<float>& buffer, bool hostBypassed) noexcept;
 
     juce::AudioProcessorValueTreeState parameters;
-    std::array<std::atomic<float>*, vantrel::parameterTable.size()> plainValues {};
+    const vantrel::PlainValueReader plainValues { parameters };
 
     vantrel::TransientShaper shaper;
     std::atomic<bool> resetAtNextBlock { false };

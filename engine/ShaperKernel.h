@@ -26,11 +26,39 @@ using namespace fastmath;
 
 #define VANTREL_FOR_EACH_VECTOR(P, b, i) for (int i = 0; i < (b).paddedSamples; i += P::width)
 
+constexpr float log2TenOverTwenty = 0.166096404f;
+
 // 10^(dB / 20) as 2^(dB * log2 (10) / 20).
 template <class P>
 inline P decibelsToGain (const P& decibels) noexcept
 {
-    return exp2 (decibels * 0.166096404f);
+    return exp2 (decibels * log2TenOverTwenty);
+}
+
+// The algorithm's per-sample factors, from the smoothed sensitivity, punch and clip.
+template <class P> inline P sensGain (const P& sensitivity) noexcept { return 1.35f * sensitivity + 0.35f; }
+template <class P> inline P punchShape (const P& punch) noexcept { return 0.78f - 0.08f * punch; }
+template <class P> inline P punchDepth (const P& punch) noexcept { return 0.35f * punch + 0.35f; }
+template <class P> inline P punchFade (const P& punch) noexcept { return min (P (1.0f), 20.0f * punch); }
+template <class P> inline P clipDrive (const P& clip) noexcept { return 4.0f * clip + 1.0f; }
+
+constexpr float slowEnvelopeShare = 0.88f; // what the fast envelope must exceed of the slow one to count
+constexpr float ratioGuard = 0.0001f;      // keeps the ratio finite in silence
+constexpr float punchDriveSlope = 3.2f;    // the punch drive k = 1 + slope * p * a
+
+// The transient amount a: how far the fast envelope rises above that share of the
+// slow one, relative to the fast envelope, scaled by the detector gain.
+template <class P>
+inline P transientAmount (const P& fast, const P& slow, const P& detectorGain) noexcept
+{
+    const auto t = max (fast - slowEnvelopeShare * slow, P (0.0f)) / (fast + ratioGuard) * detectorGain;
+    return clamp (t, 0.0f, 1.0f);
+}
+
+template <class P>
+inline P sustainWeight (const P& a, const P& shape) noexcept
+{
+    return clamp (1.0f - a * shape, 0.0f, 1.0f);
 }
 
 // Transient amount a (kept, over the fast envelope) and the transient and sustain gains.
@@ -41,8 +69,8 @@ inline void weighAndGain (KernelBlock& b) noexcept
 
     VANTREL_FOR_EACH_VECTOR (P, b, i)
     {
-        const auto detectorGain = (1.35f * load<P> (b.sensitivity.at (i)) + 0.35f) * sensitivityScale;
-        const auto punchShape = 0.78f - 0.08f * load<P> (b.punch.at (i));
+        const auto detectorGain = sensGain (load<P> (b.sensitivity.at (i))) * sensitivityScale;
+        const auto shape = punchShape (load<P> (b.punch.at (i)));
         const auto attackDb = load<P> (b.attackDb.at (i));
         const auto sustainDb = load<P> (b.sustainDb.at (i));
 
@@ -50,9 +78,8 @@ inline void weighAndGain (KernelBlock& b) noexcept
         {
             const auto fast = load<P> (b.fast[ch] + i);
             const auto slow = load<P> (b.slow[ch] + i);
-            const auto t = max (fast - 0.88f * slow, P (0.0f)) / (fast + 0.0001f) * detectorGain;
-            const auto a = clamp (t, 0.0f, 1.0f);
-            const auto w = clamp (1.0f - a * punchShape, 0.0f, 1.0f);
+            const auto a = transientAmount (fast, slow, detectorGain);
+            const auto w = sustainWeight (a, shape);
             store (b.fast[ch] + i, a);
 
             const auto x = load<P> (b.samples[ch] + i);
@@ -70,8 +97,8 @@ inline void applyPunch (KernelBlock& b) noexcept
     VANTREL_FOR_EACH_VECTOR (P, b, i)
     {
         const auto p = load<P> (b.punch.at (i));
-        const auto punchAmount = (0.35f * p + 0.35f) * min (P (1.0f), 20.0f * p); // depth * fade
-        const auto driveSlope = 3.2f * p;
+        const auto punchAmount = punchDepth (p) * punchFade (p);
+        const auto driveSlope = punchDriveSlope * p;
 
         for (int ch = 0; ch < numChannels; ++ch)
         {
@@ -95,7 +122,7 @@ inline void prepareClip (KernelBlock& b) noexcept
 {
     const auto end = b.clip.indexMask != 0 ? b.paddedSamples : P::width;
     for (int i = 0; i < end; i += P::width)
-        store (b.clipNorm + i, tanh (4.0f * load<P> (b.clip.at (i)) + 1.0f));
+        store (b.clipNorm + i, tanh (clipDrive (load<P> (b.clip.at (i)))));
 }
 
 enum class Clip { off, on, ramping };
@@ -123,7 +150,7 @@ inline void finish (KernelBlock& b) noexcept
         const auto power = load<P> (b.power.at (i));
         const auto outputGain = load<P> (b.outputGain.at (i));
         const auto c = load<P> (b.clip.at (i));
-        const auto clipDrive = 4.0f * c + 1.0f;
+        const auto drive = clipDrive (c);
         const auto clipNorm = load<P> (b.clipNorm + (i & b.clip.indexMask));
 
         for (int ch = 0; ch < numChannels; ++ch)
@@ -133,9 +160,9 @@ inline void finish (KernelBlock& b) noexcept
 
             if constexpr (clip != Clip::off)
             {
-                const auto [numerator, denominator] = tanhRatio (clipDrive * y);
+                const auto [numerator, denominator] = tanhRatio (drive * y);
                 const auto clipped = y + c * (numerator / (denominator * clipNorm) - y);
-                y = clip == Clip::ramping ? select (c > 0.0001f, clipped, y) : clipped;
+                y = clip == Clip::ramping ? select (c > KernelBlock::clipThreshold, clipped, y) : clipped;
             }
 
             const auto mixed = x + mix * (y - x);

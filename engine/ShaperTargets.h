@@ -1,10 +1,9 @@
 #pragma once
 
-#include <array>
-
 namespace vantrel
 {
-// One block's parameter targets, already in the units the signal path uses.
+// One block's parameter targets, already in the units the signal path uses; the
+// parameter table (Parameters.h) makes them from plain values.
 struct ShaperTargets
 {
     float attackDb = 0.0f;     // dB on the transient portion
@@ -18,7 +17,4 @@ struct ShaperTargets
     int mode = 0;              // 0 Tight, 1 Punch, 2 Smooth
     int focus = 0;             // 0 Low, 1 Full, 2 High
 };
-
-// Converts the ten plain parameter values, in parameter-table order.
-ShaperTargets makeShaperTargets (const std::array<float, 10>& plainValues) noexcept;
 } // namespace vantrel

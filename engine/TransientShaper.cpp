@@ -1,11 +1,8 @@
 #include "TransientShaper.h"
 
-#include "Parameters.h"
-
-#include <juce_dsp/juce_dsp.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace vantrel
 {
@@ -13,10 +10,18 @@ namespace
 {
 constexpr int vectorAlignment = 16; // floats: a cache line, and a multiple of every vector width
 
-// Scratch arrays: the eight smoothed controls, then per channel the samples, both
+// Scratch arrays: the smoothed controls, then per channel the samples, both
 // envelopes and the wet signal, then the clip normaliser.
-enum ScratchArray { firstControl = 0, firstSamples = 8, firstFast = 10, firstSlow = 12, firstWet = 14, clipNormArray = 16,
-                    numScratchArrays = 17 };
+enum ScratchArray
+{
+    firstControl = 0,
+    firstSamples = firstControl + TransientShaper::numSmoothedValues,
+    firstFast = firstSamples + TransientShaper::maxChannels,
+    firstSlow = firstFast + TransientShaper::maxChannels,
+    firstWet = firstSlow + TransientShaper::maxChannels,
+    clipNormArray = firstWet + TransientShaper::maxChannels,
+    numScratchArrays
+};
 
 struct ProfileTimes { float fastAttack, fastRelease, slowAttack, slowRelease, sensitivityScale; };
 
@@ -36,21 +41,24 @@ int roundUpToVector (int n) noexcept
     return (n + vectorAlignment - 1) / vectorAlignment * vectorAlignment;
 }
 
-template <typename Coefficients>
-void setCoefficients (TransientShaper::Biquad& filter, const Coefficients& c) noexcept
+enum class Pass { low, high };
+
+// A second-order Butterworth section by the bilinear transform, in float and in the order
+// of the operations of JUCE's IIR designs, so that the coefficients are theirs to the bit.
+std::array<float, 5> butterworthSection (Pass pass, double sampleRate, float frequency) noexcept
 {
-    // JUCE's arrays hold b0 b1 b2 a0 a1 a2; a0 is 1 for these designs.
-    filter.coefficients = { c[0] / c[3], c[1] / c[3], c[2] / c[3], c[4] / c[3], c[5] / c[3] };
-    filter.s1 = filter.s2 = 0.0f;
+    constexpr float pi = 3.14159265358979323846f;
+    constexpr float inverseQ = 1 / 0.70710678118654752440f;
+
+    const auto tangent = std::tan (pi * frequency / static_cast<float> (sampleRate));
+    const auto n = pass == Pass::low ? 1 / tangent : tangent;
+    const auto nSquared = n * n;
+    const auto c1 = 1 / (1 + inverseQ * n + nSquared);
+    const auto a1 = pass == Pass::low ? c1 * 2 * (1 - nSquared) : c1 * 2 * (nSquared - 1);
+    return { c1, pass == Pass::low ? c1 * 2 : c1 * -2, c1, a1, c1 * (1 - inverseQ * n + nSquared) };
 }
 
 bool isFinite (float v) noexcept { return std::isfinite (v); }
-
-// The targets in the order of TransientShaper::smoothersInOrder().
-std::array<float, 8> smoothedValuesOf (const ShaperTargets& t) noexcept
-{
-    return { t.attackDb, t.sustainDb, t.sensitivity, t.punch, t.clip, t.mix, t.outputGain, t.power };
-}
 
 //==============================================================================
 // The detector pass: four biquads (low and high band of two channels) and four
@@ -150,21 +158,25 @@ bool TransientShaper::useInstructionSet (InstructionSet set) noexcept
     return true;
 }
 
-std::array<LinearSmoother*, 8> TransientShaper::smoothersInOrder() noexcept
-{
-    return { &attackSmoothed, &sustainSmoothed, &sensitivitySmoothed, &punchSmoothed,
-             &clipSmoothed, &mixSmoothed, &outputGainSmoothed, &powerSmoothed };
-}
+const std::array<TransientShaper::SmoothedValue, TransientShaper::numSmoothedValues> TransientShaper::smoothedValues { {
+    { &TransientShaper::attackSmoothed,      &ShaperTargets::attackDb,    &KernelBlock::attackDb,    0.02 },
+    { &TransientShaper::sustainSmoothed,     &ShaperTargets::sustainDb,   &KernelBlock::sustainDb,   0.02 },
+    { &TransientShaper::sensitivitySmoothed, &ShaperTargets::sensitivity, &KernelBlock::sensitivity, 0.03 },
+    { &TransientShaper::punchSmoothed,       &ShaperTargets::punch,       &KernelBlock::punch,       0.03 },
+    { &TransientShaper::clipSmoothed,        &ShaperTargets::clip,        &KernelBlock::clip,        0.03 },
+    { &TransientShaper::mixSmoothed,         &ShaperTargets::mix,         &KernelBlock::mix,         0.03 },
+    { &TransientShaper::outputGainSmoothed,  &ShaperTargets::outputGain,  &KernelBlock::outputGain,  0.02 },
+    { &TransientShaper::powerSmoothed,       &ShaperTargets::power,       &KernelBlock::power,       0.02 },
+} };
 
 void TransientShaper::prepare (double sampleRate, int maximumBlockSize, const ShaperTargets& initial)
 {
     currentSampleRate = sampleRate;
 
-    using Design = juce::dsp::IIR::ArrayCoefficients<float>;
     for (int ch = 0; ch < maxChannels; ++ch)
     {
-        setCoefficients (lowBandFilters[(size_t) ch], Design::makeLowPass (sampleRate, 220.0f));
-        setCoefficients (highBandFilters[(size_t) ch], Design::makeHighPass (sampleRate, 2400.0f));
+        lowBandFilters[(size_t) ch].coefficients = butterworthSection (Pass::low, sampleRate, 220.0f);
+        highBandFilters[(size_t) ch].coefficients = butterworthSection (Pass::high, sampleRate, 2400.0f);
     }
 
     for (size_t m = 0; m < modeProfiles.size(); ++m)
@@ -175,10 +187,8 @@ void TransientShaper::prepare (double sampleRate, int maximumBlockSize, const Sh
                             t.sensitivityScale };
     }
 
-    const std::array<double, 8> rampSeconds { 0.02, 0.02, 0.03, 0.03, 0.03, 0.03, 0.02, 0.02 };
-    const auto smoothers = smoothersInOrder();
-    for (size_t k = 0; k < smoothers.size(); ++k)
-        smoothers[k]->reset (sampleRate, rampSeconds[k]);
+    for (const auto& value : smoothedValues)
+        (this->*value.smoother).reset (sampleRate, value.rampSeconds);
 
     pieceCapacity = roundUpToVector (std::max (maximumBlockSize, vectorAlignment));
     scratch.assign ((size_t) (pieceCapacity * numScratchArrays + vectorAlignment), 0.0f);
@@ -206,10 +216,8 @@ float* TransientShaper::scratchArray (int index) noexcept
 
 void TransientShaper::setTargets (const ShaperTargets& t, SmootherUpdate update) noexcept
 {
-    const auto values = smoothedValuesOf (t);
-    const auto smoothers = smoothersInOrder();
-    for (size_t k = 0; k < smoothers.size(); ++k)
-        (smoothers[k]->*update) (values[k]);
+    for (const auto& value : smoothedValues)
+        ((this->*value.smoother).*update) (t.*value.target);
 
     mode = t.mode;
     focus = t.focus;
@@ -231,16 +239,13 @@ void TransientShaper::process (float* const* channels, int numChannels, int numS
 
 void TransientShaper::fillControls (KernelBlock& block, int numSamples) noexcept
 {
-    KernelBlock::Control* controls[] { &block.attackDb, &block.sustainDb, &block.sensitivity, &block.punch,
-                                       &block.clip, &block.mix, &block.outputGain, &block.power };
-    const auto smoothers = smoothersInOrder();
-
-    for (size_t k = 0; k < smoothers.size(); ++k)
+    for (size_t k = 0; k < smoothedValues.size(); ++k)
     {
+        auto& smoother = this->*smoothedValues[k].smoother;
         auto* values = scratchArray (firstControl + (int) k);
-        const auto ramping = smoothers[k]->isRamping();
-        smoothers[k]->fill (values, ramping ? numSamples : vectorAlignment);
-        *controls[k] = { values, ramping ? -1 : 0 };
+        const auto ramping = smoother.isRamping();
+        smoother.fill (values, ramping ? numSamples : vectorAlignment);
+        block.*smoothedValues[k].control = { values, ramping ? -1 : 0 };
     }
 }
 
@@ -272,7 +277,7 @@ void TransientShaper::processPiece (float* const* channels, int numChannels, int
     block.punchRamping = block.punch.indexMask != 0;
     block.punchActive = block.punchRamping || block.punch.values[0] > 0.0f;
     block.clipRamping = block.clip.indexMask != 0;
-    block.clipActive = block.clipRamping || block.clip.values[0] > 0.0001f;
+    block.clipActive = block.clipRamping || block.clip.values[0] > KernelBlock::clipThreshold;
     block.sensitivityScale = modeProfiles[(size_t) mode].sensitivityScale;
 
     for (int ch = 0; ch < numChannels; ++ch)
@@ -363,22 +368,5 @@ void TransientShaper::recoverNonFiniteState (int numChannels) noexcept
         low.s1 = low.s2 = high.s1 = high.s2 = 0.0f;
         envelope = {};
     }
-}
-
-//==============================================================================
-ShaperTargets makeShaperTargets (const std::array<float, 10>& plain) noexcept
-{
-    ShaperTargets t;
-    t.attackDb = plain[attackIndex];
-    t.sustainDb = plain[sustainIndex];
-    t.sensitivity = plain[sensitivityIndex] * 0.01f;
-    t.punch = plain[punchIndex] * 0.01f;
-    t.clip = plain[clipIndex] * 0.01f;
-    t.mix = plain[mixIndex] * 0.01f;
-    t.outputGain = juce::Decibels::decibelsToGain (plain[outputIndex]);
-    t.power = isPowerOn (plain[powerIndex]) ? 1.0f : 0.0f;
-    t.mode = choiceIndex (plain[modeIndex]);
-    t.focus = choiceIndex (plain[focusIndex]);
-    return t;
 }
 } // namespace vantrel

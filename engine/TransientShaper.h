@@ -21,6 +21,7 @@ class TransientShaper
 {
 public:
     static constexpr int maxChannels = 2;
+    static constexpr int numSmoothedValues = 8;
 
     enum class InstructionSet { baseline, avx2 };
 
@@ -65,7 +66,18 @@ public:
     static bool isAvailable (InstructionSet set) noexcept;
 
 private:
-    std::array<LinearSmoother*, 8> smoothersInOrder() noexcept;
+    // One row per smoothed value: its smoother, the target that drives it, the
+    // control the kernel reads it from and its ramp length. Reset, targets and
+    // stepping all go through this table.
+    struct SmoothedValue
+    {
+        LinearSmoother TransientShaper::* smoother;
+        float ShaperTargets::* target;
+        KernelBlock::Control KernelBlock::* control;
+        double rampSeconds;
+    };
+    static const std::array<SmoothedValue, numSmoothedValues> smoothedValues;
+
     // Ramps the smoothed values towards the targets (setTarget) or jumps them there (setCurrentAndTarget).
     using SmootherUpdate = void (LinearSmoother::*) (float) noexcept;
     void setTargets (const ShaperTargets& targets, SmootherUpdate update) noexcept;

@@ -239,7 +239,7 @@ public:
 TEST (GraphSettingsSnapshot, ReadsThePlainValuesOfTheProcessor)
 {
     VantrelAudioProcessor processor;
-    EXPECT_EQ (getGraphSettings (processor.getParameterState()), defaultGraphSettings());
+    EXPECT_EQ (makeGraphSettings (processor.getPlainValues().read()), defaultGraphSettings());
 
     processor.setParamValue ("attack", -7.25f);
     processor.setParamValue ("clip", 62.5f);
@@ -247,7 +247,7 @@ TEST (GraphSettingsSnapshot, ReadsThePlainValuesOfTheProcessor)
     processor.setParamValue ("mode", 0.0f);
     processor.setParamValue ("power", 0.0f);
 
-    const auto settings = getGraphSettings (processor.getParameterState());
+    const auto settings = makeGraphSettings (processor.getPlainValues().read());
     EXPECT_FLOAT_EQ (settings.attack, -7.25f);
     EXPECT_FLOAT_EQ (settings.clip, 62.5f);
     EXPECT_EQ (settings.focus, 2.0f);
@@ -258,7 +258,7 @@ TEST (GraphSettingsSnapshot, ReadsThePlainValuesOfTheProcessor)
 TEST (GraphSettingsSnapshot, MissingIdsReadAsZeroAndChoicesRoundHalfAway)
 {
     PartialProcessor processor;
-    const auto settings = getGraphSettings (processor.parameters);
+    const auto settings = makeGraphSettings (PlainValueReader (processor.parameters).read());
     EXPECT_FLOAT_EQ (settings.attack, 7.5f);
     EXPECT_EQ (settings.focus, 2.0f);
     EXPECT_EQ (settings.power, 1.0f);

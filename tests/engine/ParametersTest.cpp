@@ -97,7 +97,7 @@ TEST (Parameters, SetParamValueTakesPlainValuesLimitedByTheRange)
 
 TEST (Parameters, TargetsAreConvertedToTheUnitsOfTheSignalPath)
 {
-    std::array<float, 10> plain { 0.4f, 1.6f, -3.0f, 4.0f, 50.0f, 0.0f, 20.0f, 0.0f, 75.0f, -6.0f };
+    PlainValues plain { 0.4f, 1.6f, -3.0f, 4.0f, 50.0f, 0.0f, 20.0f, 0.0f, 75.0f, -6.0f };
     const auto targets = makeShaperTargets (plain);
     EXPECT_EQ (targets.power, 0.0f);
     EXPECT_EQ (targets.mode, 2);

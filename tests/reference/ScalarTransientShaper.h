@@ -16,7 +16,7 @@ template <typename T>
 class ScalarTransientShaper
 {
 public:
-    using Plain = std::array<float, 10>;
+    using Plain = PlainValues;
 
     void prepare (double sampleRate, const Plain& plain)
     {

@@ -11,7 +11,7 @@
 
 namespace vantrel::testing
 {
-using Plain = std::array<float, 10>;
+using Plain = PlainValues;
 
 inline Plain defaultPlainValues()
 {

@@ -6,6 +6,13 @@ namespace
 {
 using namespace vantrel::testing;
 
+// The unit of the parameter with that id; an id of no parameter has none.
+vantrel::ValueUnit unitOf (const char* id)
+{
+    const auto* parameter = vantrel::findParameter (id);
+    return parameter != nullptr ? parameter->unit : vantrel::ValueUnit::none;
+}
+
 TEST (ValueText, FormatsByKnobName)
 {
     const struct
@@ -28,7 +35,7 @@ TEST (ValueText, FormatsByKnobName)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (vantrel::formatValueText (c.knob, c.value), c.text) << c.knob << " " << c.value;
+        EXPECT_EQ (vantrel::formatValueText (unitOf (c.knob), c.value), c.text) << c.knob << " " << c.value;
 }
 
 // What the user may type under a knob: a number in the knob's own unit, or nothing is set.
@@ -86,7 +93,7 @@ TEST (ValueText, ReadsOnlyWellFormedNumbersInTheKnobsUnit)
 {
     const auto expectReading = [] (const TypedText& c)
     {
-        EXPECT_EQ (vantrel::parseTypedValue (c.knob, c.typed), c.value) << c.knob << " '" << c.typed << "'";
+        EXPECT_EQ (vantrel::parseTypedValue (unitOf (c.knob), c.typed), c.value) << c.knob << " '" << c.typed << "'";
     };
     std::for_each (std::begin (typedTexts), std::end (typedTexts), expectReading);
     std::for_each (std::begin (untypableTexts), std::end (untypableTexts), expectReading);

@@ -7,15 +7,13 @@
 namespace vantrel
 {
 // What the response display takes from the panel that hosts it: the panel's short
-// side for sizes, its fonts, its accent colours and its logo. Message thread.
+// side for sizes, its fonts and its logo. Its colours are the palette's. Message thread.
 struct DisplayLook
 {
     // min (panel width, panel height) in pixels.
     float shortSide = 0.0f;
     // The panel's scaledFont (heightFraction, style), style 0 plain or 1 bold.
     std::function<juce::Font (float, int)> scaledFont;
-    juce::Colour accent { 0xffae60ff };
-    juce::Colour secondaryAccent { 0xff6a92ff };
     // Drawn faintly behind the curves; may be null.
     const juce::Drawable* logo = nullptr;
 

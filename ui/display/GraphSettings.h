@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "engine/Parameters.h"
 
 namespace vantrel
 {
@@ -26,7 +26,6 @@ struct GraphSettings
     bool operator!= (const GraphSettings& other) const noexcept { return ! (*this == other); }
 };
 
-// Reads the current plain values from the parameter atomics without a lock;
-// an id that is not in the state reads as 0.
-GraphSettings getGraphSettings (const juce::AudioProcessorValueTreeState& parameters) noexcept;
+// The display's view of one snapshot of plain values.
+GraphSettings makeGraphSettings (const PlainValues& plain) noexcept;
 } // namespace vantrel

@@ -1,8 +1,7 @@
 #include "LevelMeter.h"
 
-#include "OffscreenLayer.h"
-
 #include "engine/MeterLevels.h"
+#include "ui/style/Palette.h"
 
 #include <cmath>
 
@@ -30,7 +29,7 @@ juce::uint8 glowAlpha (float position) noexcept
 
 void drawLabel (juce::Graphics& g, const MeterLayout& layout, float areaHeight, const juce::String& label, bool powered)
 {
-    g.setColour (juce::Colour (powered ? 0xffe4e4ec : 0xff868692));
+    g.setColour (powered ? palette::meter::label : palette::meter::labelOff);
     g.setFont (juce::Font (0.62f * labelStripFraction * areaHeight, juce::Font::bold));
     g.drawText (label, layout.labelStrip.toNearestInt(), juce::Justification::centred, false);
 }
@@ -38,10 +37,10 @@ void drawLabel (juce::Graphics& g, const MeterLayout& layout, float areaHeight, 
 void drawBody (juce::Graphics& g, juce::Rectangle<float> body, float shortSide)
 {
     const auto corner = 0.18f * body.getWidth();
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff121420), body.getTopLeft(),
-                                             juce::Colour (0xff0a0c14), body.getBottomRight(), false));
+    g.setGradientFill (juce::ColourGradient (palette::meter::bodyTop, body.getTopLeft(),
+                                             palette::meter::bodyBottom, body.getBottomRight(), false));
     g.fillRoundedRectangle (body, corner);
-    g.setColour (juce::Colour (0x18ffffff));
+    g.setColour (palette::meter::bodyEdge);
     g.drawRoundedRectangle (body, corner, std::max (1.0f, shortSide * 0.0014f));
 }
 
@@ -58,7 +57,7 @@ void drawLitSegment (juce::Graphics& g, juce::Rectangle<float> segment, float po
         const auto highlightHeight = std::max (1.0f, 0.28f * std::max (0.0f, h - 0.32f * h));
         const auto highlight = juce::Rectangle<float> (segment.getX() + 0.12f * w, segment.getY() + 0.16f * h,
                                                        std::max (0.0f, w - 0.24f * w), highlightHeight);
-        g.setColour (juce::Colour (0x5ffff8ff));
+        g.setColour (palette::meter::hotHighlight);
         g.fillRoundedRectangle (highlight, std::max (1.0f, 0.5f * highlightHeight));
     }
 }
@@ -102,10 +101,10 @@ bool isSegmentLit (int index, int segmentCount, float level) noexcept
 juce::Colour segmentColour (float position, bool powered) noexcept
 {
     if (! powered)
-        return juce::Colour (0xff585866);
+        return palette::meter::segmentOff;
     if (position >= hotPosition)
-        return juce::Colour (0xffe2c2ff);
-    return juce::Colour (position >= warmPosition ? 0xffb869ff : 0xff7e48d6);
+        return palette::meter::segmentHot;
+    return position >= warmPosition ? palette::meter::segmentWarm : palette::meter::segment;
 }
 
 MeterReadings readMeterLevels (const MeterLevels& levels) noexcept
@@ -153,34 +152,20 @@ bool MeterLook::operator== (const MeterLook& other) const noexcept
     return shortSide == other.shortSide && panelHeight == other.panelHeight && powered == other.powered;
 }
 
+bool LevelMeterCache::Base::operator== (const Base& other) const noexcept
+{
+    return area == other.area && label == other.label && look == other.look;
+}
+
 void LevelMeterCache::draw (juce::Graphics& g, juce::Rectangle<float> area, float level,
                             const juce::String& label, const MeterLook& look)
 {
-    const auto imageArea = area.getSmallestIntegerContainer();
-    if (area.isEmpty() || ! g.clipRegionIntersects (imageArea))
+    if (area.isEmpty())
         return;
 
-    const auto scale = pixelScaleOf (g);
-    if (! fits (area, scale, label, look))
-        renderBase (area, scale, label, look);
-
-    drawOffscreen (g, base, imageArea, scale);
-    drawLitSegments (g, area, level, look);
-}
-
-bool LevelMeterCache::fits (juce::Rectangle<float> area, float scale, const juce::String& label, const MeterLook& look) const
-{
-    return base.isValid() && cachedArea == area && cachedScale == scale && cachedLook == look && cachedLabel == label;
-}
-
-void LevelMeterCache::renderBase (juce::Rectangle<float> area, float scale, const juce::String& label, const MeterLook& look)
-{
-    base = renderOffscreen (area.getSmallestIntegerContainer(), scale,
-                            [&] (juce::Graphics& g) { drawMeterBase (g, area, label, look); });
-    cachedArea = area;
-    cachedScale = scale;
-    cachedLook = look;
-    cachedLabel = label;
-    ++renderCount;
+    const auto drawn = base.draw (g, area.getSmallestIntegerContainer(), { area, label, look },
+                                  [&] (juce::Graphics& offscreen) { drawMeterBase (offscreen, area, label, look); });
+    if (drawn)
+        drawLitSegments (g, area, level, look);
 }
 } // namespace vantrel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include "ImageCache.h"
 
 namespace vantrel
 {
@@ -72,18 +72,20 @@ public:
     void draw (juce::Graphics& g, juce::Rectangle<float> area, float level, const juce::String& label, const MeterLook& look);
 
     // How many times the unchanging layer has been rendered, for tests and diagnostics.
-    int getRenderCount() const noexcept { return renderCount; }
+    int getRenderCount() const noexcept { return base.getRenderCount(); }
 
 private:
-    bool fits (juce::Rectangle<float> area, float scale, const juce::String& label, const MeterLook& look) const;
-    void renderBase (juce::Rectangle<float> area, float scale, const juce::String& label, const MeterLook& look);
+    // What the unchanging layer is drawn from besides its integer area and pixel scale.
+    struct Base
+    {
+        juce::Rectangle<float> area;
+        juce::String label;
+        MeterLook look;
 
-    juce::Image base;
-    juce::Rectangle<float> cachedArea;
-    float cachedScale = 1.0f;
-    MeterLook cachedLook;
-    juce::String cachedLabel;
-    int renderCount = 0;
+        bool operator== (const Base& other) const noexcept;
+    };
+
+    ImageCache<Base> base;
 
     JUCE_LEAK_DETECTOR (LevelMeterCache)
 };

@@ -8,7 +8,7 @@ namespace vantrel
 {
 // Offscreen images of a rectangle of the panel, rendered at the screen's own pixel
 // density so that a high-density display stays sharp, and drawn back in place.
-// Shared by the display's caches; message thread.
+// The rendering under ImageCache; message thread.
 
 // The physical pixels per logical pixel of `g`, never below 1.
 float pixelScaleOf (juce::Graphics& g);

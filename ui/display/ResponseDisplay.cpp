@@ -2,6 +2,8 @@
 
 #include "ResponseGeometry.h"
 
+#include "ui/style/Palette.h"
+
 #include <cmath>
 
 namespace vantrel
@@ -10,23 +12,15 @@ namespace
 {
 constexpr int plain = juce::Font::plain;
 constexpr int bold = juce::Font::bold;
-const juce::Colour cream { 0xfffff0cd };
-const juce::Colour gridColour { 0xffcacfe6 };
 
 // The colours the display derives from the panel's two accents.
 struct DisplayColours
 {
-    explicit DisplayColours (const DisplayLook& look)
-        : shaped (look.accent.interpolatedWith (look.secondaryAccent, 0.2f)),
-          fill (cream.interpolatedWith (shaped, 0.55f))
-    {
-    }
-
-    juce::Colour shaped;
-    juce::Colour fill;
+    juce::Colour shaped = palette::accent.interpolatedWith (palette::secondaryAccent, 0.2f);
+    juce::Colour fill = palette::display::cream.interpolatedWith (shaped, 0.55f);
 };
 
-juce::Colour grid (juce::uint8 alpha) { return gridColour.withAlpha (alpha); }
+juce::Colour grid (juce::uint8 alpha) { return palette::display::grid.withAlpha (alpha); }
 
 float roundAway (float value) { return std::round (value); }
 
@@ -39,24 +33,24 @@ void drawFrame (juce::Graphics& g, juce::Rectangle<float> bounds, bool powered, 
 {
     // Inset by half the stroke, so that the frame stays within the cached image of the rectangle.
     const auto thickness = look.thickness (0.0014f);
-    g.setColour (powered ? look.accent.withAlpha ((juce::uint8) 0x2e) : juce::Colour (0x0affffff));
+    g.setColour (powered ? palette::accent.withAlpha ((juce::uint8) 0x2e) : palette::display::frameOff);
     g.drawRoundedRectangle (bounds.reduced (0.5f * thickness), 0.04f * bounds.getHeight(), thickness);
 }
 
 void drawPlotBackground (juce::Graphics& g, juce::Rectangle<float> plot, const DisplayLook& look)
 {
     const auto corner = 0.06f * plot.getHeight();
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff080c18), plot.getTopLeft(),
-                                             juce::Colour (0xff030710), plot.getBottomRight(), false));
+    g.setGradientFill (juce::ColourGradient (palette::display::plotTop, plot.getTopLeft(),
+                                             palette::display::plotBottom, plot.getBottomRight(), false));
     g.fillRoundedRectangle (plot, corner);
-    g.setColour (juce::Colour (0x0cffffff));
+    g.setColour (palette::display::plotEdge);
     g.drawRoundedRectangle (plot, corner, look.thickness (0.001f));
 }
 
 void drawTitle (juce::Graphics& g, juce::Rectangle<float> bounds, bool powered, const DisplayLook& look)
 {
     const auto x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
-    g.setColour (juce::Colour (powered ? 0xffc8cad6 : 0xff787a84));
+    g.setColour (powered ? palette::display::title : palette::display::titleOff);
     g.setFont (look.scaledFont (0.014f, bold));
     g.drawText ("TRANSIENT RESPONSE", roundedRect (x + 0.02f * w, y + 0.004f * h, 0.31f * w, 0.05f * h),
                 juce::Justification::centredLeft, false);
@@ -105,7 +99,7 @@ void drawGainLabel (juce::Graphics& g, juce::Rectangle<float> bounds, const Resp
 {
     const auto w = bounds.getWidth();
     const auto labelHeight = roundAway (0.042f * bounds.getHeight());
-    g.setColour (juce::Colour (0xffa2a8bc));
+    g.setColour (palette::display::gainLabel);
     g.drawText (text, roundedRect (roundAway (plot.area.getX() - 0.061f * w), roundAway (y - labelHeight / 2.0f),
                                    roundAway (0.053f * w), labelHeight),
                 juce::Justification::centredRight, false);
@@ -183,14 +177,14 @@ void drawCurves (juce::Graphics& g, const GraphSettings& settings, const Respons
     if (showsShaped)
     {
         const auto regions = findDifferenceRegions (screen);
-        g.setColour (cream.withAlpha (0.168f * mix));
+        g.setColour (palette::display::cream.withAlpha (0.168f * mix));
         g.fillPath (regions.cut);
         g.setColour (colours.shaped.withAlpha (0.46f * mix));
         g.fillPath (regions.boost);
     }
 
-    strokeCurve (g, dryPath, juce::Colour (0x27fff0cd), look.thickness (0.008f));
-    strokeCurve (g, dryPath, juce::Colour (0xc1fff0cd), look.thickness (0.0028f));
+    strokeCurve (g, dryPath, palette::display::cream.withAlpha ((juce::uint8) 0x27), look.thickness (0.008f));
+    strokeCurve (g, dryPath, palette::display::cream.withAlpha ((juce::uint8) 0xc1), look.thickness (0.0028f));
 
     if (showsShaped)
     {
@@ -206,8 +200,8 @@ void drawBadge (juce::Graphics& g, juce::Rectangle<float> area, const juce::Stri
                 const juce::String& value, juce::Colour colour, const DisplayLook& look)
 {
     const auto corner = 0.28f * area.getHeight();
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff121622), area.getTopLeft(),
-                                             juce::Colour (0xff0a0c16), area.getBottomRight(), false));
+    g.setGradientFill (juce::ColourGradient (palette::display::badgeTop, area.getTopLeft(),
+                                             palette::display::badgeBottom, area.getBottomRight(), false));
     g.fillRoundedRectangle (area, corner);
     g.setColour (colour.withAlpha ((juce::uint8) 0x57));
     g.drawRoundedRectangle (area, corner, look.thickness (0.0012f));
@@ -218,12 +212,12 @@ void drawBadge (juce::Graphics& g, juce::Rectangle<float> area, const juce::Stri
     const auto dividerHeight = area.getHeight() - 0.4f * area.getHeight();
     if (dividerHeight > 0.0f)
     {
-        g.setColour (juce::Colour (0x14ffffff));
+        g.setColour (palette::display::badgeDivider);
         g.fillRect (juce::Rectangle<float> (roundAway (labelArea.getRight()), area.getY() + 0.2f * area.getHeight(),
                                             1.0f, dividerHeight));
     }
 
-    g.setColour (juce::Colour (0xff969aac));
+    g.setColour (palette::display::badgeLabel);
     g.setFont (look.scaledFont (0.0135f, bold));
     g.drawText (label, labelArea.toNearestInt(), juce::Justification::centred, false);
 
@@ -239,7 +233,7 @@ void drawLegend (juce::Graphics& g, juce::Rectangle<float> bounds, const Display
     const auto gap = 0.018f * w;
     drawLegendItem (g, band.removeFromLeft ((band.getWidth() - gap) / 2.0f), colours.shaped, "SHAPED", look);
     band.removeFromLeft (gap);
-    drawLegendItem (g, band, cream, "DRY", look);
+    drawLegendItem (g, band, palette::display::cream, "DRY", look);
 }
 
 void drawBadges (juce::Graphics& g, juce::Rectangle<float> bounds, const ResponsePlot& plot,
@@ -250,7 +244,7 @@ void drawBadges (juce::Graphics& g, juce::Rectangle<float> bounds, const Respons
     const auto gap = 0.01f * w;
     drawBadge (g, band.removeFromLeft ((band.getWidth() - gap) / 2.0f), "MIX", badgeValueText (settings.mix), colours.shaped, look);
     band.removeFromLeft (gap);
-    drawBadge (g, band, "CLIP", badgeValueText (settings.clip), juce::Colour (0xffffb268), look);
+    drawBadge (g, band, "CLIP", badgeValueText (settings.clip), palette::display::clipBadge, look);
 }
 
 void drawTimeLabels (juce::Graphics& g, juce::Rectangle<float> bounds, const ResponsePlot& plot, const DisplayLook& look)
@@ -258,7 +252,7 @@ void drawTimeLabels (juce::Graphics& g, juce::Rectangle<float> bounds, const Res
     const auto labelWidth = roundAway (0.12f * bounds.getWidth());
     const auto labelHeight = roundAway (0.055f * bounds.getHeight());
     const auto y = roundAway (plot.baseline + 0.01f * bounds.getHeight());
-    g.setColour (juce::Colour (0xff80879c));
+    g.setColour (palette::display::timeLabel);
     g.setFont (look.scaledFont (0.0118f, plain));
     g.drawText ("0 ms", roundedRect (roundAway (plot.area.getX() - 0.1f * labelWidth), y, labelWidth, labelHeight),
                 juce::Justification::centredLeft, false);
@@ -280,7 +274,7 @@ void renderResponseDisplay (juce::Graphics& g, juce::Rectangle<float> bounds,
     if (! powered)
         return;
 
-    const DisplayColours colours (look);
+    const DisplayColours colours;
     drawLogo (g, plot, look);
     drawTimeGrid (g, plot);
     drawGainAxis (g, bounds, plot, look);
@@ -304,7 +298,7 @@ void drawLegendItem (juce::Graphics& g, juce::Rectangle<float> area, juce::Colou
 
     // The text starts a glow's width clear of the glow, wherever the legend sits on the panel.
     const auto textLeft = bar.getRight() + 2.0f * glowX;
-    g.setColour (juce::Colour (0xffdadce8));
+    g.setColour (palette::display::legendText);
     g.setFont (look.scaledFont (0.0135f, bold));
     g.drawText (text, roundedRect (textLeft, area.getY(), area.getRight() - textLeft, area.getHeight()),
                 juce::Justification::centredLeft, false);

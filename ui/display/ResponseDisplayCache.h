@@ -2,6 +2,7 @@
 
 #include "DisplayLook.h"
 #include "GraphSettings.h"
+#include "ImageCache.h"
 
 namespace vantrel
 {
@@ -19,22 +20,13 @@ public:
 
     // Whether a paint with `settings` would reuse the image. Not whether the screen shows
     // them: a paint clipped to part of the display renders the whole image anew.
-    bool isValidFor (const GraphSettings& settings) const noexcept;
+    bool isValidFor (const GraphSettings& settings) const noexcept { return image.holds (settings); }
 
     // How many times the image has been rendered, for tests and diagnostics.
-    int getRenderCount() const noexcept { return renderCount; }
+    int getRenderCount() const noexcept { return image.getRenderCount(); }
 
 private:
-    bool fits (juce::Rectangle<int> area, float scale, const GraphSettings& settings) const noexcept;
-    void render (juce::Rectangle<float> bounds, juce::Rectangle<int> area, float scale,
-                 const GraphSettings& settings, const DisplayLook& look);
-
-    juce::Image image;
-    juce::Rectangle<int> cachedArea;
-    float cachedScale = 1.0f;
-    GraphSettings cachedSettings;
-    bool valid = false;
-    int renderCount = 0;
+    ImageCache<GraphSettings> image;
 
     JUCE_LEAK_DETECTOR (ResponseDisplayCache)
 };

@@ -1,12 +1,12 @@
 #include "VantrelGUI.h"
 
 #include "engine/PluginProcessor.h"
+#include "ui/style/Palette.h"
+
+namespace palette = vantrel::palette;
 
 namespace
 {
-constexpr std::array<const char*, vantrel::numKnobs> knobCaptions { "ATTACK", "SUSTAIN", "SENSITIVITY",
-                                                                   "PUNCH", "CLIP", "MIX", "OUTPUT" };
-
 void drawSpacedText (juce::Graphics& g, const juce::String& text, juce::Font font, juce::Rectangle<float> area,
                      juce::Justification justification, float spacing)
 {
@@ -37,7 +37,7 @@ void VantrelGUI::paintBackdrop (juce::Graphics& g) const
 
 vantrel::GraphSettings VantrelGUI::getGraphSettings() const noexcept
 {
-    return vantrel::getGraphSettings (processor.getParameterState());
+    return vantrel::makeGraphSettings (readPlainValues());
 }
 
 void VantrelGUI::paintResponseDisplay (juce::Graphics& g)
@@ -45,8 +45,6 @@ void VantrelGUI::paintResponseDisplay (juce::Graphics& g)
     vantrel::DisplayLook look;
     look.shortSide = metrics.shortSide;
     look.scaledFont = [this] (float fraction, int style) { return scaledFont (fraction, style); };
-    look.accent = juce::Colour (accentA);
-    look.secondaryAccent = juce::Colour (accentB);
     look.logo = logo.get();
     displayCache.draw (g, layout.responseDisplayBounds, getGraphSettings(), look);
 }
@@ -61,7 +59,7 @@ void VantrelGUI::paintMeters (juce::Graphics& g)
 
 juce::Colour VantrelGUI::captionColour() const
 {
-    return juce::Colour (metrics.powered ? 0xffdcdce4 : 0xff8a8a94);
+    return metrics.powered ? palette::panel::caption : palette::panel::captionOff;
 }
 
 juce::Rectangle<float> VantrelGUI::frameBounds() const
@@ -80,7 +78,7 @@ void VantrelGUI::paintBackground (juce::Graphics& g) const
 {
     const juce::Graphics::ScopedSaveState saved (g);
     g.excludeClipRegion (frameBounds().reduced (frameCorner()).getSmallestIntegerContainer().reduced (1));
-    g.setGradientFill ({ juce::Colour (0xff0d101a), 0.0f, 0.0f, juce::Colour (0xff090a12), 0.0f, (float) getHeight(), false });
+    g.setGradientFill ({ palette::panel::backgroundTop, 0.0f, 0.0f, palette::panel::backgroundBottom, 0.0f, (float) getHeight(), false });
     g.fillAll();
 }
 
@@ -94,11 +92,11 @@ void VantrelGUI::paintFrame (juce::Graphics& g) const
         const juce::Graphics::ScopedSaveState saved (g);
         for (const auto& section : sections())
             g.excludeClipRegion (section.reduced (sectionCorner()).getSmallestIntegerContainer().reduced (1));
-        g.setColour (juce::Colour (0xff10131d));
+        g.setColour (palette::panel::frame);
         g.fillRoundedRectangle (frame, corner);
     }
 
-    const auto edge = metrics.powered ? juce::Colour (accentA).withAlpha (0.3f) : juce::Colour (0x18ffffff);
+    const auto edge = metrics.powered ? palette::accent.withAlpha (0.3f) : palette::panel::frameEdgeOff;
     g.setColour (edge);
     g.drawRoundedRectangle (frame, corner, metrics.thickness (0.0016f));
 }
@@ -119,9 +117,9 @@ void VantrelGUI::paintSections (juce::Graphics& g) const
     const auto corner = sectionCorner();
     for (const auto& section : sections())
     {
-        g.setColour (juce::Colour (0xff0c0e18));
+        g.setColour (palette::panel::section);
         g.fillRoundedRectangle (section, corner);
-        g.setColour (juce::Colour (0x12ffffff));
+        g.setColour (palette::panel::sectionEdge);
         g.drawRoundedRectangle (section, corner, metrics.thickness (0.0012f));
     }
 }
@@ -143,14 +141,14 @@ void VantrelGUI::paintHeader (juce::Graphics& g) const
 
     const auto titleFont = scaledFont (0.036f, 1);
     const auto titleWidth = 1.12f * (float) titleFont.getStringWidth ("VANTREL Q7");
-    g.setColour (juce::Colour (metrics.powered ? 0xfff3f0fb : 0xff9a9aa6));
+    g.setColour (metrics.powered ? palette::panel::title : palette::panel::titleOff);
     drawSpacedText (g, "VANTREL Q7", titleFont, area.removeFromLeft (titleWidth), juce::Justification::centredLeft, 0.06f);
 
     const auto divider = area.removeFromLeft (0.03f * metrics.shortSide);
-    g.setColour (juce::Colour (metrics.powered ? accentA : 0xff5a5a66).withAlpha (0.7f));
+    g.setColour ((metrics.powered ? palette::accent : palette::panel::dividerOff).withAlpha (0.7f));
     g.fillRect (juce::Rectangle<float> (metrics.thickness (0.0016f), 0.42f * area.getHeight()).withCentre (divider.getCentre()));
 
-    g.setColour (juce::Colour (metrics.powered ? 0xffa9b3d6 : 0xff787a84));
+    g.setColour (metrics.powered ? palette::panel::subtitle : palette::panel::subtitleOff);
     drawSpacedText (g, "TRANSIENT SHAPER", scaledFont (0.02f, 0), area, juce::Justification::centredLeft, 0.22f);
 
     if (metrics.powered)
@@ -158,16 +156,17 @@ void VantrelGUI::paintHeader (juce::Graphics& g) const
         const auto line = layout.header.withY (layout.header.getBottom() - 0.09f * layout.header.getHeight())
                               .withHeight (metrics.thickness (0.0014f))
                               .withWidth (0.3f * layout.header.getWidth());
-        g.setGradientFill ({ juce::Colour (accentA).withAlpha (0.55f), line.getX(), line.getY(),
-                             juce::Colour (accentB).withAlpha (0.0f), line.getRight(), line.getY(), false });
+        g.setGradientFill ({ palette::accent.withAlpha (0.55f), line.getX(), line.getY(),
+                             palette::secondaryAccent.withAlpha (0.0f), line.getRight(), line.getY(), false });
         g.fillRect (line);
     }
 }
 
+// Each knob's parameter name in capitals.
 void VantrelGUI::paintKnobCaptions (juce::Graphics& g) const
 {
-    for (size_t k = 0; k < knobCaptions.size(); ++k)
-        drawKnobCaption (g, layout.knobs[k], knobCaptions[k]);
+    for (size_t k = 0; k < knobTable.size(); ++k)
+        drawKnobCaption (g, layout.knobs[k], juce::String (knobParameter (k).name).toUpperCase());
 }
 
 // Above the knob, centred on it.
@@ -196,7 +195,7 @@ void VantrelGUI::drawStripCaption (juce::Graphics& g, juce::Rectangle<float> str
     const auto textArea = strip.withSizeKeepingCentre (textWidth, strip.getHeight());
     const auto lineThickness = metrics.thickness (0.0012f);
 
-    g.setColour (juce::Colour (0x1fffffff));
+    g.setColour (palette::panel::stripLine);
     for (const auto& side : { strip.withRight (textArea.getX()), strip.withLeft (textArea.getRight()) })
         g.fillRect (side.withSizeKeepingCentre (side.getWidth(), lineThickness));
 

@@ -1,6 +1,7 @@
 #include "PluginEditor.h"
 
 #include "engine/PluginProcessor.h"
+#include "ui/style/Palette.h"
 
 VantrelAudioProcessorEditor::VantrelAudioProcessorEditor (VantrelAudioProcessor& owner)
     : AudioProcessorEditor (owner), processor (owner), mainPanel (owner)
@@ -30,7 +31,7 @@ void VantrelAudioProcessorEditor::paint (juce::Graphics&) {}
 void VantrelAudioProcessorEditor::CornerLook::drawCornerResizer (juce::Graphics& g, int w, int h, bool mouseOver, bool dragging)
 {
     const auto dot = 0.16f * (float) std::min (w, h);
-    g.setColour (juce::Colour (mouseOver || dragging ? 0x80ae60ff : 0x40ffffff));
+    g.setColour (mouseOver || dragging ? vantrel::palette::accent.withAlpha ((juce::uint8) 0x80) : vantrel::palette::panel::resizer);
     for (int row = 1; row <= 3; ++row)
         for (int column = 4 - row; column <= 3; ++column)
             g.fillEllipse ((float) w * 0.25f * (float) column - dot, (float) h * 0.25f * (float) row - dot, dot, dot);

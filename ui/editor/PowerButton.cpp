@@ -1,5 +1,9 @@
 #include "VantrelGUI.h"
 
+#include "ui/style/Palette.h"
+
+namespace palette = vantrel::palette;
+
 VantrelGUI::PowerButton::PowerButton (const Metrics& panelMetrics)
     : juce::Button ("Power"), metrics (panelMetrics)
 {
@@ -13,17 +17,16 @@ void VantrelGUI::PowerButton::paintButton (juce::Graphics& g, bool highlighted, 
     const auto area = getLocalBounds().toFloat().reduced (metrics.thickness (0.002f)).reduced (down ? 0.03f * (float) getWidth() : 0.0f);
     const auto centre = area.getCentre();
     const auto radius = 0.5f * std::min (area.getWidth(), area.getHeight());
-    const auto accent = juce::Colour (accentA);
 
     if (on)
     {
-        g.setColour (accent.withAlpha (highlighted ? 0.32f : 0.2f));
+        g.setColour (palette::accent.withAlpha (highlighted ? 0.32f : 0.2f));
         g.fillEllipse (area);
     }
 
-    g.setGradientFill ({ juce::Colour (0xff262a3a), centre.x, area.getY(), juce::Colour (0xff10131c), centre.x, area.getBottom(), false });
+    g.setGradientFill ({ palette::powerButton::plateTop, centre.x, area.getY(), palette::powerButton::plateBottom, centre.x, area.getBottom(), false });
     g.fillEllipse (area.reduced (0.12f * radius));
-    g.setColour (on ? accent.withAlpha (0.8f) : juce::Colour (highlighted ? 0x50ffffff : 0x26ffffff));
+    g.setColour (on ? palette::accent.withAlpha (0.8f) : (highlighted ? palette::powerButton::ringOffHovered : palette::powerButton::ringOff));
     g.drawEllipse (area.reduced (0.12f * radius), metrics.thickness (0.0016f));
 
     const auto iconRadius = 0.36f * radius;
@@ -34,7 +37,8 @@ void VantrelGUI::PowerButton::paintButton (juce::Graphics& g, bool highlighted, 
     icon.startNewSubPath (centre.x, centre.y - 1.25f * iconRadius);
     icon.lineTo (centre.x, centre.y - 0.2f * iconRadius);
 
-    const auto iconColour = on ? juce::Colour (0xfff6edff) : juce::Colour (highlighted ? 0xff9a9caa : 0xff6b6e7c);
+    const auto iconColour = on ? palette::powerButton::icon
+                               : (highlighted ? palette::powerButton::iconOffHovered : palette::powerButton::iconOff);
     g.setColour (iconColour);
     g.strokePath (icon, juce::PathStrokeType (stroke, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }

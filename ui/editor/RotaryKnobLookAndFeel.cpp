@@ -1,5 +1,9 @@
 #include "VantrelGUI.h"
 
+#include "ui/style/Palette.h"
+
+namespace palette = vantrel::palette;
+
 namespace
 {
 struct KnobLook
@@ -12,10 +16,10 @@ struct KnobLook
 KnobLook lookFor (bool powered, bool hovered, bool pressed)
 {
     if (! powered)
-        return { juce::Colour (0xff4a4c58), juce::Colour (0xff4a4c58), juce::Colour (0xff8a8a94), 0.0f, 0.0f };
+        return { palette::knob::arcOff, palette::knob::arcOff, palette::knob::pointerOff, 0.0f, 0.0f };
 
-    const auto pointer = pressed ? juce::Colour (0xffffffff) : juce::Colour (0xfff0ecfa);
-    return { juce::Colour (VantrelGUI::accentB), juce::Colour (VantrelGUI::accentA), pointer,
+    const auto pointer = pressed ? palette::knob::pointerPressed : palette::knob::pointer;
+    return { palette::secondaryAccent, palette::accent, pointer,
              pressed ? 0.34f : (hovered ? 0.26f : 0.16f), hovered || pressed ? 0.07f : 0.0f };
 }
 
@@ -41,37 +45,37 @@ float rimThickness (float shortSide)
     return std::max (1.0f, 0.0016f * shortSide);
 }
 
-juce::Rectangle<float> shadowCircle (const vantrel::KnobBodyCache::Body& body)
+juce::Rectangle<float> shadowCircle (const vantrel::KnobBody& body)
 {
     return circle (body.centre, 1.04f * body.radius).translated (0.0f, 0.008f * body.shortSide);
 }
 
 // With a pixel to spare for the soft edges.
-juce::Rectangle<int> bodyArea (const vantrel::KnobBodyCache::Body& body)
+juce::Rectangle<int> bodyArea (const vantrel::KnobBody& body)
 {
     return shadowCircle (body).getUnion (circle (body.centre, body.radius).expanded (rimThickness (body.shortSide)))
         .getSmallestIntegerContainer()
         .expanded (1);
 }
 
-void drawBody (juce::Graphics& g, const vantrel::KnobBodyCache::Body& body)
+void drawBody (juce::Graphics& g, const vantrel::KnobBody& body)
 {
     const auto centre = body.centre;
     const auto radius = body.radius;
 
-    g.setColour (juce::Colour (0x8c000000));
+    g.setColour (palette::knob::shadow);
     g.fillEllipse (shadowCircle (body));
 
-    g.setGradientFill ({ juce::Colour (0xff2c3143).brighter (body.brightness), centre.x, centre.y - radius,
-                         juce::Colour (0xff131621).brighter (body.brightness), centre.x, centre.y + radius, false });
+    g.setGradientFill ({ palette::knob::bodyTop.brighter (body.brightness), centre.x, centre.y - radius,
+                         palette::knob::bodyBottom.brighter (body.brightness), centre.x, centre.y + radius, false });
     g.fillEllipse (circle (centre, radius));
 
-    g.setGradientFill ({ juce::Colour (0x38ffffff), centre.x, centre.y - radius,
-                         juce::Colour (0x06ffffff), centre.x, centre.y + radius, false });
+    g.setGradientFill ({ palette::knob::rimTop, centre.x, centre.y - radius,
+                         palette::knob::rimBottom, centre.x, centre.y + radius, false });
     g.drawEllipse (circle (centre, radius), rimThickness (body.shortSide));
 
-    g.setGradientFill ({ juce::Colour (0xff191c28), centre.x, centre.y - radius,
-                         juce::Colour (0xff232738), centre.x, centre.y + radius, false });
+    g.setGradientFill ({ palette::knob::capTop, centre.x, centre.y - radius,
+                         palette::knob::capBottom, centre.x, centre.y + radius, false });
     g.fillEllipse (circle (centre, 0.74f * radius));
 }
 
@@ -94,7 +98,7 @@ void VantrelGUI::RotaryKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int
     const auto centre = bounds.getCentre();
     const auto ringRadius = 0.5f * std::min (bounds.getWidth(), bounds.getHeight()) - 1.2f * ring;
 
-    g.setColour (juce::Colour (0xff24283a));
+    g.setColour (palette::knob::track);
     strokeArc (g, arcPath (centre, ringRadius, startAngle, endAngle), ring);
 
     // Gains that go both ways draw their arc from 0 dB at the top.
@@ -116,8 +120,8 @@ void VantrelGUI::RotaryKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int
     strokeArc (g, arc, ring);
 
     const auto bodyRadius = ringRadius - 1.7f * ring;
-    const vantrel::KnobBodyCache::Body body { centre, bodyRadius, metrics.shortSide, look.bodyBrightness };
-    bodies.draw (g, body, bodyArea (body), [&body] (juce::Graphics& image) { drawBody (image, body); });
+    const vantrel::KnobBody body { centre, bodyRadius, metrics.shortSide, look.bodyBrightness };
+    bodies.draw (g, bodyArea (body), body, [&body] (juce::Graphics& image) { drawBody (image, body); });
     drawKnobPointer (g, centre, bodyRadius, valueAngle, metrics.thickness (0.0058f), look.pointer);
 
     g.setColour (look.pointer);

@@ -1,5 +1,9 @@
 #include "VantrelGUI.h"
 
+#include "ui/style/Palette.h"
+
+namespace palette = vantrel::palette;
+
 void VantrelGUI::ToggleButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                                                 bool highlighted, bool down)
 {
@@ -9,30 +13,30 @@ void VantrelGUI::ToggleButtonLookAndFeel::drawButtonBackground (juce::Graphics& 
 
     if (on && metrics.powered)
     {
-        auto fill = juce::ColourGradient (juce::Colour (accentA), area.getX(), area.getY(),
-                                          juce::Colour (accentB), area.getRight(), area.getBottom(), false);
+        auto fill = juce::ColourGradient (palette::accent, area.getX(), area.getY(),
+                                          palette::secondaryAccent, area.getRight(), area.getBottom(), false);
         fill.multiplyOpacity (down ? 0.7f : (highlighted ? 0.95f : 0.85f));
         g.setGradientFill (fill);
         g.fillRoundedRectangle (area, corner);
-        g.setColour (juce::Colour (0x40ffffff));
+        g.setColour (palette::toggle::edgeLit);
         g.drawRoundedRectangle (area, corner, metrics.thickness (0.0012f));
         return;
     }
 
-    const auto base = on ? juce::Colour (0xff3a3c48) : juce::Colour (0xff141723);
+    const auto base = on ? palette::toggle::selectedKeyOff : palette::toggle::key;
     g.setColour (down ? base.darker (0.3f) : (highlighted ? base.brighter (0.25f) : base));
     g.fillRoundedRectangle (area, corner);
-    g.setColour (juce::Colour (highlighted && metrics.powered ? 0x40ffffff : 0x1cffffff));
+    g.setColour (highlighted && metrics.powered ? palette::toggle::edgeLit : palette::toggle::edge);
     g.drawRoundedRectangle (area, corner, metrics.thickness (0.0012f));
 }
 
 void VantrelGUI::ToggleButtonLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool highlighted, bool)
 {
     const auto on = button.getToggleState();
-    const auto colour = ! metrics.powered ? juce::Colour (on ? 0xffb4b4be : 0xff6e7080)
-                      : on                ? juce::Colour (0xffffffff)
-                      : highlighted       ? juce::Colour (0xffd0d3e2)
-                                          : juce::Colour (0xff8f94a8);
+    const auto colour = ! metrics.powered ? (on ? palette::toggle::textSelectedOff : palette::toggle::textOff)
+                      : on                ? palette::toggle::textSelected
+                      : highlighted       ? palette::toggle::textHovered
+                                          : palette::toggle::text;
 
     auto font = juce::Font (std::max (1.0f, 0.0175f * metrics.shortSide), juce::Font::bold);
     font.setExtraKerningFactor (0.12f);

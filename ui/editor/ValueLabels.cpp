@@ -2,6 +2,9 @@
 
 #include "ValueText.h"
 #include "engine/PluginProcessor.h"
+#include "ui/style/Palette.h"
+
+namespace palette = vantrel::palette;
 
 void VantrelGUI::EditableValueLabel::textWasEdited()
 {
@@ -33,12 +36,12 @@ void VantrelGUI::configureValueLabel (EditableValueLabel& label, std::function<v
     label.onCommit = std::move (commit);
     label.setEditable (true, true, false);
     label.setJustificationType (juce::Justification::centred);
-    label.setColour (juce::Label::textColourId, juce::Colour (0xffc9cbe0));
-    label.setColour (juce::Label::textWhenEditingColourId, juce::Colours::white);
-    label.setColour (juce::Label::backgroundWhenEditingColourId, juce::Colour (0xff141827));
-    label.setColour (juce::Label::outlineWhenEditingColourId, juce::Colour (accentA));
-    label.setColour (juce::TextEditor::highlightColourId, juce::Colour (accentA).withAlpha (0.45f));
-    label.setColour (juce::CaretComponent::caretColourId, juce::Colour (accentA));
+    label.setColour (juce::Label::textColourId, palette::valueLabel::text);
+    label.setColour (juce::Label::textWhenEditingColourId, palette::valueLabel::editedText);
+    label.setColour (juce::Label::backgroundWhenEditingColourId, palette::valueLabel::editorBackground);
+    label.setColour (juce::Label::outlineWhenEditingColourId, palette::accent);
+    label.setColour (juce::TextEditor::highlightColourId, palette::accent.withAlpha (0.45f));
+    label.setColour (juce::CaretComponent::caretColourId, palette::accent);
     addAndMakeVisible (label);
 }
 
@@ -53,29 +56,24 @@ void VantrelGUI::layoutValueLabel (EditableValueLabel& label, const juce::Rectan
                          .toNearestInt());
 }
 
-juce::String VantrelGUI::formatSliderValue (const juce::Slider& slider) const
-{
-    return vantrel::formatValueText (slider.getName().toLowerCase(), slider.getValue());
-}
-
 // A label being typed into keeps its text: rewriting it would close the editor under the user's hands.
 void VantrelGUI::refreshValueLabels()
 {
     for (size_t k = 0; k < knobs.size(); ++k)
         if (! valueLabels[k].isBeingEdited())
-            valueLabels[k].setText (formatSliderValue (knobs[k]), juce::dontSendNotification);
+            valueLabels[k].setText (vantrel::formatValueText (knobParameter (k).unit, knobs[k].getValue()), juce::dontSendNotification);
 }
 
 // Through the processor, which writes inside a host gesture, and not through the slider, whose
 // attachment writes bare while no drag is on; the slider follows the parameter.
-void VantrelGUI::commitValue (juce::Slider& slider, const juce::String& text)
+void VantrelGUI::commitValue (size_t knob, const juce::String& text)
 {
-    const auto id = slider.getName().toLowerCase();
-    const auto value = vantrel::parseTypedValue (id, text);
-    if (! value.has_value() || std::abs (*value - slider.getValue()) <= 0.000000001)
+    const auto& parameter = knobParameter (knob);
+    const auto value = vantrel::parseTypedValue (parameter.unit, text);
+    if (! value.has_value() || std::abs (*value - knobs[knob].getValue()) <= 0.000000001)
         return;
 
     processor.beginUndoTransaction ("Edit Vantrel Value");
-    processor.setParamValue (id, (float) *value);
+    processor.setParamValue (parameter.id, (float) *value);
     processor.commitUndoTransactionIfNeeded();
 }

@@ -7,15 +7,14 @@ namespace vantrel
 namespace
 {
 // The unit as the label writes it after the number.
-juce::String unitSuffix (const juce::String& knobName)
+juce::String unitSuffix (ValueUnit unit)
 {
-    static const juce::StringArray gains { "attack", "sustain", "output" };
-    static const juce::StringArray amounts { "sensitivity", "punch", "clip", "mix" };
-
-    if (gains.contains (knobName))
-        return " dB";
-    if (amounts.contains (knobName))
-        return "%";
+    switch (unit)
+    {
+        case ValueUnit::decibels: return " dB";
+        case ValueUnit::percent:  return "%";
+        case ValueUnit::none:     break;
+    }
     return {};
 }
 
@@ -40,15 +39,14 @@ bool isPlainNumber (const juce::String& text)
 }
 } // namespace
 
-juce::String formatValueText (const juce::String& knobName, double value)
+juce::String formatValueText (ValueUnit unit, double value)
 {
-    const auto unit = unitSuffix (knobName);
-    return withOneDecimal (value, unit == " dB") + unit;
+    return withOneDecimal (value, unit == ValueUnit::decibels) + unitSuffix (unit);
 }
 
-std::optional<double> parseTypedValue (const juce::String& knobName, const juce::String& text)
+std::optional<double> parseTypedValue (ValueUnit unit, const juce::String& text)
 {
-    const auto number = withoutUnit (text.trim(), unitSuffix (knobName).trim());
+    const auto number = withoutUnit (text.trim(), unitSuffix (unit).trim());
     if (! isPlainNumber (number))
         return std::nullopt;
     return number.getDoubleValue();

@@ -2,61 +2,47 @@
 
 #include "Logo.h"
 #include "ValueText.h"
-#include "engine/Parameters.h"
 #include "engine/PluginProcessor.h"
 
 namespace
 {
-struct KnobDefinition
+bool isPoweredIn (const vantrel::PlainValues& plain)
 {
-    const char* name;
-    const char* parameterId;
-};
-
-// In the order of the layout's knobs: the left column top to bottom, then the row left to right.
-constexpr std::array<KnobDefinition, vantrel::numKnobs> knobTable { {
-    { "Attack", "attack" },
-    { "Sustain", "sustain" },
-    { "Sensitivity", "sensitivity" },
-    { "Punch", "punch" },
-    { "Clip", "clip" },
-    { "Mix", "mix" },
-    { "Output", "output" },
-} };
-
-constexpr std::array<const char*, 3> focusTexts { "LOW", "FULL", "HIGH" };
-constexpr std::array<const char*, 3> modeTexts { "TIGHT", "PUNCH", "SMOOTH" };
+    return vantrel::isPowerOn (plain[vantrel::powerIndex]);
+}
 } // namespace
 
 VantrelGUI::VantrelGUI (VantrelAudioProcessor& owner)
     : processor (owner), logo (vantrel::createLogoDrawable())
 {
     for (size_t k = 0; k < knobs.size(); ++k)
-        configureKnob (knobs[k], knobTable[k].name);
+        configureKnob (knobs[k], knobParameter (k).name);
 
     for (size_t k = 0; k < knobs.size(); ++k)
     {
-        configureValueLabel (valueLabels[k], [this, k] (const juce::String& text) { commitValue (knobs[k], text); });
-        valueLabels[k].setTitle (juce::String (knobTable[k].name) + " Value");
+        configureValueLabel (valueLabels[k], [this, k] (const juce::String& text) { commitValue (k, text); });
+        valueLabels[k].setTitle (juce::String (knobParameter (k).name) + " Value");
     }
 
     for (size_t k = 0; k < 3; ++k)
     {
-        configureToggle (focusButtons[k], focusTexts[k], juce::String ("Focus ") + vantrel::parameterTable[vantrel::focusIndex].choices[k]);
-        configureToggle (modeButtons[k], modeTexts[k], juce::String ("Mode ") + vantrel::parameterTable[vantrel::modeIndex].choices[k]);
+        configureToggle (focusButtons[k], vantrel::focusIndex, k);
+        configureToggle (modeButtons[k], vantrel::modeIndex, k);
     }
 
-    powerButton.setTitle ("Power");
+    powerButton.setTitle (vantrel::parameterTable[vantrel::powerIndex].name);
     addAndMakeVisible (powerButton);
 
     attachControls();
     installClickHandlers();
 
-    syncToggleStates();
+    const auto plain = readPlainValues();
+    const auto powered = isPoweredIn (plain);
+    syncToggleStates (plain);
     refreshValueLabels();
-    updatePoweredState();
-    lastPoweredState = metrics.powered = isPowered();
-    repaintedDisplaySettings = getGraphSettings();
+    updatePoweredState (powered);
+    lastPoweredState = metrics.powered = powered;
+    repaintedDisplaySettings = vantrel::makeGraphSettings (plain);
     startTimerHz (30);
 }
 
@@ -75,10 +61,12 @@ void VantrelGUI::configureKnob (Knob& knob, const juce::String& name)
     addAndMakeVisible (knob);
 }
 
-void VantrelGUI::configureToggle (juce::TextButton& button, const juce::String& text, const juce::String& title)
+// The key shows the choice in capitals; a screen reader hears the parameter and the choice.
+void VantrelGUI::configureToggle (juce::TextButton& button, vantrel::ParameterIndex parameter, size_t choice)
 {
-    button.setButtonText (text);
-    button.setTitle (title);
+    const auto& definition = vantrel::parameterTable[parameter];
+    button.setButtonText (juce::String (definition.choices[choice]).toUpperCase());
+    button.setTitle (juce::String (definition.name) + " " + definition.choices[choice]);
     button.setLookAndFeel (&toggleLook);
     addAndMakeVisible (button);
 }
@@ -89,16 +77,15 @@ void VantrelGUI::attachControls()
     auto& state = processor.getParameterState();
     for (size_t k = 0; k < knobs.size(); ++k)
     {
-        knobAttachments[k].emplace (state, knobTable[k].parameterId, knobs[k]);
+        const auto& parameter = knobParameter (k);
+        knobAttachments[k].emplace (state, parameter.id, knobs[k]);
         // After the attachment, which installs the parameter's own texts: screen readers hear what the label shows.
         auto& knob = knobs[k];
-        knob.textFromValueFunction = [&knob] (double value)
+        const auto unit = parameter.unit;
+        knob.textFromValueFunction = [unit] (double value) { return vantrel::formatValueText (unit, value); };
+        knob.valueFromTextFunction = [&knob, unit] (const juce::String& text)
         {
-            return vantrel::formatValueText (knob.getName().toLowerCase(), value);
-        };
-        knob.valueFromTextFunction = [&knob] (const juce::String& text)
-        {
-            return vantrel::parseTypedValue (knob.getName().toLowerCase(), text).value_or (knob.getValue());
+            return vantrel::parseTypedValue (unit, text).value_or (knob.getValue());
         };
     }
 }
@@ -107,49 +94,42 @@ void VantrelGUI::installClickHandlers()
 {
     for (int v = 0; v < 3; ++v)
     {
-        focusButtons[(size_t) v].onClick = [this, v] { clickChoice ("focus", v, "Change Focus"); };
-        modeButtons[(size_t) v].onClick = [this, v] { clickChoice ("mode", v, "Change Mode"); };
+        focusButtons[(size_t) v].onClick = [this, v] { clickChoice (vantrel::focusIndex, v); };
+        modeButtons[(size_t) v].onClick = [this, v] { clickChoice (vantrel::modeIndex, v); };
     }
     powerButton.onClick = [this] { clickPower(); };
 }
 
 // The selected toggle records nothing: the step opens only when the value moves.
-void VantrelGUI::clickChoice (const juce::String& id, int value, const juce::String& transactionName)
+void VantrelGUI::clickChoice (vantrel::ParameterIndex parameter, int value)
 {
-    if (std::abs (rawValue (id) - (float) value) <= 0.000001f)
+    if (std::abs (readPlainValues()[parameter] - (float) value) <= 0.000001f)
         return;
 
-    processor.beginUndoTransaction (transactionName);
-    processor.setParamValue (id, (float) value);
+    const auto& definition = vantrel::parameterTable[parameter];
+    processor.beginUndoTransaction (juce::String ("Change ") + definition.name);
+    processor.setParamValue (definition.id, (float) value);
     processor.commitUndoTransactionIfNeeded();
-    syncToggleStates();
+    syncToggleStates (readPlainValues());
 }
 
 void VantrelGUI::clickPower()
 {
-    const auto* power = processor.getParameterState().getRawParameterValue ("power");
-    const auto newValue = power != nullptr && vantrel::isPowerOn (power->load()) ? 0.0f : 1.0f;
+    const auto newValue = isPoweredIn (readPlainValues()) ? 0.0f : 1.0f;
 
     processor.beginUndoTransaction ("Toggle Vantrel");
-    processor.setParamValue ("power", newValue);
+    processor.setParamValue (vantrel::parameterTable[vantrel::powerIndex].id, newValue);
     processor.commitUndoTransactionIfNeeded();
-    syncToggleStates();
+    syncToggleStates (readPlainValues());
 }
 
-float VantrelGUI::rawValue (const juce::String& id) const
+vantrel::PlainValues VantrelGUI::readPlainValues() const noexcept
 {
-    const auto* value = processor.getParameterState().getRawParameterValue (id);
-    return value != nullptr ? value->load() : 0.0f;
+    return processor.getPlainValues().read();
 }
 
-bool VantrelGUI::isPowered() const
+void VantrelGUI::updatePoweredState (bool powered)
 {
-    return vantrel::isPowerOn (rawValue ("power"));
-}
-
-void VantrelGUI::updatePoweredState()
-{
-    const auto powered = isPowered();
     for (auto& label : valueLabels)
         label.setVisible (powered);
 }
@@ -180,15 +160,18 @@ void VantrelGUI::resized()
     powerButton.setBounds (layout.powerButton);
 }
 
+// One snapshot of the parameters for the whole tick.
 void VantrelGUI::timerCallback()
 {
-    syncToggleStates();
+    const auto plain = readPlainValues();
+    const auto powered = isPoweredIn (plain);
+    syncToggleStates (plain);
     refreshValueLabels();
-    updatePoweredState();
+    updatePoweredState (powered);
 
     // Taken first, so that a repaint of the whole panel counts for the display as well.
-    const auto displayChanged = takeDisplaySettingsChange();
-    if (takePoweredStateChange())
+    const auto displayChanged = takeDisplaySettingsChange (vantrel::makeGraphSettings (plain));
+    if (takePoweredStateChange (powered))
     {
         repaint();
         return;
@@ -202,22 +185,21 @@ void VantrelGUI::timerCallback()
 
 // The toggles follow their parameters here rather than through attachments: an attachment sets
 // a button with a click notification, which would run the click handler again mid-write.
-void VantrelGUI::syncToggleStates()
+void VantrelGUI::syncToggleStates (const vantrel::PlainValues& plain)
 {
-    const auto focus = vantrel::choiceIndex (rawValue ("focus"));
-    const auto mode = vantrel::choiceIndex (rawValue ("mode"));
+    const auto focus = vantrel::choiceIndex (plain[vantrel::focusIndex]);
+    const auto mode = vantrel::choiceIndex (plain[vantrel::modeIndex]);
     for (int v = 0; v < 3; ++v)
     {
         focusButtons[(size_t) v].setToggleState (focus == v, juce::dontSendNotification);
         modeButtons[(size_t) v].setToggleState (mode == v, juce::dontSendNotification);
     }
-    powerButton.setToggleState (isPowered(), juce::dontSendNotification);
+    powerButton.setToggleState (isPoweredIn (plain), juce::dontSendNotification);
 }
 
 // A change of power relights everything, so the whole panel is repainted.
-bool VantrelGUI::takePoweredStateChange()
+bool VantrelGUI::takePoweredStateChange (bool powered)
 {
-    const auto powered = isPowered();
     if (powered == lastPoweredState)
         return false;
 
@@ -229,9 +211,8 @@ bool VantrelGUI::takePoweredStateChange()
 // Compared with the snapshot the whole display was last repainted for, not with the cache's:
 // a paint of part of the display, such as the area a closing preset menu uncovers, renders
 // the cache for the new settings while the rest of the display on screen still shows the old.
-bool VantrelGUI::takeDisplaySettingsChange()
+bool VantrelGUI::takeDisplaySettingsChange (const vantrel::GraphSettings& settings)
 {
-    const auto settings = getGraphSettings();
     if (settings == repaintedDisplaySettings)
         return false;
 

@@ -3,6 +3,7 @@
 #include "KnobBodyCache.h"
 #include "PanelBackdrop.h"
 #include "PanelLayout.h"
+#include "engine/Parameters.h"
 #include "ui/display/LevelMeter.h"
 #include "ui/display/ResponseDisplayCache.h"
 
@@ -109,13 +110,12 @@ public:
     void resized() override;
 
     void refreshValueLabels();
-    void updatePoweredState();
+    void updatePoweredState (bool powered);
 
     // A font of `heightFraction` of the panel's short side; style 0 plain, 1 bold.
     juce::Font scaledFont (float heightFraction, int style) const;
 
-    juce::String formatSliderValue (const juce::Slider& slider) const;
-    void commitValue (juce::Slider& slider, const juce::String& text);
+    void commitValue (size_t knob, const juce::String& text);
 
     const vantrel::PanelLayout& getLayout() const noexcept { return layout; }
 
@@ -126,24 +126,21 @@ public:
     int getBackdropRenderCount() const noexcept { return backdrop.getRenderCount(); }
     int getKnobBodyRenderCount() const noexcept { return knobLook.getBodyRenderCount(); }
 
-    static constexpr juce::uint32 accentA = 0xffae60ff;
-    static constexpr juce::uint32 accentB = 0xff6a92ff;
-
 private:
     void timerCallback() override;
 
     void configureKnob (Knob& knob, const juce::String& name);
     void configureValueLabel (EditableValueLabel& label, std::function<void (const juce::String&)> commit);
     void layoutValueLabel (EditableValueLabel& label, const juce::Rectangle<float>& knobBounds);
-    void configureToggle (juce::TextButton& button, const juce::String& text, const juce::String& title);
+    void configureToggle (juce::TextButton& button, vantrel::ParameterIndex parameter, size_t choice);
     void attachControls();
     void installClickHandlers();
-    void clickChoice (const juce::String& id, int value, const juce::String& transactionName);
+    void clickChoice (vantrel::ParameterIndex parameter, int value);
     void clickPower();
 
-    void syncToggleStates();
-    bool takePoweredStateChange();
-    bool takeDisplaySettingsChange();
+    void syncToggleStates (const vantrel::PlainValues& plain);
+    bool takePoweredStateChange (bool powered);
+    bool takeDisplaySettingsChange (const vantrel::GraphSettings& settings);
     void repaintMeters();
 
     juce::Rectangle<float> frameBounds() const;
@@ -163,8 +160,14 @@ private:
     void drawStripCaption (juce::Graphics& g, juce::Rectangle<float> strip, const juce::String& text) const;
     juce::Colour captionColour() const;
 
-    float rawValue (const juce::String& id) const;
-    bool isPowered() const;
+    vantrel::PlainValues readPlainValues() const noexcept;
+
+    // The parameter each knob shows, in the order of the layout's knobs.
+    static constexpr std::array<vantrel::ParameterIndex, vantrel::numKnobs> knobTable {
+        vantrel::attackIndex, vantrel::sustainIndex, vantrel::sensitivityIndex, vantrel::punchIndex,
+        vantrel::clipIndex, vantrel::mixIndex, vantrel::outputIndex
+    };
+    static const vantrel::ParameterDefinition& knobParameter (size_t knob) noexcept { return vantrel::parameterTable[knobTable[knob]]; }
 
     VantrelAudioProcessor& processor;
     // The looks refer to the metrics, and the controls to the looks: declared in that order.

@@ -1,6 +1,7 @@
 #include "MenuBar.h"
 
 #include "state/PresetFileName.h"
+#include "ui/style/Palette.h"
 
 #include <cstring>
 
@@ -42,8 +43,8 @@ void MenuBar::setPresettableProcessor (PresettableProcessor* processorToUse)
 
 void MenuBar::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff0b0d16));
-    g.setColour (juce::Colour (0x14ffffff));
+    g.fillAll (vantrel::palette::menuBar::background);
+    g.setColour (vantrel::palette::menuBar::bottomLine);
     g.fillRect (getLocalBounds().removeFromBottom (1));
 }
 

@@ -1,6 +1,10 @@
 #include "DialogLookAndFeel.h"
 
+#include "Palette.h"
+
 #include <vector>
+
+namespace palette = vantrel::palette;
 
 namespace
 {
@@ -50,32 +54,32 @@ void placeButtons (juce::AlertWindow& alert)
     for (size_t i = 0; i < places.size(); ++i)
     {
         buttons[(int) i]->setBounds (places[i]);
-        buttons[(int) i]->setColour (juce::TextButton::buttonColourId, juce::Colour (0xff27374d));
+        buttons[(int) i]->setColour (juce::TextButton::buttonColourId, palette::dialog::placedButton);
     }
 }
 } // namespace
 
 DialogLookAndFeel::DialogLookAndFeel()
 {
-    setColour (juce::AlertWindow::backgroundColourId, juce::Colour (0xff12161b));
-    setColour (juce::AlertWindow::textColourId, juce::Colour (0xdcd2e1eb));
-    setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff161c22));
-    setColour (juce::TextEditor::textColourId, juce::Colour (0xffeff5ff));
-    setColour (juce::TextEditor::highlightedTextColourId, juce::Colour (0xffffffff));
-    setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff384452));
-    setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xff4eff24));
+    setColour (juce::AlertWindow::backgroundColourId, palette::dialog::background);
+    setColour (juce::AlertWindow::textColourId, palette::dialog::text);
+    setColour (juce::TextEditor::backgroundColourId, palette::dialog::fieldBackground);
+    setColour (juce::TextEditor::textColourId, palette::chrome::text);
+    setColour (juce::TextEditor::highlightedTextColourId, palette::dialog::highlightedFieldText);
+    setColour (juce::TextEditor::outlineColourId, palette::chrome::outline);
+    setColour (juce::TextEditor::focusedOutlineColourId, palette::dialog::focusedFieldOutline);
     // AlertWindow gives its text fields the combo-box outline colour in place of the text editor's.
-    setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff384452));
-    setColour (juce::TextButton::buttonColourId, juce::Colour (0xff1c232b));
-    setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff26303a));
-    setColour (juce::TextButton::textColourOffId, juce::Colour (0xffeff5ff));
-    setColour (juce::TextButton::textColourOnId, juce::Colour (0xffeff5ff));
+    setColour (juce::ComboBox::outlineColourId, palette::chrome::outline);
+    setColour (juce::TextButton::buttonColourId, palette::dialog::button);
+    setColour (juce::TextButton::buttonOnColourId, palette::dialog::buttonOn);
+    setColour (juce::TextButton::textColourOffId, palette::chrome::text);
+    setColour (juce::TextButton::textColourOnId, palette::chrome::text);
 }
 
 void DialogLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
-    auto fill = juce::Colour (0xff181e24);
+    auto fill = palette::chrome::buttonPlate;
     if (shouldDrawButtonAsHighlighted || shouldDrawButtonAsDown)
         fill = fill.brighter (shouldDrawButtonAsDown ? 0.18f : 0.12f);
 
@@ -83,7 +87,7 @@ void DialogLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
                                        std::max (0.0f, (float) button.getHeight() - 1.0f));
     g.setColour (fill);
     g.fillRoundedRectangle (area, 5.0f);
-    g.setColour (juce::Colour (0xff384452));
+    g.setColour (palette::chrome::outline);
     g.drawRoundedRectangle (area, 5.0f, 1.0f);
 }
 
@@ -108,9 +112,9 @@ void DialogLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& aler
     placeButtons (alert);
 
     const auto bounds = alert.getLocalBounds().toFloat();
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff131415), 0.0f, juce::Colour (0xff0e0f10), bounds.getHeight()));
+    g.setGradientFill (juce::ColourGradient::vertical (palette::dialog::boxTop, 0.0f, palette::dialog::boxBottom, bounds.getHeight()));
     g.fillRoundedRectangle (bounds, 5.0f);
-    g.setColour (juce::Colour (0xffd2e1eb));
+    g.setColour (palette::dialog::boxOutline);
     g.drawRoundedRectangle (bounds, 5.0f, 1.0f);
 
     const auto textTop = (float) textArea.getY() + textTopInArea * (float) textArea.getHeight();

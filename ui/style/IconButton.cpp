@@ -1,5 +1,9 @@
 #include "IconButton.h"
 
+#include "Palette.h"
+
+namespace palette = vantrel::palette;
+
 namespace
 {
 // Drawn in a unit square; each icon is scaled to its button afterwards so that it stays in proportion.
@@ -123,13 +127,13 @@ void IconButton::paintLabelled (juce::Graphics& g, bool highlighted, bool down)
     const auto opacity = getOpacity();
     const auto area = plateArea (*this);
 
-    g.setColour (brightenedFor (juce::Colour (0x181e24).withAlpha (opacity), highlighted, down));
+    g.setColour (brightenedFor (palette::chrome::buttonPlate.withAlpha (opacity), highlighted, down));
     g.fillRoundedRectangle (area, 5.0f);
-    g.setColour (juce::Colour (0x384452).withAlpha (opacity));
+    g.setColour (palette::chrome::outline.withAlpha (opacity));
     g.drawRoundedRectangle (area, 5.0f, 1.0f);
 
     const auto height = (float) getHeight();
-    g.setColour (juce::Colour (0xffeff5ff).withMultipliedAlpha (opacity));
+    g.setColour (palette::chrome::text.withMultipliedAlpha (opacity));
     g.setFont (juce::Font (std::max (11.0f, 0.5f * height), juce::Font::bold));
     g.drawFittedText (getButtonText(), getLocalBounds().reduced (juce::roundToInt (0.3f * height), 0),
                       juce::Justification::centredLeft, 1);
@@ -152,7 +156,7 @@ void IconButton::paintIcon (juce::Graphics& g, bool highlighted, bool down)
     auto path = iconPath (iconKind);
     path.applyTransform (transform);
 
-    const auto colour = highlighted || down ? juce::Colours::white : juce::Colour (0xffd2e1eb);
+    const auto colour = highlighted || down ? palette::iconButton::iconHighlighted : palette::iconButton::icon;
     g.setColour (colour.withMultipliedAlpha (getOpacity() * (down ? 0.8f : 1.0f)));
     g.strokePath (path, juce::PathStrokeType (std::max (1.0f, 0.09f * side), juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }

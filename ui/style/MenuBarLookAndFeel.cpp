@@ -1,5 +1,9 @@
 #include "MenuBarLookAndFeel.h"
 
+#include "Palette.h"
+
+namespace palette = vantrel::palette;
+
 namespace
 {
 // An item's text starts this far in and ends this far before the right edge; a
@@ -45,11 +49,11 @@ float MenuBarLookAndFeel::scaled (float length) const noexcept
 void MenuBarLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
     const auto outer = insetArea (1, 1, width - 2, height - 2).toFloat();
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff101112), 0.0f, juce::Colour (0xff0f1011), (float) height));
+    g.setGradientFill (juce::ColourGradient::vertical (palette::popupMenu::backgroundTop, 0.0f, palette::popupMenu::backgroundBottom, (float) height));
     g.fillRect (outer);
-    g.setColour (juce::Colour (0xff384452));
+    g.setColour (palette::chrome::outline);
     g.drawRect (outer, 1.0f);
-    g.setColour (juce::Colour (0xb44e4f51));
+    g.setColour (palette::popupMenu::innerOutline);
     g.drawRect (insetArea (3, 3, width - 6, height - 6).toFloat(), 1.0f);
 }
 
@@ -61,7 +65,7 @@ void MenuBarLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
     {
         if (area.getWidth() > 16)
         {
-            g.setColour (juce::Colour (0xff2a333d));
+            g.setColour (palette::popupMenu::separator);
             g.fillRect (area.getX() + 8, area.getY() + area.getHeight() / 2, area.getWidth() - 16, 1);
         }
         return;
@@ -73,11 +77,11 @@ void MenuBarLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
 
     if (isHighlighted)
     {
-        g.setColour (juce::Colour (0x28ffffff));
+        g.setColour (palette::popupMenu::highlight);
         g.fillRect (working);
     }
     // An item that cannot be chosen, such as the hint in an empty section, is dimmed.
-    const auto colour = juce::Colour (isHighlighted ? 0xffffffff : 0xf0e6eef2).withMultipliedAlpha (isActive ? 1.0f : 0.5f);
+    const auto colour = (isHighlighted ? palette::popupMenu::highlightedItemText : palette::popupMenu::itemText).withMultipliedAlpha (isActive ? 1.0f : 0.5f);
 
     if (isMakeDefault (text))
     {
@@ -108,9 +112,9 @@ void MenuBarLookAndFeel::drawCheckBox (juce::Graphics& g, int left, juce::Rectan
     const auto c = std::min (scaled (18.0f), 0.52f * (float) working.getHeight());
     const juce::Rectangle<float> box ((float) left, (float) working.getCentreY() - c / 2.0f, c, c);
 
-    g.setColour (juce::Colour (isTicked ? 0x34ffffff : 0x14ffffff));
+    g.setColour (isTicked ? palette::popupMenu::checkBoxTicked : palette::popupMenu::checkBox);
     g.fillRoundedRectangle (box, 4.0f);
-    g.setColour (juce::Colour (isTicked ? 0xdcb4c2d4 : 0x84b4c2d4));
+    g.setColour (isTicked ? palette::popupMenu::checkBoxEdgeTicked : palette::popupMenu::checkBoxEdge);
     g.drawRoundedRectangle (box, 4.0f, 1.1f);
 
     if (! isTicked)
@@ -120,13 +124,13 @@ void MenuBarLookAndFeel::drawCheckBox (juce::Graphics& g, int left, juce::Rectan
     tick.startNewSubPath (box.getX() + 0.22f * c, box.getY() + 0.5f * c);
     tick.lineTo (box.getX() + 0.43f * c, box.getY() + c - 0.22f * c);
     tick.lineTo (box.getX() + c - 0.18f * c, box.getY() + 0.24f * c);
-    g.setColour (juce::Colour (0xf0f5faff));
+    g.setColour (palette::popupMenu::tick);
     g.strokePath (tick, juce::PathStrokeType (1.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
 void MenuBarLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area, const juce::String& sectionName)
 {
-    g.setColour (juce::Colours::white);
+    g.setColour (palette::popupMenu::sectionHeader);
     g.setFont (juce::Font (sectionHeaderFontHeight, juce::Font::bold));
     g.drawText (sectionName.toUpperCase(),
                 insetArea (area.getX() + headerMargin, area.getY(), area.getWidth() - 2 * headerMargin, area.getHeight()),
