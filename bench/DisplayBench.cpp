@@ -1,4 +1,4 @@
-#include "display/DisplayFixtures.h"
+#include "ui/display/DisplayFixtures.h"
 
 #include "ui/display/LevelMeter.h"
 #include "ui/display/ResponseDisplayCache.h"

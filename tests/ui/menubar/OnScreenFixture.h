@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../support/MessageLoop.h"
+#include "support/MessageLoop.h"
 #include "state/HostileFiles.h"
 #include "state/StateHelpers.h"
 #include "ui/editor/PluginEditor.h"

@@ -1,4 +1,4 @@
-#include "display/PixelProbe.h"
+#include "PixelProbe.h"
 
 #include "ui/display/ImageCache.h"
 

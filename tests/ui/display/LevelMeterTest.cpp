@@ -1,5 +1,5 @@
-#include "display/DisplayFixtures.h"
-#include "display/PixelProbe.h"
+#include "DisplayFixtures.h"
+#include "PixelProbe.h"
 
 #include "engine/MeterLevels.h"
 #include "ui/display/LevelMeter.h"

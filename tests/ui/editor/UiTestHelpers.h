@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../support/MessageLoop.h"
+#include "support/MessageLoop.h"
 #include "engine/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 

@@ -1,4 +1,4 @@
-#include "display/DisplayFixtures.h"
+#include "DisplayFixtures.h"
 
 #include "engine/PluginProcessor.h"
 #include "ui/display/ResponseGeometry.h"
