@@ -141,7 +141,7 @@ void VantrelAudioProcessor::setCurrentProgram (int index)
     if (! juce::isPositiveAndBelow (index, getNumPrograms()))
         return;
 
-    applyFactoryPreset (index == 0 ? juce::String (vantrel::defaultPresetName)
+    applyFactoryPreset (index == 0 ? juce::String (vantrel::noPresetCaption)
                                    : vantrel::getFactoryPresetNames()[index - 1]);
     updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
@@ -236,7 +236,7 @@ juce::StringArray VantrelAudioProcessor::getFactoryPresetNames() const
 
 void VantrelAudioProcessor::applyFactoryPreset (const juce::String& presetName)
 {
-    beginUndoTransaction ("Factory Preset");
+    beginUndoTransaction (vantrel::undoSteps::factoryPreset);
 
     // Written through the host like automation, but a preset is not an edit of the preset.
     const auto& preset = vantrel::findFactoryPreset (presetName);
@@ -273,7 +273,7 @@ PresetLoadResult VantrelAudioProcessor::loadUserPreset (const juce::String& pres
 
     // Not suspended: a wrapper plays silence for a suspended block. The audio thread waits
     // the restore out on the callback lock, and the engine ramps to the new values.
-    beginUndoTransaction ("Load User Preset");
+    beginUndoTransaction (vantrel::undoSteps::userPresetLoad);
     {
         const juce::ScopedLock stateHeld (stateLock);
         setCurrentPresetInfo (presetName, true, false);
@@ -287,7 +287,7 @@ PresetChangeResult VantrelAudioProcessor::deleteUserPreset (const juce::String& 
 {
     const auto deleted = presetManager.deletePreset (presetName);
     if (deleted && isCurrentUserPreset (presetName))
-        setCurrentPresetInfo (vantrel::defaultPresetName, false, false);
+        setCurrentPresetInfo (vantrel::noPresetCaption, false, false);
     return deleted;
 }
 
@@ -322,7 +322,7 @@ void VantrelAudioProcessor::setCurrentPresetInfo (const juce::String& name, bool
 {
     {
         const juce::ScopedLock lock (presetInfoLock);
-        currentPresetName = name.isEmpty() ? juce::String (vantrel::defaultPresetName) : name;
+        currentPresetName = name.isEmpty() ? juce::String (vantrel::noPresetCaption) : name;
         currentPresetIsUser = isUser;
     }
     currentPresetModified = modified;

@@ -132,7 +132,7 @@ private:
     std::atomic<float> savedWindowHeight { 632.0f };
     std::atomic<bool> savedWindowSizeSet { false };
 
-    juce::String currentPresetName { vantrel::defaultPresetName };
+    juce::String currentPresetName { vantrel::noPresetCaption };
     bool currentPresetIsUser = false;
     std::atomic<bool> currentPresetModified { false };
     juce::CriticalSection presetInfoLock;

@@ -66,7 +66,7 @@ void writeRootProperties (juce::ValueTree& document, const PresetRecord& preset,
 
 PresetRecord readPresetRecord (const juce::ValueTree& document)
 {
-    return { document.getProperty (StateIds::presetName, defaultPresetName).toString(),
+    return { document.getProperty (StateIds::presetName, noPresetCaption).toString(),
              (bool) document.getProperty (StateIds::presetIsUser, false),
              (bool) document.getProperty (StateIds::presetModified, false) };
 }

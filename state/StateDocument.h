@@ -8,11 +8,12 @@
 // called wherever the processor saves or restores its state.
 namespace vantrel
 {
-inline constexpr const char* defaultPresetName = "Presets";
+// The preset record's name, and the preset button's caption, when no preset is current; not a preset.
+inline constexpr const char* noPresetCaption = "Presets";
 
 struct PresetRecord
 {
-    juce::String name { defaultPresetName };
+    juce::String name { noPresetCaption };
     bool isUser = false;
     bool modified = false;
 };

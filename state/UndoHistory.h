@@ -4,6 +4,19 @@
 
 #include <functional>
 
+// The name of each kind of undo step, one per kind of user action.
+namespace vantrel::undoSteps
+{
+inline constexpr const char* knobDrag = "Edit Vantrel";
+inline constexpr const char* typedValue = "Edit Vantrel Value";
+inline constexpr const char* powerToggle = "Toggle Vantrel";
+inline constexpr const char* factoryPreset = "Factory Preset";
+inline constexpr const char* userPresetLoad = "Load User Preset";
+
+// A click on a choice's toggle: "Change Mode", "Change Focus".
+inline juce::String choiceChange (const char* parameterName) { return juce::String ("Change ") + parameterName; }
+} // namespace vantrel::undoSteps
+
 // Undo and redo of whole states: each step holds the full state document before
 // and after one user action, opened and closed explicitly by the code that
 // performs the action. The user's actions come on the message thread, a host's

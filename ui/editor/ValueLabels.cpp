@@ -73,7 +73,7 @@ void VantrelGUI::commitValue (size_t knob, const juce::String& text)
     if (! value.has_value() || std::abs (*value - knobs[knob].getValue()) <= 0.000000001)
         return;
 
-    processor.beginUndoTransaction ("Edit Vantrel Value");
+    processor.beginUndoTransaction (vantrel::undoSteps::typedValue);
     processor.setParamValue (parameter.id, (float) *value);
     processor.commitUndoTransactionIfNeeded();
 }

@@ -56,7 +56,7 @@ void VantrelGUI::configureKnob (Knob& knob, const juce::String& name)
     knob.setRepaintsOnMouseActivity (true);
     // JUCE swaps to velocity dragging while a modifier is held; Ctrl is the fine drag here.
     knob.setVelocityModeParameters (1.0, 1, 0.0, false);
-    knob.onDragStart = [this] { processor.beginUndoTransaction ("Edit Vantrel"); };
+    knob.onDragStart = [this] { processor.beginUndoTransaction (vantrel::undoSteps::knobDrag); };
     knob.onDragEnd = [this] { processor.commitUndoTransactionIfNeeded(); };
     addAndMakeVisible (knob);
 }
@@ -107,7 +107,7 @@ void VantrelGUI::clickChoice (vantrel::ParameterIndex parameter, int value)
         return;
 
     const auto& definition = vantrel::parameterTable[parameter];
-    processor.beginUndoTransaction (juce::String ("Change ") + definition.name);
+    processor.beginUndoTransaction (vantrel::undoSteps::choiceChange (definition.name));
     processor.setParamValue (definition.id, (float) value);
     processor.commitUndoTransactionIfNeeded();
     syncToggleStates (readPlainValues());
@@ -117,7 +117,7 @@ void VantrelGUI::clickPower()
 {
     const auto newValue = isPoweredIn (readPlainValues()) ? 0.0f : 1.0f;
 
-    processor.beginUndoTransaction ("Toggle Vantrel");
+    processor.beginUndoTransaction (vantrel::undoSteps::powerToggle);
     processor.setParamValue (vantrel::parameterTable[vantrel::powerIndex].id, newValue);
     processor.commitUndoTransactionIfNeeded();
     syncToggleStates (readPlainValues());

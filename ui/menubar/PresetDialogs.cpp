@@ -82,7 +82,7 @@ juce::String MenuBar::findUserPreset (const juce::String& presetName) const
 juce::String MenuBar::suggestedPresetName() const
 {
     auto base = presets->getCurrentPresetName().trim();
-    if (base.isEmpty() || base == vantrel::defaultPresetName)
+    if (base.isEmpty() || base == vantrel::noPresetCaption)
         base = "MyPreset";
 
     auto candidate = base;
