@@ -11,6 +11,10 @@ struct KernelBlock
 {
     static constexpr float clipThreshold = 0.0001f; // clip acts above this amount, punch above 0
 
+    // The sustain weight w = 1 - a * (base - slope * punch): punch leaves the sustain less of a hit.
+    static constexpr float punchShapeBase = 0.78f;
+    static constexpr float punchShapeSlope = 0.08f;
+
     int numSamples = 0;
     int paddedSamples = 0;  // a multiple of the widest vector
     int numChannels = 0;    // 1 or 2
@@ -18,6 +22,7 @@ struct KernelBlock
     bool punchRamping = false;  // and maybe 0 elsewhere in it
     bool clipActive = false;
     bool clipRamping = false;
+    bool listening = false;     // something other than the output is heard somewhere in the chunk
     float sensitivityScale = 1.0f;
 
     // A smoothed parameter: one value per sample while it ramps; while it holds
@@ -32,15 +37,17 @@ struct KernelBlock
 
     // Shared by all channels.
     Control attackDb, sustainDb, sensitivity, punch, clip, mix, outputGain, power;
+    Control listenOutput, listenDelta, listenTransient, listenSustain;
 
     float* clipNorm = nullptr;
 
     // Per channel.
     float* output[2] {};    // numSamples long
     float* samples[2] {};   // the input, padded with zeros
-    float* fast[2] {};
-    float* slow[2] {};
-    float* wet[2] {};
+    float* fast[2] {};      // the transient amount a, once weighed
+    float* slow[2] {};      // the shaped transient portion, once weighed while listening
+    float* sustainPart[2] {}; // the shaped sustain portion, while listening
+    float* wet[2] {};       // the output, once finished
 
     float inputPeak[2] {};
     float outputPeak[2] {};

@@ -16,8 +16,8 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterDefini
         case ParameterKind::choice:
         {
             juce::StringArray names;
-            for (auto* choice : spec.choices)
-                names.add (choice);
+            for (int k = 0; k < spec.numChoices(); ++k)
+                names.add (spec.choices[(size_t) k]);
             return std::make_unique<juce::AudioParameterChoice> (id, spec.name, names, (int) spec.defaultValue);
         }
 
@@ -41,11 +41,11 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     return layout;
 }
 
-int choiceIndex (float storedValue) noexcept
+int choiceIndex (float storedValue, int numChoices) noexcept
 {
     // The float just below one half, so that 0.5 rounds up and 0.49999997 stays.
     const auto rounded = (int) (storedValue + std::copysign (0.49999997f, storedValue));
-    return juce::jlimit (0, 2, rounded);
+    return juce::jlimit (0, numChoices - 1, rounded);
 }
 
 bool isPowerOn (float storedValue) noexcept
@@ -75,6 +75,7 @@ ShaperTargets makeShaperTargets (const PlainValues& plain) noexcept
     t.power = isPowerOn (plain[powerIndex]) ? 1.0f : 0.0f;
     t.mode = choiceIndex (plain[modeIndex]);
     t.focus = choiceIndex (plain[focusIndex]);
+    t.hear (static_cast<Listen> (choiceIndex (plain[listenIndex], parameterTable[listenIndex].numChoices())));
     return t;
 }
 

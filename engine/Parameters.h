@@ -27,14 +27,25 @@ struct ParameterDefinition
     float maximum;
     float defaultValue;
     ValueUnit unit;
-    std::array<const char*, 3> choices;
+    std::array<const char*, 4> choices;
+    // A parameter added after the first ten is written into documents only once moved from
+    // its default, so that the documents of a plug-in that never used it stay as they were.
+    bool storedAtDefault = true;
+
+    constexpr int numChoices() const noexcept
+    {
+        int n = 0;
+        while (n < (int) choices.size() && choices[(size_t) n] != nullptr)
+            ++n;
+        return n;
+    }
 };
 
 // Positions in parameterTable, named after the ids: code reaches a parameter by these, never by its id.
 enum ParameterIndex
 {
     powerIndex, modeIndex, attackIndex, sustainIndex, sensitivityIndex,
-    focusIndex, punchIndex, clipIndex, mixIndex, outputIndex,
+    focusIndex, punchIndex, clipIndex, mixIndex, outputIndex, listenIndex,
     numParameters
 };
 
@@ -49,6 +60,7 @@ inline constexpr std::array<ParameterDefinition, numParameters> parameterTable {
     { "clip",        "Clip",        ParameterKind::decimal, 0.0f,    100.0f, 25.0f,  ValueUnit::percent,  {} },
     { "mix",         "Mix",         ParameterKind::decimal, 0.0f,    100.0f, 100.0f, ValueUnit::percent,  {} },
     { "output",      "Output",      ParameterKind::decimal, -12.0f,  12.0f,  0.0f,   ValueUnit::decibels, {} },
+    { "listen",      "Listen",      ParameterKind::choice,  0.0f,    3.0f,   0.0f,   ValueUnit::none,     { "Output", "Delta", "Transient", "Sustain" }, false },
 } };
 static_assert (parameterTable.back().id != nullptr, "one row for each index");
 
@@ -57,8 +69,8 @@ using PlainValues = std::array<float, numParameters>;
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
-// A stored choice value as an index: rounded half away from zero, clamped to 0..2.
-int choiceIndex (float storedValue) noexcept;
+// A stored choice value as an index: rounded half away from zero, clamped to the choices.
+int choiceIndex (float storedValue, int numChoices = 3) noexcept;
 
 // The power switch counts as on from 0.5 upwards.
 bool isPowerOn (float storedValue) noexcept;

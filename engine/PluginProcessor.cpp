@@ -106,8 +106,12 @@ void VantrelAudioProcessor::processWithTargets (juce::AudioBuffer<float>& buffer
 vantrel::ShaperTargets VantrelAudioProcessor::readTargets (bool hostBypassed) const noexcept
 {
     auto targets = vantrel::makeShaperTargets (plainValues.read());
+    // A bypassed plug-in plays the dry input, whatever is listened to.
     if (hostBypassed)
+    {
         targets.power = 0.0f;
+        targets.hear (vantrel::Listen::output);
+    }
     return targets;
 }
 
@@ -175,6 +179,7 @@ juce::ValueTree VantrelAudioProcessor::createFullState()
 {
     const juce::ScopedLock stateHeld (stateLock);
     auto document = parameters.copyState();
+    vantrel::leaveOutUnmovedLaterParameters (document);
     vantrel::PresetRecord preset;
     {
         const juce::ScopedLock lock (presetInfoLock);
@@ -259,7 +264,9 @@ juce::StringArray VantrelAudioProcessor::getUserPresetNames() const
 
 PresetChangeResult VantrelAudioProcessor::saveUserPreset (const juce::String& presetName)
 {
-    const auto saved = presetManager.savePreset (presetName, parameters.copyState());
+    auto document = parameters.copyState();
+    vantrel::leaveOutUnmovedLaterParameters (document);
+    const auto saved = presetManager.savePreset (presetName, document);
     if (saved)
         setCurrentPresetInfo (presetName, true, false);
     return saved;

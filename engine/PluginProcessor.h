@@ -107,6 +107,8 @@ public:
     // Snapshots of every plain value, for the readers on the message thread.
     const vantrel::PlainValueReader& getPlainValues() const noexcept { return plainValues; }
     const vantrel::MeterLevels& getMeterLevels() const noexcept { return meterLevels; }
+    // What the audio thread did, frame by frame, for the editor's live view; one reader.
+    vantrel::LiveFrameQueue& getLiveFrames() noexcept { return shaper.getLiveFrames(); }
 
     // The shaper, for tests and tools that pin its instruction set.
     vantrel::TransientShaper& getShaper() noexcept { return shaper; }

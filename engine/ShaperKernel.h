@@ -37,7 +37,7 @@ inline P decibelsToGain (const P& decibels) noexcept
 
 // The algorithm's per-sample factors, from the smoothed sensitivity, punch and clip.
 template <class P> inline P sensGain (const P& sensitivity) noexcept { return 1.35f * sensitivity + 0.35f; }
-template <class P> inline P punchShape (const P& punch) noexcept { return 0.78f - 0.08f * punch; }
+template <class P> inline P punchShape (const P& punch) noexcept { return KernelBlock::punchShapeBase - KernelBlock::punchShapeSlope * punch; }
 template <class P> inline P punchDepth (const P& punch) noexcept { return 0.35f * punch + 0.35f; }
 template <class P> inline P punchFade (const P& punch) noexcept { return min (P (1.0f), 20.0f * punch); }
 template <class P> inline P clipDrive (const P& clip) noexcept { return 4.0f * clip + 1.0f; }
@@ -61,8 +61,9 @@ inline P sustainWeight (const P& a, const P& shape) noexcept
     return clamp (1.0f - a * shape, 0.0f, 1.0f);
 }
 
-// Transient amount a (kept, over the fast envelope) and the transient and sustain gains.
-template <class P, int numChannels>
+// Transient amount a (kept, over the fast envelope) and the transient and sustain gains;
+// while listening, the two shaped portions as well.
+template <class P, int numChannels, bool listening>
 inline void weighAndGain (KernelBlock& b) noexcept
 {
     const auto sensitivityScale = b.sensitivityScale;
@@ -85,7 +86,18 @@ inline void weighAndGain (KernelBlock& b) noexcept
             const auto x = load<P> (b.samples[ch] + i);
             const auto xt = x * a;
             const auto xs = x - xt;
-            store (b.wet[ch] + i, xt * decibelsToGain (attackDb * a) + xs * decibelsToGain (sustainDb * w));
+            if constexpr (listening)
+            {
+                const auto transient = xt * decibelsToGain (attackDb * a);
+                const auto sustain = xs * decibelsToGain (sustainDb * w);
+                store (b.slow[ch] + i, transient);
+                store (b.sustainPart[ch] + i, sustain);
+                store (b.wet[ch] + i, transient + sustain);
+            }
+            else
+            {
+                store (b.wet[ch] + i, xt * decibelsToGain (attackDb * a) + xs * decibelsToGain (sustainDb * w));
+            }
         }
     }
 }
@@ -136,8 +148,20 @@ inline float largestLane (const P& p) noexcept
     return largest;
 }
 
+// What is heard while listening: the crossfade of the output, the output less the dry
+// input, and each shaped portion at the output gain; power fades each to the dry input.
+template <class P>
+inline P heard (const KernelBlock& b, int i, int ch, const P& x, const P& out, const P& power, const P& outputGain) noexcept
+{
+    const auto transient = x + power * (load<P> (b.slow[ch] + i) * outputGain - x);
+    const auto sustain = x + power * (load<P> (b.sustainPart[ch] + i) * outputGain - x);
+    return load<P> (b.listenOutput.at (i)) * out + load<P> (b.listenDelta.at (i)) * (out - x)
+         + load<P> (b.listenTransient.at (i)) * transient + load<P> (b.listenSustain.at (i)) * sustain;
+}
+
 // Clip, mix, output gain and power; the peaks of the chunk (NaN never raises one).
-template <class P, int numChannels, Clip clip>
+// The output goes to the wet array as well, where the input stays for the chunk's summary.
+template <class P, int numChannels, Clip clip, bool listening>
 inline void finish (KernelBlock& b) noexcept
 {
     P inputPeak[numChannels], outputPeak[numChannels];
@@ -166,9 +190,14 @@ inline void finish (KernelBlock& b) noexcept
             }
 
             const auto mixed = x + mix * (y - x);
-            const auto out = x + power * (mixed * outputGain - x);
+            auto out = x + power * (mixed * outputGain - x);
+            if constexpr (listening)
+                out = heard (b, i, ch, x, out, power, outputGain);
+
+            store (b.wet[ch] + i, out);
             // Straight into the output, but for the last, padded vector.
-            store (i + P::width <= b.numSamples ? b.output[ch] + i : b.samples[ch] + i, out);
+            if (i + P::width <= b.numSamples)
+                store (b.output[ch] + i, out);
             inputPeak[ch] = max (abs (x), inputPeak[ch]);
             outputPeak[ch] = max (abs (out), outputPeak[ch]);
         }
@@ -178,20 +207,20 @@ inline void finish (KernelBlock& b) noexcept
     for (int ch = 0; ch < numChannels; ++ch)
     {
         for (int i = tail; i < b.numSamples; ++i)
-            b.output[ch][i] = b.samples[ch][i];
+            b.output[ch][i] = b.wet[ch][i];
 
         b.inputPeak[ch] = largestLane (inputPeak[ch]);
         b.outputPeak[ch] = largestLane (outputPeak[ch]);
     }
 }
 
-template <class P, int numChannels>
+template <class P, int numChannels, bool listening>
 inline void shapeChannels (KernelBlock& b) noexcept
 {
     if (b.clipActive)
         prepareClip<P> (b);
 
-    weighAndGain<P, numChannels> (b);
+    weighAndGain<P, numChannels, listening> (b);
 
     if (b.punchRamping)
         applyPunch<P, numChannels, true> (b);
@@ -199,11 +228,20 @@ inline void shapeChannels (KernelBlock& b) noexcept
         applyPunch<P, numChannels, false> (b);
 
     if (b.clipRamping)
-        finish<P, numChannels, Clip::ramping> (b);
+        finish<P, numChannels, Clip::ramping, listening> (b);
     else if (b.clipActive)
-        finish<P, numChannels, Clip::on> (b);
+        finish<P, numChannels, Clip::on, listening> (b);
     else
-        finish<P, numChannels, Clip::off> (b);
+        finish<P, numChannels, Clip::off, listening> (b);
+}
+
+template <class P, int numChannels>
+inline void shapeChannels (KernelBlock& b) noexcept
+{
+    if (b.listening)
+        shapeChannels<P, numChannels, true> (b);
+    else
+        shapeChannels<P, numChannels, false> (b);
 }
 
 // Flattened, so that every helper and vector operation is inlined into its loop.

@@ -18,7 +18,8 @@ enum ScratchArray
     firstSamples = firstControl + TransientShaper::numSmoothedValues,
     firstFast = firstSamples + TransientShaper::maxChannels,
     firstSlow = firstFast + TransientShaper::maxChannels,
-    firstWet = firstSlow + TransientShaper::maxChannels,
+    firstSustainPart = firstSlow + TransientShaper::maxChannels,
+    firstWet = firstSustainPart + TransientShaper::maxChannels,
     clipNormArray = firstWet + TransientShaper::maxChannels,
     numScratchArrays
 };
@@ -59,6 +60,50 @@ std::array<float, 5> butterworthSection (Pass pass, double sampleRate, float fre
 }
 
 bool isFinite (float v) noexcept { return std::isfinite (v); }
+
+//==============================================================================
+// The live view's frames: a hit is marked when the transient amount rises through the
+// first value, and the next only once it has fallen below the second.
+constexpr float onsetAmount = 0.5f;
+constexpr float rearmAmount = 0.25f;
+
+struct RangeSummary { float peak = 0.0f, sum = 0.0f; };
+
+// The largest magnitude (NaN never raises it) and the sum of values[start..end),
+// four at a time between the unaligned ends.
+RangeSummary summarise (const float* values, int start, int end) noexcept
+{
+    using Lanes4 = float __attribute__ ((vector_size (16)));
+    RangeSummary summary;
+    const auto addOne = [&summary] (float v)
+    {
+        summary.peak = summary.peak < std::abs (v) ? std::abs (v) : summary.peak;
+        summary.sum += v;
+    };
+
+    auto i = start;
+    for (; i < end && (i & 3) != 0; ++i)
+        addOne (values[i]);
+
+    Lanes4 peak {}, sum {};
+    for (; i + 4 <= end; i += 4)
+    {
+        Lanes4 v;
+        __builtin_memcpy (&v, values + i, sizeof (v));
+        const auto magnitude = (Lanes4) ((decltype (v < v)) v & 0x7fffffff);
+        peak = peak < magnitude ? magnitude : peak;
+        sum += v;
+    }
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        summary.peak = summary.peak < peak[lane] ? peak[lane] : summary.peak;
+        summary.sum += sum[lane];
+    }
+
+    for (; i < end; ++i)
+        addOne (values[i]);
+    return summary;
+}
 
 //==============================================================================
 // The detector pass: four biquads (low and high band of two channels) and four
@@ -167,6 +212,10 @@ const std::array<TransientShaper::SmoothedValue, TransientShaper::numSmoothedVal
     { &TransientShaper::mixSmoothed,         &ShaperTargets::mix,         &KernelBlock::mix,         0.03 },
     { &TransientShaper::outputGainSmoothed,  &ShaperTargets::outputGain,  &KernelBlock::outputGain,  0.02 },
     { &TransientShaper::powerSmoothed,       &ShaperTargets::power,       &KernelBlock::power,       0.02 },
+    { &TransientShaper::listenOutputSmoothed,    &ShaperTargets::listenOutput,    &KernelBlock::listenOutput,    0.02 },
+    { &TransientShaper::listenDeltaSmoothed,     &ShaperTargets::listenDelta,     &KernelBlock::listenDelta,     0.02 },
+    { &TransientShaper::listenTransientSmoothed, &ShaperTargets::listenTransient, &KernelBlock::listenTransient, 0.02 },
+    { &TransientShaper::listenSustainSmoothed,   &ShaperTargets::listenSustain,   &KernelBlock::listenSustain,   0.02 },
 } };
 
 void TransientShaper::prepare (double sampleRate, int maximumBlockSize, const ShaperTargets& initial)
@@ -190,6 +239,7 @@ void TransientShaper::prepare (double sampleRate, int maximumBlockSize, const Sh
     for (const auto& value : smoothedValues)
         (this->*value.smoother).reset (sampleRate, value.rampSeconds);
 
+    frameLength = std::max (1, (int) std::lround (liveFrameSeconds * sampleRate));
     pieceCapacity = roundUpToVector (std::max (maximumBlockSize, vectorAlignment));
     scratch.assign ((size_t) (pieceCapacity * numScratchArrays + vectorAlignment), 0.0f);
     reset (initial);
@@ -204,6 +254,9 @@ void TransientShaper::reset (const ShaperTargets& current) noexcept
     envelopeStates = {};
     setTargets (current, &LinearSmoother::setCurrentAndTarget);
     peaks = {};
+    frameFill = 0;
+    frameSums = {};
+    onsetArmed = true;
 }
 
 float* TransientShaper::scratchArray (int index) noexcept
@@ -278,6 +331,7 @@ void TransientShaper::processPiece (float* const* channels, int numChannels, int
     block.punchActive = block.punchRamping || block.punch.values[0] > 0.0f;
     block.clipRamping = block.clip.indexMask != 0;
     block.clipActive = block.clipRamping || block.clip.values[0] > KernelBlock::clipThreshold;
+    block.listening = block.listenOutput.indexMask != 0 || block.listenOutput.values[0] != 1.0f;
     block.sensitivityScale = modeProfiles[(size_t) mode].sensitivityScale;
 
     for (int ch = 0; ch < numChannels; ++ch)
@@ -286,6 +340,7 @@ void TransientShaper::processPiece (float* const* channels, int numChannels, int
         block.samples[ch] = scratchArray (firstSamples + ch);
         block.fast[ch] = scratchArray (firstFast + ch);
         block.slow[ch] = scratchArray (firstSlow + ch);
+        block.sustainPart[ch] = scratchArray (firstSustainPart + ch);
         block.wet[ch] = scratchArray (firstWet + ch);
     }
     block.clipNorm = scratchArray (clipNormArray);
@@ -298,6 +353,7 @@ void TransientShaper::processPiece (float* const* channels, int numChannels, int
         peaks.output[(size_t) ch] = std::max (peaks.output[(size_t) ch], block.outputPeak[ch]);
     }
 
+    collectFrames (block);
     recoverNonFiniteState (numChannels);
 }
 
@@ -350,6 +406,53 @@ void TransientShaper::runDetectors (const std::array<const float*, maxChannels>&
         highBandFilters[(size_t) ch].s2 = d.s2[lane + 1];
         envelopeStates[(size_t) ch] = { d.envelope[lane], d.envelope[lane + 1] };
     }
+}
+
+void TransientShaper::collectFrames (const KernelBlock& block) noexcept
+{
+    for (int start = 0; start < block.numSamples;)
+    {
+        const auto end = std::min (block.numSamples, start + frameLength - frameFill);
+        for (int ch = 0; ch < block.numChannels; ++ch)
+        {
+            const auto input = summarise (block.samples[ch], start, end);
+            const auto output = summarise (block.wet[ch], start, end);
+            const auto amount = summarise (block.fast[ch], start, end);
+            frameSums.inputPeak = std::max (frameSums.inputPeak, input.peak);
+            frameSums.outputPeak = std::max (frameSums.outputPeak, output.peak);
+            frameSums.amountPeak = std::max (frameSums.amountPeak, amount.peak);
+            frameSums.amountSum += amount.sum;
+            frameSums.amountCount += end - start;
+        }
+
+        frameFill += end - start;
+        if (frameFill == frameLength)
+            finishFrame (block, end - 1);
+        start = end;
+    }
+}
+
+// The gain stage's gain for a steady transient amount, with the controls where the frame ends.
+void TransientShaper::finishFrame (const KernelBlock& block, int lastSample) noexcept
+{
+    const auto control = [&block, lastSample] (KernelBlock::Control KernelBlock::* c) { return *(block.*c).at (lastSample); };
+    const auto a = frameSums.amountSum / (float) std::max (1, frameSums.amountCount);
+    const auto w = std::clamp (1.0f - a * (KernelBlock::punchShapeBase - KernelBlock::punchShapeSlope * control (&KernelBlock::punch)),
+                               0.0f, 1.0f);
+    const auto shaped = a * std::pow (10.0f, 0.05f * control (&KernelBlock::attackDb) * a)
+                      + (1.0f - a) * std::pow (10.0f, 0.05f * control (&KernelBlock::sustainDb) * w);
+    const auto mixed = 1.0f + control (&KernelBlock::mix) * (shaped - 1.0f);
+    const auto gain = 1.0f + control (&KernelBlock::power) * (mixed * control (&KernelBlock::outputGain) - 1.0f);
+
+    const auto onset = onsetArmed && frameSums.amountPeak >= onsetAmount;
+    if (onset)
+        onsetArmed = false;
+    else if (frameSums.amountPeak < rearmAmount)
+        onsetArmed = true;
+
+    liveFrames.push ({ frameSums.inputPeak, frameSums.outputPeak, isFinite (gain) ? gain : 1.0f, onset });
+    frameSums = {};
+    frameFill = 0;
 }
 
 void TransientShaper::recoverNonFiniteState (int numChannels) noexcept

@@ -2,6 +2,7 @@
 
 #include "KernelBlock.h"
 #include "LinearSmoother.h"
+#include "LiveFrames.h"
 #include "ShaperTargets.h"
 
 #include <array>
@@ -21,7 +22,8 @@ class TransientShaper
 {
 public:
     static constexpr int maxChannels = 2;
-    static constexpr int numSmoothedValues = 8;
+    static constexpr int numSmoothedValues = 12;
+    static constexpr double liveFrameSeconds = 0.002;
 
     enum class InstructionSet { baseline, avx2 };
 
@@ -58,6 +60,8 @@ public:
     void process (float* const* channels, int numChannels, int numSamples, const ShaperTargets& targets) noexcept;
 
     const Peaks& getPeaks() const noexcept { return peaks; }
+    // Every liveFrameSeconds of audio processed, one frame; the consumer may be any one thread.
+    LiveFrameQueue& getLiveFrames() noexcept { return liveFrames; }
     double getSampleRate() const noexcept { return currentSampleRate; }
 
     // The gain stage's instruction set; AVX2 where the CPU has it. False when the
@@ -85,6 +89,8 @@ private:
     void fillControls (KernelBlock& block, int numSamples) noexcept;
     void runDetectors (const std::array<const float*, maxChannels>& input, int numChannels, int numSamples) noexcept;
     void recoverNonFiniteState (int numChannels) noexcept;
+    void collectFrames (const KernelBlock& block) noexcept;
+    void finishFrame (const KernelBlock& block, int lastSample) noexcept;
     float* scratchArray (int index) noexcept;
 
     double currentSampleRate = 44100.0;
@@ -93,7 +99,8 @@ private:
     std::array<ModeProfile, 3> modeProfiles {};
 
     LinearSmoother attackSmoothed, sustainSmoothed, sensitivitySmoothed, punchSmoothed,
-                   clipSmoothed, mixSmoothed, outputGainSmoothed, powerSmoothed;
+                   clipSmoothed, mixSmoothed, outputGainSmoothed, powerSmoothed,
+                   listenOutputSmoothed, listenDeltaSmoothed, listenTransientSmoothed, listenSustainSmoothed;
 
     int mode = 0, focus = 0;
     Peaks peaks;
@@ -101,5 +108,16 @@ private:
 
     int pieceCapacity = 0;
     std::vector<float> scratch;
+
+    // The frame being summed: its length, how far it has come, and its sums so far.
+    struct FrameSums
+    {
+        float inputPeak = 0.0f, outputPeak = 0.0f, amountSum = 0.0f, amountPeak = 0.0f;
+        int amountCount = 0;
+    };
+    int frameLength = 1, frameFill = 0;
+    FrameSums frameSums;
+    bool onsetArmed = true;
+    LiveFrameQueue liveFrames;
 };
 } // namespace vantrel

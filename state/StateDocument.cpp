@@ -64,6 +64,18 @@ void writeRootProperties (juce::ValueTree& document, const PresetRecord& preset,
     document.setProperty (StateIds::windowSizeSet, size.isSet, nullptr);
 }
 
+void leaveOutUnmovedLaterParameters (juce::ValueTree& document)
+{
+    for (int k = document.getNumChildren(); --k >= 0;)
+    {
+        const auto child = document.getChild (k);
+        const auto* definition = findParameter (child.getProperty (StateIds::parameterId).toString());
+        if (definition != nullptr && ! definition->storedAtDefault
+            && (float) child.getProperty (StateIds::parameterValue) == definition->defaultValue)
+            document.removeChild (k, nullptr);
+    }
+}
+
 PresetRecord readPresetRecord (const juce::ValueTree& document)
 {
     return { document.getProperty (StateIds::presetName, noPresetCaption).toString(),

@@ -50,6 +50,10 @@ juce::ValueTree parseStateBlob (const void* data, int numBytes);
 
 void writeRootProperties (juce::ValueTree& document, const PresetRecord& preset, const WindowSize& size);
 
+// Takes out the values of parameters that are written only once moved (the table's
+// storedAtDefault) where they still are at their defaults. Reading puts them back.
+void leaveOutUnmovedLaterParameters (juce::ValueTree& document);
+
 // Absent properties read as "Presets", not user, not modified.
 PresetRecord readPresetRecord (const juce::ValueTree& document);
 

@@ -71,6 +71,17 @@ std::vector<Scenario> scenarios()
     } });
 
     table.push_back ({ "BlocksLargerThanAnnounced", 4096, constantly (defaults) });
+
+    const char* listenNames[] { "ListenDelta", "ListenTransient", "ListenSustain" };
+    for (int listen = 1; listen <= 3; ++listen)
+        table.push_back ({ listenNames[listen - 1], 512, constantly (withValues (defaults, { { listenIndex, (float) listen } })) });
+
+    // Crossfades begun anywhere, one over another, with power and gains moving too.
+    table.push_back ({ "ListenSwitches", 200, [defaults] (int block)
+    {
+        return withValues (defaults, { { listenIndex, (float) (block / 3 % 4) }, { outputIndex, block / 17 % 2 == 0 ? 0.0f : -6.0f },
+                                       { powerIndex, block / 29 % 4 == 3 ? 0.0f : 1.0f } });
+    } });
     return table;
 }
 

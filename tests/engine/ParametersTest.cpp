@@ -26,13 +26,14 @@ const Expected expected[] {
     { "clip", "Clip", 0.0f, 100.0f, 25.0f, 0.01f },
     { "mix", "Mix", 0.0f, 100.0f, 100.0f, 0.01f },
     { "output", "Output", -12.0f, 12.0f, 0.0f, 0.01f },
+    { "listen", "Listen", 0.0f, 3.0f, 0.0f, 1.0f },
 };
 
-TEST (Parameters, HostSeesTenParametersWithTheirIdsNamesRangesAndDefaults)
+TEST (Parameters, HostSeesTheParametersInOrderWithTheirIdsNamesRangesAndDefaults)
 {
     VantrelAudioProcessor processor;
     const auto& parameters = processor.getParameters();
-    ASSERT_EQ (parameters.size(), 10);
+    ASSERT_EQ (parameters.size(), (int) std::size (expected));
 
     for (int k = 0; k < parameters.size(); ++k)
     {
@@ -58,16 +59,20 @@ TEST (Parameters, HostSeesTenParametersWithTheirIdsNamesRangesAndDefaults)
     ASSERT_NE (focus, nullptr);
     EXPECT_EQ (mode->choices, juce::StringArray ({ "Tight", "Punch", "Smooth" }));
     EXPECT_EQ (focus->choices, juce::StringArray ({ "Low", "Full", "High" }));
+    auto* listen = dynamic_cast<juce::AudioParameterChoice*> (parameters[10]);
+    ASSERT_NE (listen, nullptr);
+    EXPECT_EQ (listen->choices, juce::StringArray ({ "Output", "Delta", "Transient", "Sustain" }));
     EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (parameters[0]), nullptr);
 }
 
 TEST (Parameters, StoredChoiceValuesRoundHalfAwayFromZeroWithinTheChoices)
 {
-    struct Row { float stored; int index; };
-    const Row table[] { { 0.0f, 0 }, { 0.49f, 0 }, { 0.5f, 1 }, { 1.0f, 1 }, { 1.49f, 1 }, { 1.5f, 2 },
-                        { 2.0f, 2 }, { 7.0f, 2 }, { -0.4f, 0 }, { -0.5f, 0 }, { -3.0f, 0 } };
+    struct Row { float stored; int numChoices, index; };
+    const Row table[] { { 0.0f, 3, 0 }, { 0.49f, 3, 0 }, { 0.5f, 3, 1 }, { 1.0f, 3, 1 }, { 1.49f, 3, 1 }, { 1.5f, 3, 2 },
+                        { 2.0f, 3, 2 }, { 7.0f, 3, 2 }, { -0.4f, 3, 0 }, { -0.5f, 3, 0 }, { -3.0f, 3, 0 },
+                        { 2.5f, 4, 3 }, { 3.0f, 4, 3 }, { 7.0f, 4, 3 }, { -1.0f, 4, 0 } };
     for (const auto& row : table)
-        EXPECT_EQ (choiceIndex (row.stored), row.index) << row.stored;
+        EXPECT_EQ (choiceIndex (row.stored, row.numChoices), row.index) << row.stored << " of " << row.numChoices;
 }
 
 TEST (Parameters, PowerIsOnFromOneHalf)

@@ -123,6 +123,7 @@ TEST (RealtimeSafety, ProcessingNeverAllocatesOrLocks)
             processor.setParamValue ("attack", (float) (blockSize % 24) - 12.0f);
             processor.setParamValue ("mode", (float) (blockSize % 3));
             processor.setParamValue ("power", blockSize % 2 == 0 ? 1.0f : 0.0f);
+            processor.setParamValue ("listen", (float) (blockSize % 4));
 
             const Watch watch;
             // Both wrappers pass on the host's offline switch before each block, on the audio thread.

@@ -34,6 +34,10 @@ mode "Smooth" 2
 focus "Low" 0
 focus "Full" 1
 focus "High" 2
+listen "Output" 0
+listen "Delta" 1
+listen "Transient" 2
+listen "Sustain" 3
 EOF
 sort -o "$work/points" "$work/points"
 sort -o "$work/expected" "$work/expected"

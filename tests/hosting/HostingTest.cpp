@@ -38,6 +38,7 @@ constexpr ExpectedParameter expectedParameters[] {
     { "Clip", 0.25f, "0.00", "100.00", "0", "100" },
     { "Mix", 1.0f, "0.00", "100.00", "0", "100" },
     { "Output", 0.5f, "-12.00", "12.00", "-12", "12" },
+    { "Listen", 0.0f, "Output", "Sustain", "0", "3" },
 };
 constexpr int numOwnParameters = (int) std::size (expectedParameters);
 
@@ -88,7 +89,7 @@ TEST_P (HostedPluginTest, TakesMatchingMonoOrStereoAndRefusesOtherLayouts)
     }
 }
 
-TEST_P (HostedPluginTest, ShowsTheTenParametersInOrderWithTheirDefaultsAndEndTexts)
+TEST_P (HostedPluginTest, ShowsTheParametersInOrderWithTheirDefaultsAndEndTexts)
 {
     const auto plugin = load();
     ASSERT_NE (plugin.instance, nullptr);

@@ -37,9 +37,9 @@ public:
             for (int k = 0; k < 4; ++k)
                 coeffs[m][k] = (T) std::exp (-1.0 / std::max (1.0, (double) times[m][k] * sampleRate));
 
-        const double ramps[8] { 0.02, 0.02, 0.03, 0.03, 0.03, 0.03, 0.02, 0.02 };
+        const double ramps[numSmoothers] { 0.02, 0.02, 0.03, 0.03, 0.03, 0.03, 0.02, 0.02, 0.02, 0.02, 0.02, 0.02 };
         const auto values = converted (plain);
-        for (int k = 0; k < 8; ++k)
+        for (int k = 0; k < numSmoothers; ++k)
         {
             smoothers[k].reset (sampleRate, ramps[k]);
             smoothers[k].setCurrentAndTargetValue (values[(size_t) k]);
@@ -49,7 +49,7 @@ public:
     void process (T* const* channels, int numChannels, int numSamples, const Plain& plain)
     {
         const auto values = converted (plain);
-        for (int k = 0; k < 8; ++k)
+        for (int k = 0; k < numSmoothers; ++k)
             smoothers[k].setTargetValue (values[(size_t) k]);
 
         const auto m = choiceIndex (plain[modeIndex]);
@@ -63,6 +63,9 @@ public:
             const T s = smoothers[2].getNextValue(), p = smoothers[3].getNextValue();
             const T c = smoothers[4].getNextValue(), mix = smoothers[5].getNextValue();
             const T g = smoothers[6].getNextValue(), wp = smoothers[7].getNextValue();
+            // The weights of the output, the delta, the transient and the sustain heard.
+            const T wo = smoothers[8].getNextValue(), wd = smoothers[9].getNextValue();
+            const T wt = smoothers[10].getNextValue(), ws = smoothers[11].getNextValue();
 
             const T sensGain = T (1.35) * s + T (0.35);
             const T punchShape = T (0.78) - T (0.08) * p;
@@ -104,7 +107,10 @@ public:
                     y = y + c * (std::tanh (clipDrive * y) / clipNorm - y);
 
                 const T mixed = x + mix * (y - x);
-                const T out = x + wp * (mixed * g - x);
+                const T shaped = x + wp * (mixed * g - x);
+                const T transient = x + wp * (xt * attackGain * g - x);
+                const T sustain = x + wp * (xs * sustainGain * g - x);
+                const T out = wo * shaped + wd * (shaped - x) + wt * transient + ws * sustain;
                 channels[ch][i] = out;
 
                 if (ch < 2)
@@ -121,19 +127,23 @@ public:
 private:
     using Coefficients = juce::dsp::IIR::Coefficients<T>;
 
-    static std::array<T, 8> converted (const Plain& plain)
+    static constexpr int numSmoothers = 12;
+
+    static std::array<T, numSmoothers> converted (const Plain& plain)
     {
+        const auto listen = choiceIndex (plain[listenIndex], 4);
         return { T (plain[attackIndex]), T (plain[sustainIndex]),
                  T (plain[sensitivityIndex]) * T (0.01), T (plain[punchIndex]) * T (0.01),
                  T (plain[clipIndex]) * T (0.01), T (plain[mixIndex]) * T (0.01),
                  juce::Decibels::decibelsToGain (T (plain[outputIndex])),
-                 plain[powerIndex] >= 0.5f ? T (1) : T (0) };
+                 plain[powerIndex] >= 0.5f ? T (1) : T (0),
+                 T (listen == 0), T (listen == 1), T (listen == 2), T (listen == 3) };
     }
 
     double rate = 44100.0;
     juce::dsp::IIR::Filter<T> low[2], high[2];
     T fast[2] {}, slow[2] {};
     T coeffs[3][4] {};
-    juce::SmoothedValue<T, juce::ValueSmoothingTypes::Linear> smoothers[8];
+    juce::SmoothedValue<T, juce::ValueSmoothingTypes::Linear> smoothers[numSmoothers];
 };
 } // namespace vantrel::reference

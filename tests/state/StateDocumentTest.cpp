@@ -68,6 +68,25 @@ TEST (StateDocument, TheBlobsTextIsTheSameToTheByte)
     }
 }
 
+// Listening is kept like any parameter once moved; a document from before it existed, which
+// does not name it, plays the output.
+TEST (StateDocument, ALaterParameterIsWrittenOnceMovedAndAnOlderDocumentLeavesItAtItsDefault)
+{
+    VantrelAudioProcessor source;
+    source.setParamValue ("listen", 2.0f);
+    EXPECT_EQ ((float) source.createFullState().getChildWithProperty ("id", "listen").getProperty ("value"), 2.0f);
+
+    juce::MemoryBlock blob;
+    source.getStateInformation (blob);
+    VantrelAudioProcessor reader;
+    restoreBlob (reader, blob);
+    EXPECT_EQ (plainValue (reader, "listen"), 2.0f);
+
+    restoreBlob (reader, blobOf ("<PARAMETERS><PARAM id=\"mix\" value=\"30\"/></PARAMETERS>"));
+    EXPECT_EQ (plainValue (reader, "listen"), 0.0f);
+    EXPECT_FALSE (reader.createFullState().getChildWithProperty ("id", "listen").isValid());
+}
+
 TEST (StateDocument, BlobIsMagicLengthSingleLineXmlAndATrailingZero)
 {
     VantrelAudioProcessor processor;
@@ -88,7 +107,7 @@ TEST (StateDocument, BlobIsMagicLengthSingleLineXmlAndATrailingZero)
 
     const auto xml = juce::parseXML (text);
     ASSERT_NE (xml, nullptr);
-    EXPECT_EQ (xml->getNumChildElements(), (int) parameterTable.size());
+    EXPECT_EQ (xml->getNumChildElements(), numStoredAtDefault());
     for (const auto* property : { "uiCurrentPresetName", "uiCurrentPresetIsUser", "uiCurrentPresetModified",
                                   "uiSavedWindowWidth", "uiSavedWindowHeight", "uiSavedWindowSizeSet" })
         EXPECT_TRUE (xml->hasAttribute (property)) << property;
@@ -222,10 +241,14 @@ TEST (StateDocument, TheDocumentWrittenAfterARestoreHoldsEachParameterOnceAsItIs
         EXPECT_EQ (plainValue (processor, "mix"), row.expectedMix) << row.document;
 
         const auto written = processor.createFullState();
-        EXPECT_EQ (written.getNumChildren(), (int) parameterTable.size()) << row.document;
+        EXPECT_EQ (written.getNumChildren(), numStoredAtDefault()) << row.document;
         for (const auto& definition : parameterTable)
+        {
+            if (! definition.storedAtDefault)
+                continue;
             EXPECT_EQ ((float) written.getChildWithProperty ("id", definition.id).getProperty ("value"), plainValue (processor, definition.id))
                 << row.document << " " << definition.id;
+        }
 
         juce::MemoryBlock blob;
         processor.getStateInformation (blob);

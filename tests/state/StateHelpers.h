@@ -24,6 +24,15 @@ inline std::map<juce::String, float> plainValues (VantrelAudioProcessor& process
     return values;
 }
 
+// How many parameters a document names while every one is at its default.
+inline int numStoredAtDefault()
+{
+    int n = 0;
+    for (const auto& definition : parameterTable)
+        n += definition.storedAtDefault ? 1 : 0;
+    return n;
+}
+
 inline juce::MemoryBlock blobOf (const juce::String& xmlText)
 {
     juce::MemoryBlock blob;

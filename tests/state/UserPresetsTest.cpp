@@ -63,7 +63,7 @@ TEST_F (UserPresetsTest, PresetFileIsTheParameterTreeInTheDefaultTextFormat)
     EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PARAMETERS>\r\n  <PARAM ")) << text;
     const auto xml = juce::parseXML (text);
     ASSERT_NE (xml, nullptr);
-    EXPECT_EQ (xml->getNumChildElements(), (int) parameterTable.size());
+    EXPECT_EQ (xml->getNumChildElements(), numStoredAtDefault());
     EXPECT_EQ (xml->getChildByAttribute ("id", "attack")->getDoubleAttribute ("value"), 7.0);
 }
 

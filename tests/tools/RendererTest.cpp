@@ -362,8 +362,8 @@ TEST_F (RendererProgramTest, ListsEveryParameterOnStandardOutput)
         EXPECT_TRUE (line.contains (juce::String::formatted ("%g to %g", parameter.minimum, parameter.maximum)));
         if (parameter.kind == vantrel::ParameterKind::choice)
         {
-            for (auto* choice : parameter.choices)
-                EXPECT_TRUE (line.contains (choice));
+            for (int choice = 0; choice < parameter.numChoices(); ++choice)
+                EXPECT_TRUE (line.contains (parameter.choices[(size_t) choice]));
         }
     }
 }

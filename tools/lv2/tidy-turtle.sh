@@ -19,7 +19,8 @@ rewrite() {
 
 # dsp.ttl, parameter by parameter:
 # - scale points carry normalised values while minimum and maximum are plain, so a host
-#   would label 1 and 2 wrongly; they become plain values;
+#   would label 1 and 2 wrongly; they become plain values, whole numbers as the choices'
+#   are (JUCE writes thirds with six digits);
 # - lv2:portProperty belongs to ports, not to patch parameters;
 # - the plug-in is also a doap:Project, the domain of its maintainer and release;
 # - the empty mailbox would name the Turtle file itself;
@@ -30,7 +31,7 @@ rewrite "$bundle/dsp.ttl" '
     /^\tlv2:minimum / { minimum = $2 + 0 }
     /^\tlv2:maximum / { maximum = $2 + 0 }
     /^\tlv2:portProperty / { next }
-    /^\t\trdf:value / { printf "\t\trdf:value %.9g ;\n", minimum + ($2 + 0) * (maximum - minimum); next }
+    /^\t\trdf:value / { printf "\t\trdf:value %d ;\n", int (minimum + ($2 + 0) * (maximum - minimum) + 0.5); next }
     /^\ta lv2:Plugin ;$/ { print "\ta lv2:Plugin , doap:Project ;"; next }
     /^\t\tfoaf:mbox <> ;$/ { next }
     { print }

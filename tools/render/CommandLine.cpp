@@ -33,8 +33,8 @@ juce::String choiceList (const Parameter& parameter)
 
     juce::StringArray choices;
     if (parameter.kind == ParameterKind::choice)
-        for (size_t k = 0; k < parameter.choices.size(); ++k)
-            choices.add (juce::String (k) + " " + parameter.choices[k]);
+        for (int k = 0; k < parameter.numChoices(); ++k)
+            choices.add (juce::String (k) + " " + parameter.choices[(size_t) k]);
     return choices.joinIntoString (", ");
 }
 
