@@ -188,6 +188,7 @@ juce::ValueTree VantrelAudioProcessor::createFullState()
     }
     preset.modified = currentPresetModified.load();
     vantrel::writeRootProperties (document, preset, getSavedWindowSize());
+    vantrel::writeDisplayView (document, getDisplayView());
     return document;
 }
 
@@ -217,6 +218,8 @@ void VantrelAudioProcessor::restoreFullState (const juce::ValueTree& state, bool
     writeWithoutMarking ([&] { parameters.replaceState (storeTree); });
 
     setSavedWindowSize (size);
+    if (source == StateSource::host)
+        setDisplayView (vantrel::readDisplayView (state));
 }
 
 // As the store compares them when it takes a tree: the stored plain value against the tree's.

@@ -99,6 +99,11 @@ public:
     void performUndo() override;
     void performRedo() override;
 
+    // What the editor's display shows, kept in the state document. Not an edit: no undo step, and
+    // undo, redo and presets leave it as it is; only a host's load brings back the one it saved.
+    vantrel::DisplayView getDisplayView() const noexcept { return displayView.load(); }
+    void setDisplayView (vantrel::DisplayView view) noexcept { displayView = view; }
+
     // The window size the editor remembers across its own lifetime; atomics, any thread.
     vantrel::WindowSize getSavedWindowSize() const noexcept;
     void setSavedWindowSize (const vantrel::WindowSize& size) noexcept;
@@ -133,6 +138,7 @@ private:
     std::atomic<float> savedWindowWidth { 980.0f };
     std::atomic<float> savedWindowHeight { 632.0f };
     std::atomic<bool> savedWindowSizeSet { false };
+    std::atomic<vantrel::DisplayView> displayView { vantrel::DisplayView::response };
 
     juce::String currentPresetName { vantrel::noPresetCaption };
     bool currentPresetIsUser = false;

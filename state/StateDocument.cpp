@@ -64,6 +64,24 @@ void writeRootProperties (juce::ValueTree& document, const PresetRecord& preset,
     document.setProperty (StateIds::windowSizeSet, size.isSet, nullptr);
 }
 
+namespace
+{
+constexpr const char* liveViewName = "live";
+}
+
+void writeDisplayView (juce::ValueTree& document, DisplayView view)
+{
+    if (view == DisplayView::live)
+        document.setProperty (StateIds::displayView, liveViewName, nullptr);
+    else
+        document.removeProperty (StateIds::displayView, nullptr);
+}
+
+DisplayView readDisplayView (const juce::ValueTree& document)
+{
+    return document.getProperty (StateIds::displayView).toString() == liveViewName ? DisplayView::live : DisplayView::response;
+}
+
 void leaveOutUnmovedLaterParameters (juce::ValueTree& document)
 {
     for (int k = document.getNumChildren(); --k >= 0;)

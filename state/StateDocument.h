@@ -18,6 +18,9 @@ struct PresetRecord
     bool modified = false;
 };
 
+// What the display shows: the modelled response of the settings, or the audio as it plays.
+enum class DisplayView { response, live };
+
 struct WindowSize
 {
     float width = 980.0f;
@@ -37,6 +40,7 @@ namespace StateIds
     inline const juce::Identifier windowWidth { "uiSavedWindowWidth" };
     inline const juce::Identifier windowHeight { "uiSavedWindowHeight" };
     inline const juce::Identifier windowSizeSet { "uiSavedWindowSizeSet" };
+    inline const juce::Identifier displayView { "uiDisplayView" };
 }
 
 // The document in UTF-8 XML text, whatever its root's tag, or an invalid tree when the
@@ -49,6 +53,12 @@ juce::ValueTree parseStateDocument (const void* text, size_t numBytes);
 juce::ValueTree parseStateBlob (const void* data, int numBytes);
 
 void writeRootProperties (juce::ValueTree& document, const PresetRecord& preset, const WindowSize& size);
+
+// The display's view, written only when it is not the response, so that the documents of
+// a plug-in that never showed another stay as they were.
+void writeDisplayView (juce::ValueTree& document, DisplayView view);
+// Absent or unknown, the response.
+DisplayView readDisplayView (const juce::ValueTree& document);
 
 // Takes out the values of parameters that are written only once moved (the table's
 // storedAtDefault) where they still are at their defaults. Reading puts them back.

@@ -216,6 +216,8 @@ TEST_F (EditorGesturesTest, EveryChangeFromTheEditorReachesTheHostInsideAGesture
         { "a second click on the power button", [&] { return click (panel (layout().powerButton)); }, { "Power" } },
         { "a click on the mode SMOOTH", [&] { return click (panel (layout().modeToggles[2])); }, { "Mode" } },
         { "a click on the focus HIGH", [&] { return click (panel (layout().focusToggles[2])); }, { "Focus" } },
+        { "a click on the listen DELTA", [&] { return click (panel (layout().listenSegments[1])); }, { "Listen" } },
+        { "a click on the listen OUTPUT", [&] { return click (panel (layout().listenSegments[0])); }, { "Listen" } },
         { "a wheel step on the attack knob", [&] { return scrollAt (attackKnob().x, attackKnob().y, 1); }, { "Attack" } },
         { "a double-click on the attack knob", [&] { return click (attackKnob(), 2); }, { "Attack" } },
         { "a value typed into the mix label", [&] { return click (mixLabel()) && typeText ("40") && pressKey ("Return"); }, { "Mix" } },

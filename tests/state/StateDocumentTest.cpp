@@ -87,6 +87,26 @@ TEST (StateDocument, ALaterParameterIsWrittenOnceMovedAndAnOlderDocumentLeavesIt
     EXPECT_FALSE (reader.createFullState().getChildWithProperty ("id", "listen").isValid());
 }
 
+TEST (StateDocument, TheLiveViewIsARootPropertyThatAnOlderDocumentLeavesOnTheResponse)
+{
+    VantrelAudioProcessor source;
+    source.setDisplayView (DisplayView::live);
+    EXPECT_EQ (source.createFullState().getProperty ("uiDisplayView").toString(), "live");
+
+    juce::MemoryBlock blob;
+    source.getStateInformation (blob);
+    VantrelAudioProcessor reader;
+    restoreBlob (reader, blob);
+    EXPECT_EQ (reader.getDisplayView(), DisplayView::live);
+
+    for (const auto* document : { "<PARAMETERS/>", "<PARAMETERS uiDisplayView=\"sideways\"/>" })
+    {
+        restoreBlob (reader, blobOf (document));
+        EXPECT_EQ (reader.getDisplayView(), DisplayView::response) << document;
+        EXPECT_FALSE (reader.createFullState().hasProperty ("uiDisplayView")) << document;
+    }
+}
+
 TEST (StateDocument, BlobIsMagicLengthSingleLineXmlAndATrailingZero)
 {
     VantrelAudioProcessor processor;

@@ -53,6 +53,34 @@ std::array<juce::Rectangle<int>, 3> toggleStack (juce::Rectangle<float> caption,
     return stack;
 }
 
+// Segments side by side filling `area`, each rounded to whole pixels.
+template <size_t n>
+std::array<juce::Rectangle<int>, n> segmentsOf (juce::Rectangle<float> area)
+{
+    const auto width = area.getWidth() / (float) n;
+    std::array<juce::Rectangle<int>, n> segments;
+    for (size_t k = 0; k < n; ++k)
+        segments[k] = area.removeFromLeft (width).toNearestInt();
+    return segments;
+}
+
+// The listen selector ends a little before the power button, on its centre line.
+void layoutListenSelector (PanelLayout& layout, float width, float height)
+{
+    const auto centreY = layout.powerButton.toFloat().getCentreY();
+    const auto segmentHeight = 0.036f * height;
+    const auto selector = juce::Rectangle<float> (0.503f * width, centreY - 0.5f * segmentHeight, 0.332f * width, segmentHeight);
+    layout.listenSegments = segmentsOf<4> (selector);
+    layout.listenCaption = selector.withX (0.433f * width).withWidth (0.062f * width);
+}
+
+void layoutViewTabs (PanelLayout& layout)
+{
+    const auto d = layout.responseDisplayBounds;
+    layout.viewTabs = segmentsOf<2> ({ d.getX() + 0.79f * d.getWidth(), d.getY() + 0.02f * d.getHeight(),
+                                       0.185f * d.getWidth(), 0.05f * d.getHeight() });
+}
+
 void layoutRightColumn (PanelLayout& layout)
 {
     const auto column = layout.rightColumn;
@@ -110,6 +138,8 @@ PanelLayout layoutPanel (float width, float height)
     layout.powerButton = juce::Rectangle<float> (0.855f * width, 0.035f * height, 0.04f * width, 0.04f * width).toNearestInt();
 
     layoutRightColumn (layout);
+    layoutListenSelector (layout, width, height);
+    layoutViewTabs (layout);
     return layout;
 }
 } // namespace vantrel

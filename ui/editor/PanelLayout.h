@@ -23,6 +23,11 @@ struct PanelLayout
     juce::Rectangle<float> focusCaption, modeCaption;
     juce::Rectangle<float> inputMeterBounds, outputMeterBounds;
     juce::Rectangle<int> powerButton;
+    // Beside the power button: what is heard, one segment per choice, left to right; its caption before it.
+    std::array<juce::Rectangle<int>, 4> listenSegments;
+    juce::Rectangle<float> listenCaption;
+    // In the display's title band, at its right: the response and the live view.
+    std::array<juce::Rectangle<int>, 2> viewTabs;
 };
 
 PanelLayout layoutPanel (float width, float height);

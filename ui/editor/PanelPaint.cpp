@@ -33,6 +33,7 @@ void VantrelGUI::paintBackdrop (juce::Graphics& g) const
     paintHeader (g);
     paintKnobCaptions (g);
     paintToggleCaptions (g);
+    paintListenCaption (g);
 }
 
 vantrel::GraphSettings VantrelGUI::getGraphSettings() const noexcept
@@ -184,6 +185,13 @@ void VantrelGUI::paintToggleCaptions (juce::Graphics& g) const
 {
     drawStripCaption (g, layout.focusCaption, "FOCUS");
     drawStripCaption (g, layout.modeCaption, "MODE");
+}
+
+void VantrelGUI::paintListenCaption (juce::Graphics& g) const
+{
+    g.setColour (captionColour());
+    drawSpacedText (g, juce::String (vantrel::parameterTable[vantrel::listenIndex].name).toUpperCase(), scaledFont (0.0155f, 1),
+                    layout.listenCaption, juce::Justification::centredRight, 0.14f);
 }
 
 // The caption between two hairlines that run to the strip's edges.

@@ -4,11 +4,44 @@
 
 namespace palette = vantrel::palette;
 
+namespace
+{
+bool isConnected (const juce::Button& button)
+{
+    return button.isConnectedOnLeft() || button.isConnectedOnRight();
+}
+
+juce::Path keyShape (const juce::Button& button, juce::Rectangle<float> area, float corner)
+{
+    const auto left = ! button.isConnectedOnLeft(), right = ! button.isConnectedOnRight();
+    juce::Path path;
+    path.addRoundedRectangle (area.getX(), area.getY(), area.getWidth(), area.getHeight(), corner, corner, left, right, left, right);
+    return path;
+}
+
+float cornerOf (juce::Rectangle<float> area) { return 0.28f * area.getHeight(); }
+} // namespace
+
+void VantrelGUI::ToggleButtonLookAndFeel::fillKey (juce::Graphics& g, const juce::Button& button, juce::Rectangle<float> area) const
+{
+    if (isConnected (button))
+        g.fillPath (keyShape (button, area, cornerOf (area)));
+    else
+        g.fillRoundedRectangle (area, cornerOf (area));
+}
+
+void VantrelGUI::ToggleButtonLookAndFeel::outlineKey (juce::Graphics& g, const juce::Button& button, juce::Rectangle<float> area) const
+{
+    if (isConnected (button))
+        g.strokePath (keyShape (button, area, cornerOf (area)), juce::PathStrokeType (metrics.thickness (0.0012f)));
+    else
+        g.drawRoundedRectangle (area, cornerOf (area), metrics.thickness (0.0012f));
+}
+
 void VantrelGUI::ToggleButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                                                 bool highlighted, bool down)
 {
     const auto area = button.getLocalBounds().toFloat().reduced (metrics.thickness (0.0012f));
-    const auto corner = 0.28f * area.getHeight();
     const auto on = button.getToggleState();
 
     if (on && metrics.powered)
@@ -17,17 +50,17 @@ void VantrelGUI::ToggleButtonLookAndFeel::drawButtonBackground (juce::Graphics& 
                                           palette::secondaryAccent, area.getRight(), area.getBottom(), false);
         fill.multiplyOpacity (down ? 0.7f : (highlighted ? 0.95f : 0.85f));
         g.setGradientFill (fill);
-        g.fillRoundedRectangle (area, corner);
+        fillKey (g, button, area);
         g.setColour (palette::toggle::edgeLit);
-        g.drawRoundedRectangle (area, corner, metrics.thickness (0.0012f));
+        outlineKey (g, button, area);
         return;
     }
 
     const auto base = on ? palette::toggle::selectedKeyOff : palette::toggle::key;
     g.setColour (down ? base.darker (0.3f) : (highlighted ? base.brighter (0.25f) : base));
-    g.fillRoundedRectangle (area, corner);
+    fillKey (g, button, area);
     g.setColour (highlighted && metrics.powered ? palette::toggle::edgeLit : palette::toggle::edge);
-    g.drawRoundedRectangle (area, corner, metrics.thickness (0.0012f));
+    outlineKey (g, button, area);
 }
 
 void VantrelGUI::ToggleButtonLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool highlighted, bool)
@@ -38,7 +71,7 @@ void VantrelGUI::ToggleButtonLookAndFeel::drawButtonText (juce::Graphics& g, juc
                       : highlighted       ? palette::toggle::textHovered
                                           : palette::toggle::text;
 
-    auto font = juce::Font (std::max (1.0f, 0.0175f * metrics.shortSide), juce::Font::bold);
+    auto font = juce::Font (std::max (1.0f, textHeight * metrics.shortSide), juce::Font::bold);
     font.setExtraKerningFactor (0.12f);
     g.setFont (font);
     g.setColour (colour);

@@ -30,6 +30,12 @@ VantrelGUI::VantrelGUI (VantrelAudioProcessor& owner)
         configureToggle (modeButtons[k], vantrel::modeIndex, k);
     }
 
+    for (size_t k = 0; k < listenButtons.size(); ++k)
+        configureToggle (listenButtons[k], vantrel::listenIndex, k);
+    juce::Button* listenSegments[] { &listenButtons[0], &listenButtons[1], &listenButtons[2], &listenButtons[3] };
+    configureSegments (listenSegments, listenButtons.size(), segmentLook);
+    configureViewTabs();
+
     powerButton.setTitle (vantrel::parameterTable[vantrel::powerIndex].name);
     addAndMakeVisible (powerButton);
 
@@ -41,6 +47,7 @@ VantrelGUI::VantrelGUI (VantrelAudioProcessor& owner)
     syncToggleStates (plain);
     refreshValueLabels();
     updatePoweredState (powered);
+    takeViewChange();
     lastPoweredState = metrics.powered = powered;
     repaintedDisplaySettings = vantrel::makeGraphSettings (plain);
     startTimerHz (30);
@@ -71,6 +78,35 @@ void VantrelGUI::configureToggle (juce::TextButton& button, vantrel::ParameterIn
     addAndMakeVisible (button);
 }
 
+// A row of keys that reads as one control: square where they meet.
+void VantrelGUI::configureSegments (juce::Button* const* segments, size_t count, juce::LookAndFeel& look)
+{
+    for (size_t k = 0; k < count; ++k)
+    {
+        segments[k]->setConnectedEdges ((k > 0 ? juce::Button::ConnectedOnLeft : 0)
+                                        | (k + 1 < count ? juce::Button::ConnectedOnRight : 0));
+        segments[k]->setLookAndFeel (&look);
+    }
+}
+
+// What the display shows is a view, not a setting of the sound: no undo step, no host gesture.
+void VantrelGUI::configureViewTabs()
+{
+    const std::pair<const char*, vantrel::DisplayView> tabs[] { { "Response", vantrel::DisplayView::response },
+                                                                 { "Live", vantrel::DisplayView::live } };
+    juce::Button* segments[std::size (tabs)];
+    for (size_t k = 0; k < viewTabs.size(); ++k)
+    {
+        const auto [name, view] = tabs[k];
+        viewTabs[k].setButtonText (juce::String (name).toUpperCase());
+        viewTabs[k].setTitle (juce::String (name) + " View");
+        viewTabs[k].onClick = [this, view = view] { showView (view); };
+        addAndMakeVisible (viewTabs[k]);
+        segments[k] = &viewTabs[k];
+    }
+    configureSegments (segments, viewTabs.size(), tabLook);
+}
+
 // The attachments take range, interval and default from the parameters, and send the host's gestures.
 void VantrelGUI::attachControls()
 {
@@ -97,6 +133,8 @@ void VantrelGUI::installClickHandlers()
         focusButtons[(size_t) v].onClick = [this, v] { clickChoice (vantrel::focusIndex, v); };
         modeButtons[(size_t) v].onClick = [this, v] { clickChoice (vantrel::modeIndex, v); };
     }
+    for (int v = 0; v < (int) listenButtons.size(); ++v)
+        listenButtons[(size_t) v].onClick = [this, v] { clickChoice (vantrel::listenIndex, v); };
     powerButton.onClick = [this] { clickPower(); };
 }
 
@@ -111,6 +149,13 @@ void VantrelGUI::clickChoice (vantrel::ParameterIndex parameter, int value)
     processor.setParamValue (definition.id, (float) value);
     processor.commitUndoTransactionIfNeeded();
     syncToggleStates (readPlainValues());
+}
+
+void VantrelGUI::showView (vantrel::DisplayView view)
+{
+    processor.setDisplayView (view);
+    if (takeViewChange())
+        repaint (layout.responseDisplayBounds.getSmallestIntegerContainer());
 }
 
 void VantrelGUI::clickPower()
@@ -158,6 +203,11 @@ void VantrelGUI::resized()
     }
 
     powerButton.setBounds (layout.powerButton);
+
+    for (size_t k = 0; k < listenButtons.size(); ++k)
+        listenButtons[k].setBounds (layout.listenSegments[k]);
+    for (size_t k = 0; k < viewTabs.size(); ++k)
+        viewTabs[k].setBounds (layout.viewTabs[k]);
 }
 
 // One snapshot of the parameters for the whole tick.
@@ -170,7 +220,7 @@ void VantrelGUI::timerCallback()
     updatePoweredState (powered);
 
     // Taken first, so that a repaint of the whole panel counts for the display as well.
-    const auto displayChanged = takeDisplaySettingsChange (vantrel::makeGraphSettings (plain));
+    const auto displayChanged = takeDisplaySettingsChange (vantrel::makeGraphSettings (plain)) | takeViewChange();
     if (takePoweredStateChange (powered))
     {
         repaint();
@@ -194,7 +244,23 @@ void VantrelGUI::syncToggleStates (const vantrel::PlainValues& plain)
         focusButtons[(size_t) v].setToggleState (focus == v, juce::dontSendNotification);
         modeButtons[(size_t) v].setToggleState (mode == v, juce::dontSendNotification);
     }
+    const auto listen = vantrel::choiceIndex (plain[vantrel::listenIndex], (int) listenButtons.size());
+    for (int v = 0; v < (int) listenButtons.size(); ++v)
+        listenButtons[(size_t) v].setToggleState (listen == v, juce::dontSendNotification);
     powerButton.setToggleState (isPoweredIn (plain), juce::dontSendNotification);
+}
+
+// The processor's view, which a host's load may change too; the tabs show it.
+bool VantrelGUI::takeViewChange()
+{
+    const auto view = processor.getDisplayView();
+    viewTabs[0].setToggleState (view == vantrel::DisplayView::response, juce::dontSendNotification);
+    viewTabs[1].setToggleState (view == vantrel::DisplayView::live, juce::dontSendNotification);
+    if (view == shownView)
+        return false;
+
+    shownView = view;
+    return true;
 }
 
 // A change of power relights everything, so the whole panel is repainted.

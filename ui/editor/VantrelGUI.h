@@ -4,6 +4,7 @@
 #include "PanelBackdrop.h"
 #include "PanelLayout.h"
 #include "engine/Parameters.h"
+#include "state/StateDocument.h"
 #include "ui/display/LevelMeter.h"
 #include "ui/display/ResponseDisplayCache.h"
 
@@ -53,17 +54,24 @@ public:
     };
 
     // The focus and mode toggles: dark keys that light up in the accent colours when selected.
+    // Keys connected on a side are square there, so that a row of them reads as one segmented
+    // control. The text is `textFraction` of the panel's short side high.
     class ToggleButtonLookAndFeel : public juce::LookAndFeel_V4
     {
     public:
-        explicit ToggleButtonLookAndFeel (const Metrics& panelMetrics) : metrics (panelMetrics) {}
+        explicit ToggleButtonLookAndFeel (const Metrics& panelMetrics, float textFraction = 0.0175f)
+            : metrics (panelMetrics), textHeight (textFraction) {}
 
         void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& background,
                                    bool highlighted, bool down) override;
         void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool highlighted, bool down) override;
 
     private:
+        void fillKey (juce::Graphics& g, const juce::Button& button, juce::Rectangle<float> area) const;
+        void outlineKey (juce::Graphics& g, const juce::Button& button, juce::Rectangle<float> area) const;
+
         const Metrics& metrics;
+        const float textHeight;
     };
 
     // The round power switch; its toggle state follows the power parameter through its attachment.
@@ -133,12 +141,16 @@ private:
     void configureValueLabel (EditableValueLabel& label, std::function<void (const juce::String&)> commit);
     void layoutValueLabel (EditableValueLabel& label, const juce::Rectangle<float>& knobBounds);
     void configureToggle (juce::TextButton& button, vantrel::ParameterIndex parameter, size_t choice);
+    void configureSegments (juce::Button* const* segments, size_t count, juce::LookAndFeel& look);
+    void configureViewTabs();
     void attachControls();
     void installClickHandlers();
     void clickChoice (vantrel::ParameterIndex parameter, int value);
     void clickPower();
+    void showView (vantrel::DisplayView view);
 
     void syncToggleStates (const vantrel::PlainValues& plain);
+    bool takeViewChange();
     bool takePoweredStateChange (bool powered);
     bool takeDisplaySettingsChange (const vantrel::GraphSettings& settings);
     void repaintMeters();
@@ -157,6 +169,7 @@ private:
     void paintKnobCaptions (juce::Graphics& g) const;
     void drawKnobCaption (juce::Graphics& g, juce::Rectangle<int> knobBounds, const juce::String& text) const;
     void paintToggleCaptions (juce::Graphics& g) const;
+    void paintListenCaption (juce::Graphics& g) const;
     void drawStripCaption (juce::Graphics& g, juce::Rectangle<float> strip, const juce::String& text) const;
     juce::Colour captionColour() const;
 
@@ -174,10 +187,14 @@ private:
     Metrics metrics;
     RotaryKnobLookAndFeel knobLook { metrics };
     ToggleButtonLookAndFeel toggleLook { metrics };
+    ToggleButtonLookAndFeel segmentLook { metrics, 0.0145f };
+    ToggleButtonLookAndFeel tabLook { metrics, 0.0112f };
 
     std::array<Knob, vantrel::numKnobs> knobs;
     std::array<EditableValueLabel, vantrel::numKnobs> valueLabels;
     std::array<juce::TextButton, 3> focusButtons, modeButtons;
+    std::array<juce::TextButton, 4> listenButtons;
+    std::array<juce::TextButton, 2> viewTabs;
     PowerButton powerButton { metrics };
     std::unique_ptr<juce::Drawable> logo;
 
@@ -186,6 +203,7 @@ private:
 
     vantrel::PanelLayout layout;
     bool lastPoweredState = true;
+    vantrel::DisplayView shownView = vantrel::DisplayView::response;
     vantrel::GraphSettings repaintedDisplaySettings;
 
     vantrel::PanelBackdrop backdrop;

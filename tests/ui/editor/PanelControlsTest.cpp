@@ -142,6 +142,52 @@ TEST_F (PanelControls, TogglesRecordAStepOnlyWhenTheValueMoves)
     expectOneStep();
 }
 
+TEST_F (PanelControls, EachListenSegmentIsOneStepAndLightsForWhatIsHeard)
+{
+    findControl<juce::TextButton> (panel, "Listen Output").onClick();
+    EXPECT_FALSE (processor.canUndo());
+
+    const struct { const char* title; float value; } segments[] {
+        { "Listen Delta", 1.0f }, { "Listen Transient", 2.0f }, { "Listen Sustain", 3.0f },
+    };
+    for (const auto& segment : segments)
+    {
+        SCOPED_TRACE (segment.title);
+        auto& button = findControl<juce::TextButton> (panel, segment.title);
+        button.onClick();
+        EXPECT_FLOAT_EQ (rawValue (processor, "listen"), segment.value);
+        EXPECT_TRUE (button.getToggleState());
+        EXPECT_FALSE (findControl<juce::TextButton> (panel, "Listen Output").getToggleState());
+        expectOneStep();
+        EXPECT_FLOAT_EQ (rawValue (processor, "listen"), 0.0f);
+    }
+}
+
+// The view is what the user looks at, not an edit: no step, and undo leaves it; a host's load
+// brings back the view its document saved.
+TEST_F (PanelControls, TheViewTabsSwitchTheDisplayWithoutAnUndoStep)
+{
+    auto& live = findControl<juce::TextButton> (panel, "Live View");
+    auto& response = findControl<juce::TextButton> (panel, "Response View");
+    EXPECT_TRUE (response.getToggleState());
+
+    findControl<juce::TextButton> (panel, "Focus High").onClick();
+    live.onClick();
+    EXPECT_EQ (processor.getDisplayView(), vantrel::DisplayView::live);
+    EXPECT_TRUE (live.getToggleState());
+    EXPECT_FALSE (response.getToggleState());
+    expectOneStep();
+    EXPECT_EQ (processor.getDisplayView(), vantrel::DisplayView::live);
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    response.onClick();
+    EXPECT_EQ (processor.getDisplayView(), vantrel::DisplayView::response);
+    processor.setStateInformation (saved.getData(), (int) saved.getSize());
+    tick (panel);
+    EXPECT_TRUE (live.getToggleState());
+}
+
 TEST_F (PanelControls, PowerClicksToggleInOneStepEach)
 {
     auto& power = findControl<juce::Button> (panel, "Power");
@@ -217,7 +263,8 @@ TEST_F (PanelControls, EveryControlHasAnAccessibleTitle)
             EXPECT_TRUE (child->getTitle().isNotEmpty());
             ++controls;
         }
-    EXPECT_EQ (controls, 7 + 7 + 6 + 1);
+    // Knobs, value labels, the focus and mode toggles, power, the listen segments and the view tabs.
+    EXPECT_EQ (controls, 7 + 7 + 6 + 1 + 4 + 2);
 }
 
 struct EditorKeys : public ::testing::Test
