@@ -192,5 +192,33 @@ TEST_F (ConcurrencyTest, HostStateCallsOnAThreadOfTheHostsOwnWhileTheUserEditsAn
     EXPECT_FALSE (processor.canUndo());
     EXPECT_EQ (audio.nonFiniteSamples, 0) << "over " << audio.blocks << " blocks";
 }
+
+// The live view's frames cross from the audio thread to a reader that takes them as fast as it
+// can; the writer never waits for it, and a frame is either read whole or was never written.
+TEST (LiveFrameQueueUnderLoad, AReaderTakesTheAudioThreadsFramesWholeWhileBlocksRun)
+{
+    VantrelAudioProcessor processor;
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    std::atomic<bool> readerDone { false };
+    AudioRun audio;
+    std::thread audioThread ([&] { audio = playAudio (processor, readerDone); });
+
+    int frames = 0, damaged = 0;
+    for (LiveFrame frame; frames < 5000;)
+    {
+        if (! processor.getLiveFrames().pop (frame))
+            continue;
+        ++frames;
+        const auto whole = frame.inputPeak >= 0.0f && frame.inputPeak <= 1.0f && std::isfinite (frame.outputPeak)
+                        && std::isfinite (frame.gain) && frame.gain > 0.0f;
+        damaged += whole ? 0 : 1;
+    }
+    readerDone = true;
+    audioThread.join();
+
+    EXPECT_EQ (damaged, 0);
+    EXPECT_LE ((int64_t) frames, (int64_t) audio.blocks * blockSize / 96);
+}
 } // namespace
 } // namespace vantrel::testing
