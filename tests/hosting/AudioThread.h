@@ -13,7 +13,10 @@ namespace vantrel::hosting
 class AudioThread
 {
 public:
-    AudioThread (juce::AudioPluginInstance& instance, double sampleRate, int blockSize);
+    // As fast as the instance processes, or in real time, each block when it is due.
+    enum class Pace { flatOut, realTime };
+
+    AudioThread (juce::AudioPluginInstance& instance, double sampleRate, int blockSize, Pace pace = Pace::flatOut);
     ~AudioThread();
 
     // Finishes the block in progress and joins the thread.
@@ -29,6 +32,8 @@ private:
 
     juce::AudioPluginInstance& instance;
     const int blockSize;
+    const double blockSeconds;
+    const Pace pace;
     const juce::AudioBuffer<float> input;
     std::atomic<bool> running { true };
     std::atomic<int> numBlocks { 0 };
