@@ -1,6 +1,7 @@
 #include "ui/display/DisplayFixtures.h"
 
 #include "ui/display/LevelMeter.h"
+#include "ui/display/LiveView.h"
 #include "ui/display/ResponseDisplayCache.h"
 #include "ui/style/Palette.h"
 
@@ -10,7 +11,8 @@
 // 30 Hz tick that changes only the meters costs (through the meter caches, and
 // through the stateless painter), the panel background that such a tick repaints
 // under them, a paint of the response display from a valid cache, and a re-render
-// of its image.
+// of its image; the live view's tick, which adds a tick's frames and repaints its
+// picture, and a rebuild of that picture.
 namespace vantrel::testing
 {
 namespace
@@ -107,6 +109,65 @@ void displayRender (benchmark::State& state)
     }
     state.counters["renders"] = cache.getRenderCount();
 }
+
+// Hits every 250 ms that decay, the shaper boosting their fronts and cutting their tails.
+LiveFrame drumFrame (int64_t index)
+{
+    const auto sinceHit = (int) (index % 125);
+    const auto decay = std::exp (-(float) sinceHit / 20.0f);
+    const auto gain = sinceHit < 8 ? 2.8f : 1.0f - 0.5f * decay;
+    return { 0.02f + 0.8f * decay, (0.02f + 0.8f * decay) * gain, gain, sinceHit == 0 };
+}
+
+// A view whose history is full, drawn once.
+void fillLiveView (LiveView& view, juce::Image& image, const DisplayLook& look)
+{
+    for (int i = 0; i < (int) std::lround (LiveView::historySeconds / LiveView::frameSeconds); ++i)
+        view.add (drumFrame (i));
+    juce::Graphics g (image);
+    view.draw (g, responseDisplayBounds, true, look);
+}
+
+// A 30 Hz tick: its 17 frames, then the picture repainted as the panel's timer repaints it.
+void liveViewTick (benchmark::State& state)
+{
+    auto image = blankPanelImage();
+    const auto look = panelDisplayLook();
+    LiveView view;
+    fillLiveView (view, image, look);
+    const auto columnsBefore = view.getColumnsDrawn();
+    int64_t frame = 0;
+
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 17; ++i)
+            view.add (drumFrame (frame++));
+        juce::Graphics g (image);
+        g.reduceClipRegion (LiveView::pictureArea (responseDisplayBounds));
+        view.draw (g, responseDisplayBounds, true, look);
+    }
+    state.counters["columns"] = benchmark::Counter ((double) (view.getColumnsDrawn() - columnsBefore),
+                                                    benchmark::Counter::kAvgIterations);
+    state.counters["rebuilds"] = view.getRebuildCount();
+}
+
+void liveViewRebuild (benchmark::State& state)
+{
+    auto image = blankPanelImage();
+    const auto look = panelDisplayLook();
+    LiveView view;
+    fillLiveView (view, image, look);
+    const auto wider = responseDisplayBounds.withWidth (responseDisplayBounds.getWidth() + 2.0f);
+    int64_t paint = 0;
+
+    for (auto _ : state)
+    {
+        // A resize: every paint sees a new picture area.
+        juce::Graphics g (image);
+        view.draw (g, paint++ % 2 == 0 ? wider : responseDisplayBounds, true, look);
+    }
+    state.counters["rebuilds"] = view.getRebuildCount();
+}
 } // namespace
 } // namespace vantrel::testing
 
@@ -120,6 +181,8 @@ int main (int argc, char** argv)
     benchmark::RegisterBenchmark ("right_column_background", rightColumnBackground)->Unit (benchmark::kMicrosecond);
     benchmark::RegisterBenchmark ("display_cached_paint", cachedDisplayPaint)->Unit (benchmark::kMicrosecond);
     benchmark::RegisterBenchmark ("display_render", displayRender)->Unit (benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark ("live_view_tick", liveViewTick)->Unit (benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark ("live_view_rebuild", liveViewRebuild)->Unit (benchmark::kMicrosecond);
 
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))

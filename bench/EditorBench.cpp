@@ -1,6 +1,7 @@
 // The editor's drawing cost in the software renderer, at the size of the worked layout example.
 #include "engine/PluginProcessor.h"
 #include "ui/editor/VantrelGUI.h"
+#include "DrumLoop.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,6 +44,63 @@ void meterTickRepaint (benchmark::State& state)
     }
 }
 BENCHMARK (meterTickRepaint)->Unit (benchmark::kMicrosecond);
+
+// A whole 30 Hz tick of the open panel while the drum loop plays: the timer takes the tick's
+// frames and asks for its repaints, then the panel paints them, the meters and, in the live
+// view, the picture's new columns. The audio between ticks is not timed.
+void tickWhilePlaying (benchmark::State& state, vantrel::DisplayView view)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int samplesPerTick = 1600;
+    VantrelAudioProcessor processor;
+    processor.setDisplayView (view);
+    processor.prepareToPlay (sampleRate, samplesPerTick);
+    VantrelGUI panel (processor);
+    panel.setSize (1000, 645);
+    juce::Image image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true, juce::SoftwareImageType());
+
+    juce::RectangleList<int> repainted;
+    for (const auto& meter : { panel.getLayout().inputMeterBounds, panel.getLayout().outputMeterBounds })
+        repainted.add (meter.getSmallestIntegerContainer());
+    if (view == vantrel::DisplayView::live)
+        repainted.add (vantrel::LiveView::pictureArea (panel.getLayout().responseDisplayBounds));
+
+    const auto loop = vantrel::makeDrumLoop (sampleRate, 4.0, 0.5f);
+    juce::AudioBuffer<float> block (2, samplesPerTick);
+    juce::MidiBuffer midi;
+    int position = 0;
+    const auto tick = [&]
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            block.copyFrom (ch, 0, loop, ch, position, samplesPerTick);
+        position = (position + samplesPerTick) % (loop.getNumSamples() - samplesPerTick);
+        processor.processBlock (block, midi);
+    };
+    const auto paintTick = [&]
+    {
+        static_cast<juce::Timer&> (panel).timerCallback();
+        juce::Graphics g (image);
+        g.reduceClipRegion (repainted);
+        panel.paintEntireComponent (g, true);
+    };
+    // A full picture first, as after three seconds of playing.
+    for (int k = 0; k < 100; ++k)
+    {
+        tick();
+        paintTick();
+    }
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        tick();
+        state.ResumeTiming();
+        paintTick();
+        benchmark::DoNotOptimize (image.getPixelAt (repainted.getBounds().getCentreX(), repainted.getBounds().getCentreY()));
+    }
+}
+BENCHMARK_CAPTURE (tickWhilePlaying, response, vantrel::DisplayView::response)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (tickWhilePlaying, live, vantrel::DisplayView::live)->Unit (benchmark::kMicrosecond);
 } // namespace
 
 int main (int argc, char** argv)

@@ -1,23 +1,29 @@
 // Renders the editor offscreen to PNG files: the default state at 100 %, power off,
-// every factory preset, and the 50 % and 150 % scales. Sizes are those of a
+// every factory preset, the 50 % and 150 % scales, and the live view with the drum loop
+// playing in each listen mode. Sizes are those of a
 // 1920 x 1055 desktop, so the pictures do not depend on the screen it runs on.
 #include "engine/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/editor/WindowSizing.h"
+#include "DrumLoop.h"
 
+#include <functional>
 #include <iostream>
 
 namespace
 {
 const juce::Rectangle<int> referenceUserArea { 0, 0, 1920, 1055 };
 
-bool writeSnapshot (VantrelAudioProcessor& processor, int scalePreset, const juce::File& file)
+// `whileOpen` runs once the editor exists, before its first tick.
+bool writeSnapshot (VantrelAudioProcessor& processor, int scalePreset, const juce::File& file,
+                    const std::function<void()>& whileOpen = [] {})
 {
     const auto size = vantrel::defaultWindowSize (AppInfo {}, referenceUserArea, scalePreset);
     processor.setSavedWindowSize ({ (float) size.width, (float) size.height, true });
 
     VantrelAudioProcessorEditor editor (processor);
     editor.setSize (size.width, size.height);
+    whileOpen();
     // One tick brings the toggles, labels and power look in step with the parameters.
     static_cast<juce::Timer&> (editor.getMainPanel()).timerCallback();
 
@@ -30,9 +36,26 @@ bool writeSnapshot (VantrelAudioProcessor& processor, int scalePreset, const juc
     return written;
 }
 
-juce::String fileNameFor (const juce::String& presetName)
+juce::String fileNameFor (const juce::String& prefix, const juce::String& name)
 {
-    return "preset-" + presetName.toLowerCase().replaceCharacter (' ', '-') + ".png";
+    return prefix + "-" + name.toLowerCase().replaceCharacter (' ', '-') + ".png";
+}
+
+// More than the live view's three seconds of the drum loop, as a host plays it.
+void playDrumLoop (VantrelAudioProcessor& processor)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    processor.prepareToPlay (sampleRate, blockSize);
+    const auto loop = vantrel::makeDrumLoop (sampleRate, 3.5, 0.5f);
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    for (int start = 0; start + blockSize <= loop.getNumSamples(); start += blockSize)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            block.copyFrom (ch, 0, loop, ch, start, blockSize);
+        processor.processBlock (block, midi);
+    }
 }
 } // namespace
 
@@ -62,7 +85,17 @@ int main (int argc, char** argv)
     for (const auto& name : processor.getFactoryPresetNames())
     {
         processor.applyFactoryPreset (name);
-        ok &= writeSnapshot (processor, MenuBar::scale100, folder.getChildFile (fileNameFor (name)));
+        ok &= writeSnapshot (processor, MenuBar::scale100, folder.getChildFile (fileNameFor ("preset", name)));
+    }
+
+    const auto& listen = vantrel::parameterTable[vantrel::listenIndex];
+    for (int choice = 0; choice < listen.numChoices(); ++choice)
+    {
+        VantrelAudioProcessor playing;
+        playing.setDisplayView (vantrel::DisplayView::live);
+        playing.setParamValue (listen.id, (float) choice);
+        ok &= writeSnapshot (playing, MenuBar::scale100, folder.getChildFile (fileNameFor ("live", listen.choices[(size_t) choice])),
+                             [&playing] { playDrumLoop (playing); });
     }
 
     return ok ? 0 : 1;

@@ -47,12 +47,12 @@ void drawPlotBackground (juce::Graphics& g, juce::Rectangle<float> plot, const D
     g.drawRoundedRectangle (plot, corner, look.thickness (0.001f));
 }
 
-void drawTitle (juce::Graphics& g, juce::Rectangle<float> bounds, bool powered, const DisplayLook& look)
+void drawTitle (juce::Graphics& g, juce::Rectangle<float> bounds, const juce::String& title, bool powered, const DisplayLook& look)
 {
     const auto x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
     g.setColour (powered ? palette::display::title : palette::display::titleOff);
     g.setFont (look.scaledFont (0.014f, bold));
-    g.drawText ("TRANSIENT RESPONSE", roundedRect (x + 0.02f * w, y + 0.004f * h, 0.31f * w, 0.05f * h),
+    g.drawText (title, roundedRect (x + 0.02f * w, y + 0.004f * h, 0.31f * w, 0.05f * h),
                 juce::Justification::centredLeft, false);
 }
 
@@ -261,16 +261,21 @@ void drawTimeLabels (juce::Graphics& g, juce::Rectangle<float> bounds, const Res
 }
 } // namespace
 
+void drawDisplayChrome (juce::Graphics& g, juce::Rectangle<float> bounds, const juce::String& title, bool powered,
+                        const DisplayLook& look)
+{
+    drawFrame (g, bounds, powered, look);
+    drawPlotBackground (g, layoutResponsePlot (bounds).area, look);
+    drawTitle (g, bounds, title, powered, look);
+}
+
 void renderResponseDisplay (juce::Graphics& g, juce::Rectangle<float> bounds,
                             const GraphSettings& settings, const DisplayLook& look)
 {
     const auto plot = layoutResponsePlot (bounds);
     const bool powered = settings.isPowered();
 
-    drawFrame (g, bounds, powered, look);
-    drawPlotBackground (g, plot.area, look);
-    drawTitle (g, bounds, powered, look);
-
+    drawDisplayChrome (g, bounds, "TRANSIENT RESPONSE", powered, look);
     if (! powered)
         return;
 

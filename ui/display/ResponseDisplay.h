@@ -11,6 +11,11 @@ namespace vantrel
 void renderResponseDisplay (juce::Graphics& g, juce::Rectangle<float> bounds,
                             const GraphSettings& settings, const DisplayLook& look);
 
+// The display's frame, plot background and title, which every view of it draws first; with
+// power off, all it shows.
+void drawDisplayChrome (juce::Graphics& g, juce::Rectangle<float> bounds, const juce::String& title, bool powered,
+                        const DisplayLook& look);
+
 // One legend entry: a glowing colour bar and its name.
 void drawLegendItem (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour,
                      const juce::String& text, const DisplayLook& look);

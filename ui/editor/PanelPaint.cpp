@@ -18,8 +18,15 @@ void drawSpacedText (juce::Graphics& g, const juce::String& text, juce::Font fon
 
 void VantrelGUI::paint (juce::Graphics& g)
 {
-    backdrop.draw (g, getLocalBounds(), metrics.powered, [this] (juce::Graphics& image) { paintBackdrop (image); });
-    paintResponseDisplay (g);
+    {
+        // The live picture is opaque: what lies under it is never seen, so a tick that repaints
+        // only the picture draws nothing else.
+        const juce::Graphics::ScopedSaveState saved (g);
+        if (shownView == vantrel::DisplayView::live && metrics.powered)
+            g.excludeClipRegion (vantrel::LiveView::pictureArea (layout.responseDisplayBounds));
+        backdrop.draw (g, getLocalBounds(), metrics.powered, [this] (juce::Graphics& image) { paintBackdrop (image); });
+    }
+    paintDisplay (g);
     paintMeters (g);
 }
 
@@ -41,21 +48,32 @@ vantrel::GraphSettings VantrelGUI::getGraphSettings() const noexcept
     return vantrel::makeGraphSettings (readPlainValues());
 }
 
-void VantrelGUI::paintResponseDisplay (juce::Graphics& g)
+void VantrelGUI::paintDisplay (juce::Graphics& g)
 {
     vantrel::DisplayLook look;
     look.shortSide = metrics.shortSide;
     look.scaledFont = [this] (float fraction, int style) { return scaledFont (fraction, style); };
     look.logo = logo.get();
-    displayCache.draw (g, layout.responseDisplayBounds, getGraphSettings(), look);
+    if (shownView == vantrel::DisplayView::live)
+        liveView.draw (g, layout.responseDisplayBounds, metrics.powered, look);
+    else
+        displayCache.draw (g, layout.responseDisplayBounds, getGraphSettings(), look);
 }
 
 void VantrelGUI::paintMeters (juce::Graphics& g)
 {
     const auto levels = vantrel::readMeterLevels (processor.getMeterLevels());
     const vantrel::MeterLook look { metrics.shortSide, (float) getHeight(), metrics.powered };
-    inputMeter.draw (g, layout.inputMeterBounds, levels.input, "IN", look);
-    outputMeter.draw (g, layout.outputMeterBounds, levels.output, "OUT", look);
+    // Each within its own rectangle: the renderer sizes every shape it fills by the clip's
+    // bounds, which a tick that also repaints the live picture makes large.
+    const auto drawClipped = [&g] (juce::Rectangle<float> area, auto&& draw)
+    {
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (area.getSmallestIntegerContainer());
+        draw();
+    };
+    drawClipped (layout.inputMeterBounds, [&] { inputMeter.draw (g, layout.inputMeterBounds, levels.input, "IN", look); });
+    drawClipped (layout.outputMeterBounds, [&] { outputMeter.draw (g, layout.outputMeterBounds, levels.output, "OUT", look); });
 }
 
 juce::Colour VantrelGUI::captionColour() const

@@ -50,6 +50,9 @@ VantrelGUI::VantrelGUI (VantrelAudioProcessor& owner)
     takeViewChange();
     lastPoweredState = metrics.powered = powered;
     repaintedDisplaySettings = vantrel::makeGraphSettings (plain);
+    // What played while no editor read the frames is long past: the picture starts now.
+    for (vantrel::LiveFrame frame; processor.getLiveFrames().pop (frame);)
+        ;
     startTimerHz (30);
 }
 
@@ -219,6 +222,9 @@ void VantrelGUI::timerCallback()
     refreshValueLabels();
     updatePoweredState (powered);
 
+    // Every tick, whichever view shows: the live view has its history when it is chosen.
+    takeLiveFrames();
+
     // Taken first, so that a repaint of the whole panel counts for the display as well.
     const auto displayChanged = takeDisplaySettingsChange (vantrel::makeGraphSettings (plain)) | takeViewChange();
     if (takePoweredStateChange (powered))
@@ -231,6 +237,14 @@ void VantrelGUI::timerCallback()
 
     if (displayChanged)
         repaint (layout.responseDisplayBounds.getSmallestIntegerContainer());
+    else if (shownView == vantrel::DisplayView::live && powered && liveView.hasNewColumns())
+        repaint (vantrel::LiveView::pictureArea (layout.responseDisplayBounds));
+}
+
+void VantrelGUI::takeLiveFrames()
+{
+    for (vantrel::LiveFrame frame; processor.getLiveFrames().pop (frame);)
+        liveView.add (frame);
 }
 
 // The toggles follow their parameters here rather than through attachments: an attachment sets

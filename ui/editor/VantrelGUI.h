@@ -6,6 +6,7 @@
 #include "engine/Parameters.h"
 #include "state/StateDocument.h"
 #include "ui/display/LevelMeter.h"
+#include "ui/display/LiveView.h"
 #include "ui/display/ResponseDisplayCache.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -151,6 +152,7 @@ private:
 
     void syncToggleStates (const vantrel::PlainValues& plain);
     bool takeViewChange();
+    void takeLiveFrames();
     bool takePoweredStateChange (bool powered);
     bool takeDisplaySettingsChange (const vantrel::GraphSettings& settings);
     void repaintMeters();
@@ -164,7 +166,7 @@ private:
     void paintFrame (juce::Graphics& g) const;
     void paintSections (juce::Graphics& g) const;
     void paintHeader (juce::Graphics& g) const;
-    void paintResponseDisplay (juce::Graphics& g);
+    void paintDisplay (juce::Graphics& g);
     void paintMeters (juce::Graphics& g);
     void paintKnobCaptions (juce::Graphics& g) const;
     void drawKnobCaption (juce::Graphics& g, juce::Rectangle<int> knobBounds, const juce::String& text) const;
@@ -208,6 +210,7 @@ private:
 
     vantrel::PanelBackdrop backdrop;
     vantrel::ResponseDisplayCache displayCache;
+    vantrel::LiveView liveView;
     vantrel::LevelMeterCache inputMeter, outputMeter;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelGUI)

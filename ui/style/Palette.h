@@ -98,7 +98,7 @@ inline const juce::Colour segmentOff { 0xff585866 };
 inline const juce::Colour hotHighlight { 0x5ffff8ff };
 } // namespace meter
 
-// The response display; its shaped curve and frame come from the accents.
+// The response display and the live view; their shaped colour and frame come from the accents.
 namespace display
 {
 // The dry curve and the cut regions, drawn at several alphas.
@@ -119,6 +119,8 @@ inline const juce::Colour badgeBottom { 0xff0a0c16 };
 inline const juce::Colour badgeDivider { 0x14ffffff };
 inline const juce::Colour badgeLabel { 0xff969aac };
 inline const juce::Colour clipBadge { 0xffffb268 };
+// The live view's gain trace and its 0 dB line.
+inline const juce::Colour gainTrace { 0xffffb268 };
 } // namespace display
 
 namespace menuBar

@@ -141,6 +141,46 @@ TEST_F (PanelRendering, AMeterTickLeavesWhatAFullPaintDraws)
     EXPECT_EQ (largestDifference (ticked, full), 0);
 }
 
+// While audio plays, a tick in the live view repaints the picture and the meters, nothing else
+// of the display, and leaves on screen what a full paint draws.
+TEST_F (PanelRendering, ALiveTickRepaintsThePictureAndLeavesWhatAFullPaintDraws)
+{
+    processor.setDisplayView (vantrel::DisplayView::live);
+    tick (panel);
+    const auto silent = render();
+
+    constexpr int samples = 512;
+    processor.prepareToPlay (48000.0, samples);
+    juce::AudioBuffer<float> buffer (2, samples);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 40; ++block)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < samples; ++i)
+                buffer.setSample (channel, i, block % 10 == 0 && (i / 24) % 2 == 0 ? 0.9f : 0.0f);
+        processor.processBlock (buffer, midi);
+    }
+
+    auto* requests = new RepaintRequests (panel);
+    panel.setCachedComponentImage (requests);
+    panel.setVisible (true);
+    requests->areas.clear();
+    tick (panel);
+    const auto repainted = requests->areas;
+    panel.setCachedComponentImage (nullptr);
+
+    const auto display = panel.getLayout().responseDisplayBounds.getSmallestIntegerContainer();
+    const auto picture = vantrel::LiveView::pictureArea (panel.getLayout().responseDisplayBounds);
+    EXPECT_TRUE (repainted.containsRectangle (picture));
+    EXPECT_FALSE (repainted.containsRectangle (display));
+
+    auto ticked = silent.createCopy();
+    repaintInto (ticked, repainted);
+    const auto full = render();
+    EXPECT_GT (largestDifference (silent.getClippedImage (picture), full.getClippedImage (picture)), 100) << "nothing scrolled in";
+    EXPECT_EQ (largestDifference (ticked, full), 0);
+}
+
 // A preset chosen from the menu changes the parameters as the menu's window closes over the
 // display, and the window repaints what it uncovers before the panel's next tick.
 TEST_F (PanelRendering, APresetFromTheMenuShowsInTheWholeDisplay)

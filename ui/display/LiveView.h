@@ -1,0 +1,105 @@
+#pragma once
+
+#include "DisplayLook.h"
+#include "ImageCache.h"
+
+#include "engine/LiveFrames.h"
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace vantrel
+{
+// The display's "LIVE" view: the last historySeconds of the signal path's frames as a
+// picture that scrolls from the right, input and output levels in dBFS with the shaper's
+// gain over them. The picture is kept as an opaque image: a draw scrolls it by the columns
+// that new frames completed and draws only those, so a timer tick costs a few columns and
+// one image copy. The frame history is allocated once, at construction. Message thread.
+class LiveView
+{
+public:
+    static constexpr double historySeconds = 3.0;
+    static constexpr double frameSeconds = 0.002; // one LiveFrame per 2 ms
+
+    LiveView();
+
+    // Appends a frame to the history of the last historySeconds. Never allocates.
+    void add (const LiveFrame& frame) noexcept;
+    // Forgets every frame: the next draw shows an empty picture.
+    void clear() noexcept;
+
+    // Draws the whole view into `bounds`, the display's rectangle in the coordinates of `g`
+    // (the one renderResponseDisplay takes): its frame, plot, "LIVE" title, legend, scales
+    // and the picture. Powered off, it draws what the power-off response display draws,
+    // with "LIVE" for its title. An empty rectangle draws nothing.
+    void draw (juce::Graphics& g, juce::Rectangle<float> bounds, bool powered, const DisplayLook& look);
+
+    // The part of `bounds` that new frames change: the picture, inside the plot's rounded
+    // corners, which a tick repaints when hasNewColumns().
+    static juce::Rectangle<int> pictureArea (juce::Rectangle<float> bounds);
+
+    // Whether frames completed columns since the last draw, or clear() emptied the picture.
+    // A draw powered off draws no columns: they stay new until a powered draw.
+    bool hasNewColumns() const noexcept;
+
+    // For tests and diagnostics: the columns drawn in all, and the full rebuilds of the picture.
+    int getColumnsDrawn() const noexcept { return columnsDrawn; }
+    int getRebuildCount() const noexcept { return rebuildCount; }
+
+private:
+    // What the picture's columns are drawn with, in the picture's physical pixels.
+    struct Strokes
+    {
+        float gainLine = 1.0f;
+        float outputEdge = 1.0f;
+        float onsetTick = 1.0f;
+    };
+
+    // What one column shows, from the frames it covers.
+    struct Column
+    {
+        float input = 0.0f;  // levels as fractions of the picture's height
+        float output = 0.0f;
+        float gainDb = 0.0f; // the mean over the frames with a gain
+        int gains = 0;       // how many frames have one
+        bool onset = false;
+    };
+
+    // What the unchanging layer is drawn from besides its integer area and pixel scale.
+    struct Chrome
+    {
+        juce::Rectangle<float> bounds;
+        bool powered = false;
+
+        bool operator== (const Chrome& other) const noexcept;
+    };
+
+    void rebuild (juce::Rectangle<float> bounds, float scale, const DisplayLook& look);
+    void drawNewestColumns();
+    void drawColumn (const juce::Image::BitmapData& pixels, int x, const Column& column);
+    Column summarise (std::int64_t column) const noexcept;
+    // The gain line's row in the picture; NaN for a column without a gain.
+    float gainRowOf (const Column& column) const noexcept;
+
+    std::vector<LiveFrame> frames;
+    std::int64_t frameCount = 0;
+
+    juce::Image picture;
+    juce::Image emptyColumn;
+    juce::Rectangle<int> pictureBounds;
+    float pictureScale = 0.0f;
+    Strokes strokes;
+    std::vector<juce::PixelARGB> outputFill; // a colour for each row
+    std::int64_t completedColumns = 0; // as of the last draw, counted from the first frame
+    float previousGainY = std::numeric_limits<float>::quiet_NaN(); // the picture's last column's
+    bool cleared = false;
+
+    // Powered and not, so that the power switch renders nothing.
+    ImageCache<Chrome, 2> chrome;
+    int columnsDrawn = 0;
+    int rebuildCount = 0;
+
+    JUCE_LEAK_DETECTOR (LiveView)
+};
+} // namespace vantrel
