@@ -88,6 +88,7 @@ bench: build
 	$(BUILD_DIR)/bench/vantrel_state_bench
 	xvfb-run -a $(BUILD_DIR)/bench/vantrel_editor_bench
 	xvfb-run -a $(BUILD_DIR)/bench/vantrel_display_bench
+	xvfb-run -a $(BUILD_DIR)/tests/hosting/vantrel_editor_load_artefacts/Release/vantrel_editor_load
 
 # The editor rendered offscreen, on a virtual display of its own.
 screenshots: build

@@ -70,7 +70,7 @@ int main()
 
     AudioThread audio (*plugin.instance, sampleRate, blockSize, AudioThread::Pace::realTime);
     std::cout << "editor's message thread, audio playing in real time at 48 kHz, blocks of " << blockSize << "\n";
-    for (const auto* view : { "response", "live" })
+    for (const auto* view : { "response", "live", "response", "live" })
         std::cout << "  " << juce::String (view).toUpperCase().paddedRight (' ', 10)
                   << juce::String (100.0 * messageThreadLoad (*plugin.instance, view), 2) << " % of a core\n";
     audio.stop();
