@@ -57,4 +57,14 @@ using ShaperKernel = void (*) (KernelBlock&) noexcept;
 
 void shapeBlockBaseline (KernelBlock&) noexcept;
 void shapeBlockAvx2 (KernelBlock&) noexcept;
+
+// A shaped chunk's samples [start, end) summed for the live view, over all channels: the
+// peaks of the input and of the output (NaN never raises one), and the sum and the peak of
+// the transient amount.
+struct FrameSums { float inputPeak = 0.0f, outputPeak = 0.0f, amountSum = 0.0f, amountPeak = 0.0f; };
+
+using FrameSummer = FrameSums (*) (const KernelBlock&, int start, int end) noexcept;
+
+FrameSums sumFrameBaseline (const KernelBlock&, int start, int end) noexcept;
+FrameSums sumFrameAvx2 (const KernelBlock&, int start, int end) noexcept;
 } // namespace vantrel

@@ -3,6 +3,9 @@
 #include "FastMath.h"
 #include "KernelBlock.h"
 
+#include <algorithm>
+#include <cmath>
+
 // The gain stage of the transient shaper, as a template on the vector type.
 // Included by one translation unit per instruction set (see FastMath.h on linkage).
 //
@@ -252,6 +255,51 @@ __attribute__ ((flatten)) void shapeBlock (KernelBlock& b) noexcept
         shapeChannels<P, 2> (b);
     else if (b.numChannels == 1)
         shapeChannels<P, 1> (b);
+}
+
+// After the chunk is shaped: its input, its output (in wet) and its transient amount (in fast).
+template <class P>
+__attribute__ ((flatten)) FrameSums sumFrame (const KernelBlock& b, int start, int end) noexcept
+{
+    FrameSums sums;
+    const auto addOne = [&sums] (float x, float out, float a)
+    {
+        sums.inputPeak = std::abs (x) > sums.inputPeak ? std::abs (x) : sums.inputPeak;
+        sums.outputPeak = std::abs (out) > sums.outputPeak ? std::abs (out) : sums.outputPeak;
+        sums.amountPeak = a > sums.amountPeak ? a : sums.amountPeak;
+        sums.amountSum += a;
+    };
+
+    for (int ch = 0; ch < b.numChannels; ++ch)
+    {
+        const auto* x = b.samples[ch];
+        const auto* out = b.wet[ch];
+        const auto* amount = b.fast[ch];
+
+        auto i = start;
+        for (; i < end && i % P::width != 0; ++i)
+            addOne (x[i], out[i], amount[i]);
+
+        P inputPeak (0.0f), outputPeak (0.0f), amountPeak (0.0f), amountSum (0.0f);
+        for (; i + P::width <= end; i += P::width)
+        {
+            inputPeak = max (abs (load<P> (x + i)), inputPeak);
+            outputPeak = max (abs (load<P> (out + i)), outputPeak);
+            const auto a = load<P> (amount + i);
+            amountPeak = max (a, amountPeak);
+            amountSum = amountSum + a;
+        }
+
+        sums.inputPeak = std::max (sums.inputPeak, largestLane (inputPeak));
+        sums.outputPeak = std::max (sums.outputPeak, largestLane (outputPeak));
+        sums.amountPeak = std::max (sums.amountPeak, largestLane (amountPeak));
+        for (int lane = 0; lane < P::width; ++lane)
+            sums.amountSum += amountSum.value[lane];
+
+        for (; i < end; ++i)
+            addOne (x[i], out[i], amount[i]);
+    }
+    return sums;
 }
 
 #undef VANTREL_FOR_EACH_VECTOR

@@ -8,4 +8,10 @@ void shapeBlockAvx2 (KernelBlock& block) noexcept
     using Vector = float __attribute__ ((vector_size (32)));
     kernel::shapeBlock<fastmath::Floats<Vector>> (block);
 }
+
+FrameSums sumFrameAvx2 (const KernelBlock& block, int start, int end) noexcept
+{
+    using Vector = float __attribute__ ((vector_size (32)));
+    return kernel::sumFrame<fastmath::Floats<Vector>> (block, start, end);
+}
 } // namespace vantrel

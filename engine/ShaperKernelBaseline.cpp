@@ -8,4 +8,10 @@ void shapeBlockBaseline (KernelBlock& block) noexcept
     using Vector = float __attribute__ ((vector_size (16)));
     kernel::shapeBlock<fastmath::Floats<Vector>> (block);
 }
+
+FrameSums sumFrameBaseline (const KernelBlock& block, int start, int end) noexcept
+{
+    using Vector = float __attribute__ ((vector_size (16)));
+    return kernel::sumFrame<fastmath::Floats<Vector>> (block, start, end);
+}
 } // namespace vantrel

@@ -67,57 +67,6 @@ bool isFinite (float v) noexcept { return std::isfinite (v); }
 constexpr float onsetAmount = 0.5f;
 constexpr float rearmAmount = 0.25f;
 
-// The live view's sums over samples [start, end) of a chunk: the peaks of the input and of
-// the output, and the sum and the peak of the transient amount, over all channels at once.
-// Four samples at a time between the unaligned ends; NaN never raises a peak.
-struct ChunkFrameSums { float inputPeak = 0.0f, outputPeak = 0.0f, amountSum = 0.0f, amountPeak = 0.0f; };
-
-ChunkFrameSums sumFrame (const float* const* x, const float* const* out, const float* const* amount,
-                         int numChannels, int start, int end) noexcept
-{
-    using Lanes4 = float __attribute__ ((vector_size (16)));
-    const auto load = [] (const float* p) { Lanes4 v; __builtin_memcpy (&v, p, sizeof (v)); return v; };
-    const auto magnitude = [] (Lanes4 v) { return (Lanes4) ((decltype (v < v)) v & 0x7fffffff); };
-    const auto larger = [] (Lanes4 a, Lanes4 b) { return a < b ? b : a; };
-
-    ChunkFrameSums sums;
-    const auto addOne = [&sums] (float in, float o, float a)
-    {
-        sums.inputPeak = sums.inputPeak < std::abs (in) ? std::abs (in) : sums.inputPeak;
-        sums.outputPeak = sums.outputPeak < std::abs (o) ? std::abs (o) : sums.outputPeak;
-        sums.amountPeak = sums.amountPeak < a ? a : sums.amountPeak;
-        sums.amountSum += a;
-    };
-
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        auto i = start;
-        for (; i < end && (i & 3) != 0; ++i)
-            addOne (x[ch][i], out[ch][i], amount[ch][i]);
-
-        Lanes4 inputPeak {}, outputPeak {}, amountSum {}, amountPeak {};
-        for (; i + 4 <= end; i += 4)
-        {
-            inputPeak = larger (inputPeak, magnitude (load (x[ch] + i)));
-            outputPeak = larger (outputPeak, magnitude (load (out[ch] + i)));
-            const auto a = load (amount[ch] + i);
-            amountPeak = larger (amountPeak, a);
-            amountSum += a;
-        }
-        for (int lane = 0; lane < 4; ++lane)
-        {
-            sums.inputPeak = std::max (sums.inputPeak, inputPeak[lane]);
-            sums.outputPeak = std::max (sums.outputPeak, outputPeak[lane]);
-            sums.amountPeak = std::max (sums.amountPeak, amountPeak[lane]);
-            sums.amountSum += amountSum[lane];
-        }
-
-        for (; i < end; ++i)
-            addOne (x[ch][i], out[ch][i], amount[ch][i]);
-    }
-    return sums;
-}
-
 //==============================================================================
 // The detector pass: four biquads (low and high band of two channels) and four
 // envelope followers (fast and slow of two channels) advance together, one lane each.
@@ -210,8 +159,10 @@ bool TransientShaper::useInstructionSet (InstructionSet set) noexcept
 
    #if VANTREL_HAS_AVX2_KERNEL
     kernel = set == InstructionSet::avx2 ? shapeBlockAvx2 : shapeBlockBaseline;
+    summer = set == InstructionSet::avx2 ? sumFrameAvx2 : sumFrameBaseline;
    #else
     kernel = shapeBlockBaseline;
+    summer = sumFrameBaseline;
    #endif
     return true;
 }
@@ -426,7 +377,7 @@ void TransientShaper::collectFrames (const KernelBlock& block) noexcept
     for (int start = 0; start < block.numSamples;)
     {
         const auto end = std::min (block.numSamples, start + frameLength - frameFill);
-        const auto sums = sumFrame (block.samples, block.wet, block.fast, block.numChannels, start, end);
+        const auto sums = summer (block, start, end);
         frameSums.inputPeak = std::max (frameSums.inputPeak, sums.inputPeak);
         frameSums.outputPeak = std::max (frameSums.outputPeak, sums.outputPeak);
         frameSums.amountPeak = std::max (frameSums.amountPeak, sums.amountPeak);

@@ -105,18 +105,19 @@ private:
     int mode = 0, focus = 0;
     Peaks peaks;
     ShaperKernel kernel = shapeBlockBaseline;
+    FrameSummer summer = sumFrameBaseline;
 
     int pieceCapacity = 0;
     std::vector<float> scratch;
 
     // The frame being summed: its length, how far it has come, and its sums so far.
-    struct FrameSums
+    struct FrameAccumulator
     {
         float inputPeak = 0.0f, outputPeak = 0.0f, amountSum = 0.0f, amountPeak = 0.0f;
         int amountCount = 0;
     };
     int frameLength = 1, frameFill = 0;
-    FrameSums frameSums;
+    FrameAccumulator frameSums;
     bool onsetArmed = true;
     LiveFrameQueue liveFrames;
 };
