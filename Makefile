@@ -6,7 +6,7 @@ WERROR := $(if $(CI),ON,OFF)
 
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_WARNINGS_AS_ERRORS=$(WERROR)
 
-.PHONY: deps configure build run test build-asan test-asan test-tsan test-tsan-ci bench screenshots
+.PHONY: deps configure build run test build-asan test-asan test-tsan test-tsan-ci bench aliasing screenshots
 
 deps:
 	./scripts/install-deps.sh
@@ -89,6 +89,11 @@ bench: build
 	xvfb-run -a $(BUILD_DIR)/bench/vantrel_editor_bench
 	xvfb-run -a $(BUILD_DIR)/bench/vantrel_display_bench
 	xvfb-run -a $(BUILD_DIR)/tests/hosting/vantrel_editor_load_artefacts/Release/vantrel_editor_load
+
+# The inharmonic aliasing the plug-in adds to sines, per setting, after the method's own floor.
+aliasing: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target vantrel-aliasing
+	$(BUILD_DIR)/tools/vantrel-aliasing
 
 # The editor rendered offscreen, on a virtual display of its own.
 screenshots: build

@@ -1,0 +1,75 @@
+#include "tools/aliasing/AliasingMeasure.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace
+{
+using vantrel::aliasing::binCentredFrequency;
+using vantrel::aliasing::fftSize;
+using vantrel::aliasing::inharmonicLevelDb;
+
+constexpr double sampleRate = 48000.0;
+
+struct Tone
+{
+    double hz, levelDb;
+};
+
+std::vector<float> sumOf (const std::vector<Tone>& tones)
+{
+    std::vector<float> samples ((size_t) fftSize, 0.0f);
+    for (int n = 0; n < fftSize; ++n)
+    {
+        double sample = 0.0;
+        for (const auto& tone : tones)
+            sample += juce::Decibels::decibelsToGain (tone.levelDb)
+                      * std::sin (juce::MathConstants<double>::twoPi * tone.hz * n / sampleRate);
+        samples[(size_t) n] = (float) (0.5 * sample);
+    }
+    return samples;
+}
+
+struct MeasureCase
+{
+    const char* what;
+    double fundamentalHz;
+    std::vector<Tone> others;
+    // Empty where nothing but the fundamental and its harmonics is there, which must measure under the floor.
+    std::optional<double> expectedDb;
+};
+
+// Relative to the fundamental alone: an equally loud harmonic beside the inharmonic tone
+// would move a measure taken against the total energy by 3 dB.
+TEST (AliasingMeasure, CountsWhatIsNeitherTheFundamentalNorAHarmonicRelativeToTheFundamental)
+{
+    const auto low = binCentredFrequency (997.0, sampleRate);
+    const auto high = binCentredFrequency (11111.0, sampleRate);
+    const auto inharmonic = binCentredFrequency (5000.0, sampleRate);
+    const std::vector<MeasureCase> cases {
+        { "a pure low sine", low, {}, {} },
+        { "a pure high sine", high, {}, {} },
+        { "a sine with loud harmonics up to Nyquist", low, { { 2 * low, 0.0 }, { 3 * low, -6.0 }, { 24 * low, -20.0 } }, {} },
+        { "a tone 60 dB down", low, { { inharmonic, -60.0 } }, -60.0 },
+        { "a tone 60 dB down beside an equally loud harmonic", low, { { 2 * low, 0.0 }, { inharmonic, -60.0 } }, -60.0 },
+        { "the high sine's third harmonic folded, 40 dB down", high, { { sampleRate - 3 * high, -40.0 } }, -40.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto tones = c.others;
+        tones.push_back ({ c.fundamentalHz, 0.0 });
+        const auto measured = inharmonicLevelDb (sumOf (tones).data(), c.fundamentalHz, sampleRate);
+        if (c.expectedDb)
+            EXPECT_NEAR (measured, *c.expectedDb, 0.1);
+        else
+            EXPECT_LT (measured, -120.0);
+    }
+}
+} // namespace
