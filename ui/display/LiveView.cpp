@@ -12,7 +12,6 @@ namespace vantrel
 {
 namespace
 {
-constexpr int bold = juce::Font::bold;
 constexpr int plain = juce::Font::plain;
 
 constexpr std::int64_t historyFrames = (std::int64_t) (LiveView::historySeconds / LiveView::frameSeconds + 0.5);
