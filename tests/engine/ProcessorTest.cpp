@@ -165,6 +165,23 @@ TEST (Processor, HostBypassFadesToDryAndBackLikeThePowerSwitch)
         ASSERT_EQ (bypassOutput.getSample (0, i), processed.getSample (0, i)) << i;
 }
 
+// Bypassed, the plug-in plays the dry input whatever is listened to: the delta would be silence.
+TEST (Processor, HostBypassPlaysTheDryInputInEveryListenMode)
+{
+    const auto loop = makeDrumLoop (sampleRate, 0.5);
+    const int blockSize = 240;
+    const auto fadeEnd = 10 * blockSize + 960;
+
+    for (const auto listen : { Listen::delta, Listen::transient, Listen::sustain })
+    {
+        VantrelAudioProcessor processor;
+        processor.setParamValue ("listen", (float) listen);
+        const auto output = runProcessor (processor, loop, blockSize, [] (int block) { return block >= 10; });
+        for (int i = fadeEnd; i < loop.getNumSamples(); ++i)
+            ASSERT_EQ (output.getSample (0, i), loop.getSample (0, i)) << "listen " << (int) listen << " at " << i;
+    }
+}
+
 TEST (Processor, MetersFollowTheSignalAndTheMissingRightChannelOfMonoDecays)
 {
     const auto loop = makeDrumLoop (sampleRate, 0.5);
