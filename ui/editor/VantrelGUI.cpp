@@ -226,7 +226,9 @@ void VantrelGUI::timerCallback()
     takeLiveFrames();
 
     // Taken first, so that a repaint of the whole panel counts for the display as well.
-    const auto displayChanged = takeDisplaySettingsChange (vantrel::makeGraphSettings (plain)) | takeViewChange();
+    const auto settingsChanged = takeDisplaySettingsChange (vantrel::makeGraphSettings (plain));
+    const auto viewChanged = takeViewChange();
+    const auto displayChanged = settingsChanged || viewChanged;
     if (takePoweredStateChange (powered))
     {
         repaint();
