@@ -257,12 +257,6 @@ void LiveView::add (const LiveFrame& frame) noexcept
     ++frameCount;
 }
 
-void LiveView::clear() noexcept
-{
-    frameCount = 0;
-    cleared = true;
-}
-
 void LiveView::draw (juce::Graphics& g, juce::Rectangle<float> bounds, bool powered, const DisplayLook& look)
 {
     if (bounds.isEmpty())
@@ -284,7 +278,7 @@ void LiveView::draw (juce::Graphics& g, juce::Rectangle<float> bounds, bool powe
     if (! showsPicture || ! g.clipRegionIntersects (area))
         return;
 
-    if (cleared || ! picture.isValid() || area != pictureBounds || scale != pictureScale)
+    if (! picture.isValid() || area != pictureBounds || scale != pictureScale)
         rebuild (bounds, scale, look);
     else
         drawNewestColumns();
@@ -310,7 +304,7 @@ bool LiveView::hasNewColumns() const noexcept
 {
     if (! picture.isValid())
         return frameCount > 0;
-    return cleared || completeColumns (frameCount, picture.getWidth()) > completedColumns;
+    return completeColumns (frameCount, picture.getWidth()) > completedColumns;
 }
 
 void LiveView::rebuild (juce::Rectangle<float> bounds, float scale, const DisplayLook& look)
@@ -328,7 +322,6 @@ void LiveView::rebuild (juce::Rectangle<float> bounds, float scale, const Displa
     strokes = { look.thickness (0.0024f) * scale, look.thickness (0.0026f) * scale, 0.06f * (float) picture.getHeight() };
     pictureBounds = area;
     pictureScale = scale;
-    cleared = false;
 
     // Every column of the picture counts as new.
     completedColumns = completeColumns (frameCount, picture.getWidth()) - picture.getWidth();

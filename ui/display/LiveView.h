@@ -26,8 +26,6 @@ public:
 
     // Appends a frame to the history of the last historySeconds. Never allocates.
     void add (const LiveFrame& frame) noexcept;
-    // Forgets every frame: the next draw shows an empty picture.
-    void clear() noexcept;
 
     // Draws the whole view into `bounds`, the display's rectangle in the coordinates of `g`
     // (the one renderResponseDisplay takes): its frame, plot, "LIVE" title, legend, scales
@@ -39,7 +37,7 @@ public:
     // corners, which a tick repaints when hasNewColumns().
     static juce::Rectangle<int> pictureArea (juce::Rectangle<float> bounds);
 
-    // Whether frames completed columns since the last draw, or clear() emptied the picture.
+    // Whether frames completed columns since the last draw.
     // A draw powered off draws no columns: they stay new until a powered draw.
     bool hasNewColumns() const noexcept;
 
@@ -93,7 +91,6 @@ private:
     std::vector<juce::PixelARGB> outputFill; // a colour for each row
     std::int64_t completedColumns = 0; // as of the last draw, counted from the first frame
     float previousGainY = std::numeric_limits<float>::quiet_NaN(); // the picture's last column's
-    bool cleared = false;
 
     // Powered and not, so that the power switch renders nothing.
     ImageCache<Chrome, 2> chrome;

@@ -336,22 +336,6 @@ TEST_F (LiveViewOnPanel, AChangedPictureAreaOrPixelScaleRebuildsThePicture)
     }
 }
 
-TEST_F (LiveViewOnPanel, ClearEmptiesThePicture)
-{
-    for (int i = 0; i < historyFrames; ++i)
-        view.add (drumFrame (i));
-    draw();
-
-    view.clear();
-    EXPECT_TRUE (view.hasNewColumns());
-    const auto cleared = pictureOf (draw());
-    EXPECT_EQ (view.getRebuildCount(), 2);
-
-    LiveView empty;
-    EXPECT_FALSE (empty.hasNewColumns());
-    EXPECT_EQ (largestDifference (cleared, pictureOf (drawView (empty))), 0);
-}
-
 // Values the engine should never send still draw: as silence, as the edge of the gain's range,
 // or as their nearest sensible value.
 TEST_F (LiveViewOnPanel, NonFiniteAndZeroValuesDrawAsTheirSensibleLikes)
