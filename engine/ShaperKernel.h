@@ -270,6 +270,7 @@ __attribute__ ((flatten)) FrameSums sumFrame (const KernelBlock& b, int start, i
         sums.amountSum += a;
     };
 
+    P inputPeak (0.0f), outputPeak (0.0f), amountPeak (0.0f), amountSum (0.0f);
     for (int ch = 0; ch < b.numChannels; ++ch)
     {
         const auto* x = b.samples[ch];
@@ -280,7 +281,6 @@ __attribute__ ((flatten)) FrameSums sumFrame (const KernelBlock& b, int start, i
         for (; i < end && i % P::width != 0; ++i)
             addOne (x[i], out[i], amount[i]);
 
-        P inputPeak (0.0f), outputPeak (0.0f), amountPeak (0.0f), amountSum (0.0f);
         for (; i + P::width <= end; i += P::width)
         {
             inputPeak = max (abs (load<P> (x + i)), inputPeak);
@@ -290,15 +290,15 @@ __attribute__ ((flatten)) FrameSums sumFrame (const KernelBlock& b, int start, i
             amountSum = amountSum + a;
         }
 
-        sums.inputPeak = std::max (sums.inputPeak, largestLane (inputPeak));
-        sums.outputPeak = std::max (sums.outputPeak, largestLane (outputPeak));
-        sums.amountPeak = std::max (sums.amountPeak, largestLane (amountPeak));
-        for (int lane = 0; lane < P::width; ++lane)
-            sums.amountSum += amountSum.value[lane];
-
         for (; i < end; ++i)
             addOne (x[i], out[i], amount[i]);
     }
+
+    sums.inputPeak = std::max (sums.inputPeak, largestLane (inputPeak));
+    sums.outputPeak = std::max (sums.outputPeak, largestLane (outputPeak));
+    sums.amountPeak = std::max (sums.amountPeak, largestLane (amountPeak));
+    for (int lane = 0; lane < P::width; ++lane)
+        sums.amountSum += amountSum.value[lane];
     return sums;
 }
 

@@ -168,18 +168,18 @@ bool TransientShaper::useInstructionSet (InstructionSet set) noexcept
 }
 
 const std::array<TransientShaper::SmoothedValue, TransientShaper::numSmoothedValues> TransientShaper::smoothedValues { {
-    { &TransientShaper::attackSmoothed,      &ShaperTargets::attackDb,    &KernelBlock::attackDb,    0.02 },
-    { &TransientShaper::sustainSmoothed,     &ShaperTargets::sustainDb,   &KernelBlock::sustainDb,   0.02 },
-    { &TransientShaper::sensitivitySmoothed, &ShaperTargets::sensitivity, &KernelBlock::sensitivity, 0.03 },
-    { &TransientShaper::punchSmoothed,       &ShaperTargets::punch,       &KernelBlock::punch,       0.03 },
-    { &TransientShaper::clipSmoothed,        &ShaperTargets::clip,        &KernelBlock::clip,        0.03 },
-    { &TransientShaper::mixSmoothed,         &ShaperTargets::mix,         &KernelBlock::mix,         0.03 },
-    { &TransientShaper::outputGainSmoothed,  &ShaperTargets::outputGain,  &KernelBlock::outputGain,  0.02 },
-    { &TransientShaper::powerSmoothed,       &ShaperTargets::power,       &KernelBlock::power,       0.02 },
-    { &TransientShaper::listenOutputSmoothed,    &ShaperTargets::listenOutput,    &KernelBlock::listenOutput,    0.02 },
-    { &TransientShaper::listenDeltaSmoothed,     &ShaperTargets::listenDelta,     &KernelBlock::listenDelta,     0.02 },
-    { &TransientShaper::listenTransientSmoothed, &ShaperTargets::listenTransient, &KernelBlock::listenTransient, 0.02 },
-    { &TransientShaper::listenSustainSmoothed,   &ShaperTargets::listenSustain,   &KernelBlock::listenSustain,   0.02 },
+    { &TransientShaper::attackSmoothed,      &ShaperTargets::attackDb,    &KernelBlock::attackDb,    0.02, false },
+    { &TransientShaper::sustainSmoothed,     &ShaperTargets::sustainDb,   &KernelBlock::sustainDb,   0.02, false },
+    { &TransientShaper::sensitivitySmoothed, &ShaperTargets::sensitivity, &KernelBlock::sensitivity, 0.03, false },
+    { &TransientShaper::punchSmoothed,       &ShaperTargets::punch,       &KernelBlock::punch,       0.03, false },
+    { &TransientShaper::clipSmoothed,        &ShaperTargets::clip,        &KernelBlock::clip,        0.03, false },
+    { &TransientShaper::mixSmoothed,         &ShaperTargets::mix,         &KernelBlock::mix,         0.03, false },
+    { &TransientShaper::outputGainSmoothed,  &ShaperTargets::outputGain,  &KernelBlock::outputGain,  0.02, false },
+    { &TransientShaper::powerSmoothed,       &ShaperTargets::power,       &KernelBlock::power,       0.02, false },
+    { &TransientShaper::listenOutputSmoothed,    &ShaperTargets::listenOutput,    &KernelBlock::listenOutput,    0.02, true },
+    { &TransientShaper::listenDeltaSmoothed,     &ShaperTargets::listenDelta,     &KernelBlock::listenDelta,     0.02, true },
+    { &TransientShaper::listenTransientSmoothed, &ShaperTargets::listenTransient, &KernelBlock::listenTransient, 0.02, true },
+    { &TransientShaper::listenSustainSmoothed,   &ShaperTargets::listenSustain,   &KernelBlock::listenSustain,   0.02, true },
 } };
 
 void TransientShaper::prepare (double sampleRate, int maximumBlockSize, const ShaperTargets& initial)
@@ -254,10 +254,17 @@ void TransientShaper::process (float* const* channels, int numChannels, int numS
         processPiece (channels, numChannels, offset, std::min (pieceCapacity, numSamples - offset));
 }
 
+// The listen weights ramp together, so while the output's holds at 1 every other holds at 0 and
+// the kernel does not read them.
 void TransientShaper::fillControls (KernelBlock& block, int numSamples) noexcept
 {
+    block.listening = listenOutputSmoothed.isRamping() || listenOutputSmoothed.getTarget() != 1.0f;
+
     for (size_t k = 0; k < smoothedValues.size(); ++k)
     {
+        if (smoothedValues[k].listenWeight && ! block.listening)
+            continue;
+
         auto& smoother = this->*smoothedValues[k].smoother;
         auto* values = scratchArray (firstControl + (int) k);
         const auto ramping = smoother.isRamping();
@@ -295,7 +302,6 @@ void TransientShaper::processPiece (float* const* channels, int numChannels, int
     block.punchActive = block.punchRamping || block.punch.values[0] > 0.0f;
     block.clipRamping = block.clip.indexMask != 0;
     block.clipActive = block.clipRamping || block.clip.values[0] > KernelBlock::clipThreshold;
-    block.listening = block.listenOutput.indexMask != 0 || block.listenOutput.values[0] != 1.0f;
     block.sensitivityScale = modeProfiles[(size_t) mode].sensitivityScale;
 
     for (int ch = 0; ch < numChannels; ++ch)

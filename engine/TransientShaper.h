@@ -71,14 +71,15 @@ public:
 
 private:
     // One row per smoothed value: its smoother, the target that drives it, the
-    // control the kernel reads it from and its ramp length. Reset, targets and
-    // stepping all go through this table.
+    // control the kernel reads it from, its ramp length, and whether it weighs what is
+    // heard. Reset, targets and stepping all go through this table.
     struct SmoothedValue
     {
         LinearSmoother TransientShaper::* smoother;
         float ShaperTargets::* target;
         KernelBlock::Control KernelBlock::* control;
         double rampSeconds;
+        bool listenWeight;
     };
     static const std::array<SmoothedValue, numSmoothedValues> smoothedValues;
 
