@@ -88,6 +88,7 @@ bench: build
 	$(BUILD_DIR)/bench/vantrel_state_bench
 	xvfb-run -a $(BUILD_DIR)/bench/vantrel_editor_bench
 	xvfb-run -a $(BUILD_DIR)/bench/vantrel_display_bench
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target vantrel_editor_load
 	xvfb-run -a $(BUILD_DIR)/tests/hosting/vantrel_editor_load_artefacts/Release/vantrel_editor_load
 
 # The inharmonic aliasing the plug-in adds to sines, per setting, after the method's own floor.
