@@ -25,9 +25,7 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterDefini
             break;
     }
 
-    return std::make_unique<juce::AudioParameterFloat> (id, spec.name,
-                                                        juce::NormalisableRange<float> (spec.minimum, spec.maximum, 0.01f),
-                                                        spec.defaultValue);
+    return std::make_unique<juce::AudioParameterFloat> (id, spec.name, rangeOf (spec), spec.defaultValue);
 }
 } // namespace
 
@@ -60,6 +58,11 @@ const ParameterDefinition* findParameter (const juce::String& id) noexcept
             return &spec;
 
     return nullptr;
+}
+
+juce::NormalisableRange<float> rangeOf (const ParameterDefinition& definition) noexcept
+{
+    return { definition.minimum, definition.maximum, definition.kind == ParameterKind::decimal ? 0.01f : 1.0f };
 }
 
 ShaperTargets makeShaperTargets (const PlainValues& plain) noexcept

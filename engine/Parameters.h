@@ -77,6 +77,10 @@ bool isPowerOn (float storedValue) noexcept;
 
 const ParameterDefinition* findParameter (const juce::String& id) noexcept;
 
+// The range the parameter's store keeps values in: its limits and its step (0.01 for
+// decimals, whole numbers for choices and toggles).
+juce::NormalisableRange<float> rangeOf (const ParameterDefinition& definition) noexcept;
+
 // One block's targets for the signal path, from one snapshot of plain values.
 ShaperTargets makeShaperTargets (const PlainValues& plain) noexcept;
 

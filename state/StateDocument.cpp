@@ -15,11 +15,21 @@ bool isUsableLength (float pixels)
     return std::isfinite (pixels) && pixels > 0.0f;
 }
 
+// On the parameter's step. The store leaves a value in its tree that rounds to the one it
+// already has, so an off-step value would stay in the document beside the parameter's own.
+// A value within float rounding of its step, as the store writes them, keeps its digits.
+double onItsStep (double value, const ParameterDefinition& definition)
+{
+    const auto step = (double) rangeOf (definition).interval;
+    const auto nearest = definition.minimum + step * std::round ((value - definition.minimum) / step);
+    return std::abs (value - nearest) <= 0.001 * step ? value : nearest;
+}
+
 // Absent, it is the default too, as the store reads it.
 double usableValue (const juce::var& stored, const ParameterDefinition& definition)
 {
     const auto value = stored.isVoid() ? (double) definition.defaultValue : (double) stored;
-    return std::isfinite (value) ? juce::jlimit ((double) definition.minimum, (double) definition.maximum, value)
+    return std::isfinite (value) ? onItsStep (juce::jlimit ((double) definition.minimum, (double) definition.maximum, value), definition)
                                  : (double) definition.defaultValue;
 }
 } // namespace

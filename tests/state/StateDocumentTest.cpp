@@ -242,12 +242,15 @@ TEST (StateDocument, RestoredValuesAreLimitedToTheirRangeAndNonFiniteOnesTakeThe
 }
 
 // The written document is what the parameters hold, each named once, whatever the loaded
-// one held: the store leaves a value it did not have to move, and a second copy, unwritten.
+// one held: the store leaves a value it did not have to move (beyond the range, or off the
+// step, rounding to the value it has), and a second copy, unwritten.
 TEST (StateDocument, TheDocumentWrittenAfterARestoreHoldsEachParameterOnceAsItIs)
 {
     struct Row { const char* document; float expectedMix; };
     const Row table[] {
         { "<PARAMETERS><PARAM id=\"mix\" value=\"100.4\"/></PARAMETERS>", 100.0f },
+        // Off the parameter's step, but rounding to the value it already has.
+        { "<PARAMETERS><PARAM id=\"mix\" value=\"99.996\"/></PARAMETERS>", 100.0f },
         { "<PARAMETERS><PARAM id=\"mix\" value=\"30\"/><PARAM id=\"mix\" value=\"1e9\"/></PARAMETERS>", 100.0f },
         { "<PARAMETERS><PARAM id=\"mix\" value=\"30\" value=\"1e9\"/></PARAMETERS>", 30.0f },
         { "<PARAMETERS><OTHER id=\"mix\" value=\"nan\"/></PARAMETERS>", 100.0f },
