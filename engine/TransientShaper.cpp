@@ -219,7 +219,7 @@ void TransientShaper::reset (const ShaperTargets& current) noexcept
     setTargets (current, &LinearSmoother::setCurrentAndTarget);
     peaks = {};
     frameFill = 0;
-    frameSums = {};
+    pendingFrame = {};
     onsetArmed = true;
 }
 
@@ -384,11 +384,11 @@ void TransientShaper::collectFrames (const KernelBlock& block) noexcept
     {
         const auto end = std::min (block.numSamples, start + frameLength - frameFill);
         const auto sums = summer (block, start, end);
-        frameSums.inputPeak = std::max (frameSums.inputPeak, sums.inputPeak);
-        frameSums.outputPeak = std::max (frameSums.outputPeak, sums.outputPeak);
-        frameSums.amountPeak = std::max (frameSums.amountPeak, sums.amountPeak);
-        frameSums.amountSum += sums.amountSum;
-        frameSums.amountCount += (end - start) * block.numChannels;
+        pendingFrame.inputPeak = std::max (pendingFrame.inputPeak, sums.inputPeak);
+        pendingFrame.outputPeak = std::max (pendingFrame.outputPeak, sums.outputPeak);
+        pendingFrame.amountPeak = std::max (pendingFrame.amountPeak, sums.amountPeak);
+        pendingFrame.amountSum += sums.amountSum;
+        pendingFrame.amountCount += (end - start) * block.numChannels;
 
         frameFill += end - start;
         if (frameFill == frameLength)
@@ -401,7 +401,7 @@ void TransientShaper::collectFrames (const KernelBlock& block) noexcept
 void TransientShaper::finishFrame (const KernelBlock& block, int lastSample) noexcept
 {
     const auto control = [&block, lastSample] (KernelBlock::Control KernelBlock::* c) { return *(block.*c).at (lastSample); };
-    const auto a = frameSums.amountSum / (float) std::max (1, frameSums.amountCount);
+    const auto a = pendingFrame.amountSum / (float) std::max (1, pendingFrame.amountCount);
     const auto w = std::clamp (1.0f - a * (KernelBlock::punchShapeBase - KernelBlock::punchShapeSlope * control (&KernelBlock::punch)),
                                0.0f, 1.0f);
     const auto shaped = a * std::pow (10.0f, 0.05f * control (&KernelBlock::attackDb) * a)
@@ -409,14 +409,14 @@ void TransientShaper::finishFrame (const KernelBlock& block, int lastSample) noe
     const auto mixed = 1.0f + control (&KernelBlock::mix) * (shaped - 1.0f);
     const auto gain = 1.0f + control (&KernelBlock::power) * (mixed * control (&KernelBlock::outputGain) - 1.0f);
 
-    const auto onset = onsetArmed && frameSums.amountPeak >= onsetAmount;
+    const auto onset = onsetArmed && pendingFrame.amountPeak >= onsetAmount;
     if (onset)
         onsetArmed = false;
-    else if (frameSums.amountPeak < rearmAmount)
+    else if (pendingFrame.amountPeak < rearmAmount)
         onsetArmed = true;
 
-    liveFrames.push ({ frameSums.inputPeak, frameSums.outputPeak, isFinite (gain) ? gain : 1.0f, onset });
-    frameSums = {};
+    liveFrames.push ({ pendingFrame.inputPeak, pendingFrame.outputPeak, isFinite (gain) ? gain : 1.0f, onset });
+    pendingFrame = {};
     frameFill = 0;
 }
 

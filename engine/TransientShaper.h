@@ -118,7 +118,7 @@ private:
         int amountCount = 0;
     };
     int frameLength = 1, frameFill = 0;
-    FrameAccumulator frameSums;
+    FrameAccumulator pendingFrame;
     bool onsetArmed = true;
     LiveFrameQueue liveFrames;
 };

@@ -254,5 +254,32 @@ TEST_F (EditorGesturesTest, EveryChangeFromTheEditorReachesTheHostInsideAGesture
         }
     }
 }
+// The display's tabs switch the view the host saves with the session, and send the host no
+// parameter change: a view is not an edit.
+TEST_F (EditorGesturesTest, AClickOnAViewTabSwitchesTheSavedViewAndTellsTheHostNothing)
+{
+    ASSERT_NE (editor, nullptr);
+    const auto savedView = [this]
+    {
+        const auto state = readStateXml (Format::vst3, *plugin.instance);
+        return state != nullptr ? state->getStringAttribute ("uiDisplayView", "response") : juce::String ("no state");
+    };
+    EXPECT_EQ (savedView(), "response");
+
+    for (const auto& [tab, view] : { std::pair<size_t, const char*> { 1, "live" }, { 0, "response" } })
+    {
+        SCOPED_TRACE (view);
+        const auto before = values();
+        recorder.take();
+        const auto at = onPanel (layout().viewTabs[tab].getCentre());
+        ASSERT_TRUE (clickAt (at.x, at.y, 1)) << "no X display with the XTest extension";
+        runUntilEnded ({});
+        EXPECT_EQ (savedView(), view);
+        EXPECT_EQ (values(), before);
+        auto events = recorder.take();
+        for (int k = 0; k < parameters.size(); ++k)
+            EXPECT_TRUE (events[k].empty()) << parameters[k]->getName (100) << " heard something";
+    }
+}
 } // namespace
 } // namespace vantrel::hosting
