@@ -58,6 +58,7 @@ const juce::String VantrelAudioProcessor::getName() const { return "Vantrel Q7";
 void VantrelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     shaper.prepare (sampleRate, maximumExpectedSamplesPerBlock, readTargets (false));
+    setLatencySamples (shaper.getLatencySamples (getQuality() == vantrel::Quality::hq));
 }
 
 void VantrelAudioProcessor::releaseResources() {}
@@ -112,6 +113,7 @@ vantrel::ShaperTargets VantrelAudioProcessor::readTargets (bool hostBypassed) co
         targets.power = 0.0f;
         targets.hear (vantrel::Listen::output);
     }
+    targets.oversampled = getQuality() == vantrel::Quality::hq;
     return targets;
 }
 
@@ -189,6 +191,7 @@ juce::ValueTree VantrelAudioProcessor::createFullState()
     preset.modified = currentPresetModified.load();
     vantrel::writeRootProperties (document, preset, getSavedWindowSize());
     vantrel::writeDisplayView (document, getDisplayView());
+    vantrel::writeQuality (document, getQuality());
     return document;
 }
 
@@ -207,19 +210,24 @@ void VantrelAudioProcessor::restoreFullState (const juce::ValueTree& state, bool
     const auto size = vantrel::readWindowSize (state, getSavedWindowSize());
 
     const juce::ScopedLock stateHeld (stateLock);
-    const ChangeGestures gestures (source == StateSource::user ? parametersMovedBy (storeTree)
-                                                               : juce::Array<juce::AudioProcessorParameter*>());
-    const juce::ScopedLock audioBlocksHeld (getCallbackLock());
+    {
+        const ChangeGestures gestures (source == StateSource::user ? parametersMovedBy (storeTree)
+                                                                   : juce::Array<juce::AudioProcessorParameter*>());
+        const juce::ScopedLock audioBlocksHeld (getCallbackLock());
 
-    // The record first: an edit that arrives from another thread during the writes marks it.
+        // The record first: an edit that arrives from another thread during the writes marks it.
+        if (restorePresetInfo)
+            setCurrentPresetInfo (preset.name, preset.isUser, preset.modified);
+
+        writeWithoutMarking ([&] { parameters.replaceState (storeTree); });
+
+        setSavedWindowSize (size);
+        if (source == StateSource::host)
+            setDisplayView (vantrel::readDisplayView (state));
+    }
+    // Outside the callback lock: the host hears of a new latency at once, and may answer.
     if (restorePresetInfo)
-        setCurrentPresetInfo (preset.name, preset.isUser, preset.modified);
-
-    writeWithoutMarking ([&] { parameters.replaceState (storeTree); });
-
-    setSavedWindowSize (size);
-    if (source == StateSource::host)
-        setDisplayView (vantrel::readDisplayView (state));
+        applyQuality (vantrel::readQuality (state));
 }
 
 // As the store compares them when it takes a tree: the stored plain value against the tree's.
@@ -367,6 +375,23 @@ bool VantrelAudioProcessor::canUndo() const { return undoHistory.canUndo(); }
 bool VantrelAudioProcessor::canRedo() const { return undoHistory.canRedo(); }
 void VantrelAudioProcessor::performUndo() { undoHistory.performUndo(); }
 void VantrelAudioProcessor::performRedo() { undoHistory.performRedo(); }
+
+void VantrelAudioProcessor::setQuality (vantrel::Quality newQuality)
+{
+    if (newQuality == getQuality())
+        return;
+
+    beginUndoTransaction (vantrel::undoSteps::qualityChange);
+    applyQuality (newQuality);
+    commitUndoTransactionIfNeeded();
+}
+
+// The engine follows at its next block, without a click; the host hears of the latency now.
+void VantrelAudioProcessor::applyQuality (vantrel::Quality newQuality)
+{
+    quality = newQuality;
+    setLatencySamples (shaper.getLatencySamples (newQuality == vantrel::Quality::hq));
+}
 
 vantrel::WindowSize VantrelAudioProcessor::getSavedWindowSize() const noexcept
 {

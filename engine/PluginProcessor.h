@@ -104,6 +104,12 @@ public:
     vantrel::DisplayView getDisplayView() const noexcept { return displayView.load(); }
     void setDisplayView (vantrel::DisplayView view) noexcept { displayView = view; }
 
+    // How the signal path runs: a setting of the instance, not a parameter, since its latency
+    // must not jump under automation. Kept in the state document and part of undo; a user
+    // preset leaves it as it is. A change is one undo step and reports the new latency.
+    vantrel::Quality getQuality() const noexcept { return quality.load(); }
+    void setQuality (vantrel::Quality newQuality);
+
     // The window size the editor remembers across its own lifetime; atomics, any thread.
     vantrel::WindowSize getSavedWindowSize() const noexcept;
     void setSavedWindowSize (const vantrel::WindowSize& size) noexcept;
@@ -126,6 +132,7 @@ private:
     // Whether `presetName` leads to the file of the current preset, which is a user preset.
     bool isCurrentUserPreset (const juce::String& presetName) const;
     vantrel::ShaperTargets readTargets (bool hostBypassed) const noexcept;
+    void applyQuality (vantrel::Quality newQuality);
     void processWithTargets (juce::AudioBuffer<float>& buffer, bool hostBypassed) noexcept;
 
     juce::AudioProcessorValueTreeState parameters;
@@ -139,6 +146,7 @@ private:
     std::atomic<float> savedWindowHeight { 632.0f };
     std::atomic<bool> savedWindowSizeSet { false };
     std::atomic<vantrel::DisplayView> displayView { vantrel::DisplayView::response };
+    std::atomic<vantrel::Quality> quality { vantrel::Quality::standard };
 
     juce::String currentPresetName { vantrel::noPresetCaption };
     bool currentPresetIsUser = false;

@@ -20,6 +20,7 @@ struct ShaperTargets
     float power = 0.0f;        // 0 or 1
     int mode = 0;              // 0 Tight, 1 Punch, 2 Smooth
     int focus = 0;             // 0 Low, 1 Full, 2 High
+    bool oversampled = false;  // HQ: shaping at an internal rate of at least 176.4 kHz, with a latency
 
     // The weight of each listened signal, 1 for the one heard: the signal path
     // crossfades between them as they ramp.

@@ -182,6 +182,11 @@ const std::array<TransientShaper::SmoothedValue, TransientShaper::numSmoothedVal
     { &TransientShaper::listenSustainSmoothed,   &ShaperTargets::listenSustain,   &KernelBlock::listenSustain,   0.02, true },
 } };
 
+int TransientShaper::getLatencySamples (bool) const noexcept
+{
+    return 0;
+}
+
 void TransientShaper::prepare (double sampleRate, int maximumBlockSize, const ShaperTargets& initial)
 {
     currentSampleRate = sampleRate;

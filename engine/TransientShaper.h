@@ -63,6 +63,9 @@ public:
     // Every liveFrameSeconds of audio processed, one frame; the consumer may be any one thread.
     LiveFrameQueue& getLiveFrames() noexcept { return liveFrames; }
     double getSampleRate() const noexcept { return currentSampleRate; }
+    // At the prepared rate: what the oversampled path delays its output by, in samples; the
+    // host-rate path delays it by none.
+    int getLatencySamples (bool oversampled) const noexcept;
 
     // The gain stage's instruction set; AVX2 where the CPU has it. False when the
     // requested one is not available here.

@@ -77,6 +77,7 @@ void writeRootProperties (juce::ValueTree& document, const PresetRecord& preset,
 namespace
 {
 constexpr const char* liveViewName = "live";
+constexpr const char* hqName = "hq";
 }
 
 void writeDisplayView (juce::ValueTree& document, DisplayView view)
@@ -90,6 +91,19 @@ void writeDisplayView (juce::ValueTree& document, DisplayView view)
 DisplayView readDisplayView (const juce::ValueTree& document)
 {
     return document.getProperty (StateIds::displayView).toString() == liveViewName ? DisplayView::live : DisplayView::response;
+}
+
+void writeQuality (juce::ValueTree& document, Quality quality)
+{
+    if (quality == Quality::hq)
+        document.setProperty (StateIds::quality, hqName, nullptr);
+    else
+        document.removeProperty (StateIds::quality, nullptr);
+}
+
+Quality readQuality (const juce::ValueTree& document)
+{
+    return document.getProperty (StateIds::quality).toString() == hqName ? Quality::hq : Quality::standard;
 }
 
 void leaveOutUnmovedLaterParameters (juce::ValueTree& document)

@@ -21,6 +21,9 @@ struct PresetRecord
 // What the display shows: the modelled response of the settings, or the audio as it plays.
 enum class DisplayView { response, live };
 
+// How the signal path runs: at the host's rate, or oversampled with a latency.
+enum class Quality { standard, hq };
+
 struct WindowSize
 {
     float width = 980.0f;
@@ -41,6 +44,7 @@ namespace StateIds
     inline const juce::Identifier windowHeight { "uiSavedWindowHeight" };
     inline const juce::Identifier windowSizeSet { "uiSavedWindowSizeSet" };
     inline const juce::Identifier displayView { "uiDisplayView" };
+    inline const juce::Identifier quality { "quality" };
 }
 
 // The document in UTF-8 XML text, whatever its root's tag, or an invalid tree when the
@@ -59,6 +63,11 @@ void writeRootProperties (juce::ValueTree& document, const PresetRecord& preset,
 void writeDisplayView (juce::ValueTree& document, DisplayView view);
 // Absent or unknown, the response.
 DisplayView readDisplayView (const juce::ValueTree& document);
+
+// The quality, written only when it is not Standard, as the view is.
+void writeQuality (juce::ValueTree& document, Quality quality);
+// Absent or unknown, Standard.
+Quality readQuality (const juce::ValueTree& document);
 
 // Takes out the values of parameters that are written only once moved (the table's
 // storedAtDefault) where they still are at their defaults. Reading puts them back.

@@ -12,6 +12,7 @@ inline constexpr const char* typedValue = "Edit Vantrel Value";
 inline constexpr const char* powerToggle = "Toggle Vantrel";
 inline constexpr const char* factoryPreset = "Factory Preset";
 inline constexpr const char* userPresetLoad = "Load User Preset";
+inline constexpr const char* qualityChange = "Change Quality";
 
 // A click on a choice's toggle: "Change Mode", "Change Focus".
 inline juce::String choiceChange (const char* parameterName) { return juce::String ("Change ") + parameterName; }
