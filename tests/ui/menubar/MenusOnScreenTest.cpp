@@ -85,20 +85,24 @@ protected:
                                                         MenuBar::scale150 };
 };
 
-// Ticked, so bold: the widest it gets.
-TEST_F (MenusOnScreen, MakeDefaultIsNeverCutShortAtAnyScale)
+// Ticked, so bold: the widest they get.
+TEST_F (MenusOnScreen, MakeDefaultAndHqAreNeverCutShortAtAnyScale)
 {
     UserPreferences preferences;
     preferences.initialise (AppInfo {});
     preferences.saveGuiScaleAutoSaveEnabled (true);
+    processor.setQuality (Quality::hq);
 
     for (const auto preset : scales)
     {
         openSettingsMenuAt (preset);
-        auto* row = menuRow ("Make Default");
-        ASSERT_NE (row, nullptr);
-        const auto roomy = drawnItem (*row, row->getWidth() + 400, "Make Default", true, false);
-        EXPECT_TRUE (sameLeftOf (drawn (*row), roomy, row->getWidth())) << "cut at scale " << preset;
+        for (const auto* text : { "Make Default", "HQ (oversampled)" })
+        {
+            auto* row = menuRow (text);
+            ASSERT_NE (row, nullptr);
+            const auto roomy = drawnItem (*row, row->getWidth() + 400, text, true, false);
+            EXPECT_TRUE (sameLeftOf (drawn (*row), roomy, row->getWidth())) << text << " cut at scale " << preset;
+        }
     }
 }
 
