@@ -40,8 +40,8 @@ struct PresetChangeResult
 };
 
 // What the menu bar and its dialogs may do with presets, the quality and the undo
-// history, without seeing the processor behind it. Failures come back as a result that says
-// why, or as an empty one. Message thread only.
+// history, without seeing the processor behind it. Failures come back as a result that
+// says why, or as an empty one. Message thread only.
 class PresettableProcessor
 {
 public:
