@@ -90,9 +90,9 @@ template <class V> inline V maxOf (V a, V b) noexcept
     return a > b ? a : b;
 }
 
-// a * b + c, fused where the instruction set has it (the polynomials below only;
-// the recursive filters and envelopes never fuse, so every instruction set
-// computes the same envelopes).
+// a * b + c, fused where the instruction set has it (the polynomials below and the
+// resampling filters only; the recursive filters and envelopes never fuse, so every
+// instruction set computes the same envelopes).
 template <class V> inline V fusedMultiplyAddOf (V a, V b, V c) noexcept
 {
    #if defined (__FMA__)

@@ -354,7 +354,7 @@ inline void convolveVectors (const float* input, const float* taps, int numTaps,
         for (int v = 0; v < count; ++v)
         {
             const auto* x = input + i + v * P::width;
-            sums[v] = sums[v] + tap * (load<P> (x + k) + load<P> (x + numTaps - 1 - k));
+            sums[v] = multiplyAdd (tap, load<P> (x + k) + load<P> (x + numTaps - 1 - k), sums[v]);
         }
     }
 
