@@ -258,6 +258,7 @@ void TransientShaper::reset (const ShaperTargets& current) noexcept
     setTargets (current, &LinearSmoother::setCurrentAndTarget);
     pathWeight.setCurrentAndTarget (wantOversampled ? 1.0f : 0.0f);
     warmUpRemaining = 0;
+    fresh = true;
     startPath (hostRate);
     startPath (oversampled);
     for (auto& d : detectors)
@@ -324,6 +325,7 @@ void TransientShaper::process (float* const* channels, int numChannels, int numS
         processPiece (channels, numChannels, offset, n);
         advanceSwitch (n);
         offset += n;
+        fresh = false;
     }
 }
 
@@ -341,6 +343,14 @@ void TransientShaper::followQuality() noexcept
     if (wantOversampled == isOversampledHeard())
     {
         warmUpRemaining = 0;
+        return;
+    }
+
+    // Before the first sample there is nothing to fade from: a host that prepares first
+    // and loads the state after starts in the state's path.
+    if (fresh)
+    {
+        pathWeight.setCurrentAndTarget (wantOversampled ? 1.0f : 0.0f);
         return;
     }
 

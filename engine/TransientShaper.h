@@ -188,6 +188,7 @@ private:
     bool wantOversampled = false;
     LinearSmoother pathWeight; // 1 where the oversampled path is heard
     int warmUpLength = 0, warmUpRemaining = 0;
+    bool fresh = true; // nothing processed since the last reset
 
     // The frame being summed: its length, how far it has come, and its sums so far.
     struct FrameAccumulator

@@ -207,6 +207,28 @@ TEST (OversampledPath, ChangingPathsIsClickFreeBothWays)
     }
 }
 
+// A host may prepare before it loads the state that asks for the other path: before the
+// first sample, the shaper takes that path at once.
+TEST (OversampledPath, AChangeBeforeTheFirstSampleTakesTheNewPathAtOnce)
+{
+    constexpr double rate = 44100.0;
+    const auto loop = makeDrumLoop (rate, 0.25);
+    const auto plain = defaultPlainValues();
+    for (const auto oversampled : { true, false })
+    {
+        auto targets = makeShaperTargets (plain);
+        targets.oversampled = ! oversampled;
+        TransientShaper shaper;
+        shaper.prepare (rate, 512, targets);
+        targets.oversampled = oversampled;
+        const auto changed = runBlocks<float> (loop, 512, [&] (float* const* channels, int numChannels, int n, int)
+        {
+            shaper.process (channels, numChannels, n, targets);
+        });
+        EXPECT_EQ (maxAbsDifference (changed, shape (loop, rate, 512, plain, oversampled)), 0.0) << oversampled;
+    }
+}
+
 // Listening works on the delayed input: the delta is the output less it, and without
 // saturation the two portions sum to the output.
 TEST (OversampledPath, ListeningHearsTheDelayedInput)
