@@ -15,6 +15,13 @@ struct KernelBlock
     static constexpr float punchShapeBase = 0.78f;
     static constexpr float punchShapeSlope = 0.08f;
 
+    // What the kernel does with the chunk: all of it, or, around a change of rate, the
+    // shaping up to the clip alone (leaving the clipped signal in wet), the gains alone
+    // (wet = the samples times their gains), or the mix, output gain, power and listening
+    // alone, from the samples and the shaped signal in wet.
+    enum class Stage { whole, shaping, weighing, mixing };
+    Stage stage = Stage::whole;
+
     int numSamples = 0;
     int paddedSamples = 0;  // a multiple of the widest vector
     int numChannels = 0;    // 1 or 2
@@ -57,6 +64,13 @@ using ShaperKernel = void (*) (KernelBlock&) noexcept;
 
 void shapeBlockBaseline (KernelBlock&) noexcept;
 void shapeBlockAvx2 (KernelBlock&) noexcept;
+
+// output[i] = the sum over k of taps[k] * input[i + k], for i below numOutput. It may write
+// up to the next multiple of 16 outputs, reading input as far on.
+using Convolver = void (*) (const float* input, const float* taps, int numTaps, float* output, int numOutput) noexcept;
+
+void convolveBaseline (const float* input, const float* taps, int numTaps, float* output, int numOutput) noexcept;
+void convolveAvx2 (const float* input, const float* taps, int numTaps, float* output, int numOutput) noexcept;
 
 // A shaped chunk's samples [start, end) summed for the live view, over all channels: the
 // peaks of the input and of the output (NaN never raises one), and the sum and the peak of

@@ -68,6 +68,8 @@ public:
     }
 
     bool isRamping() const noexcept { return remaining > 0; }
+    // The last value written, or the target while it holds.
+    float getCurrent() const noexcept { return current; }
     float getTarget() const noexcept { return target; }
 
 private:

@@ -151,6 +151,29 @@ inline float largestLane (const P& p) noexcept
     return largest;
 }
 
+// While clip ramps it may be at or below its threshold at some samples, which then pass.
+template <class P, Clip clip>
+inline P clipped (const P& y, const P& c, const P& drive, const P& clipNorm) noexcept
+{
+    const auto [numerator, denominator] = tanhRatio (drive * y);
+    const auto result = y + c * (numerator / (denominator * clipNorm) - y);
+    return clip == Clip::ramping ? select (c > KernelBlock::clipThreshold, result, y) : result;
+}
+
+// The shaping stage's last step: the wet signal clipped in place.
+template <class P, int numChannels, Clip clip>
+inline void clipWet (KernelBlock& b) noexcept
+{
+    VANTREL_FOR_EACH_VECTOR (P, b, i)
+    {
+        const auto c = load<P> (b.clip.at (i));
+        const auto drive = clipDrive (c);
+        const auto clipNorm = load<P> (b.clipNorm + (i & b.clip.indexMask));
+        for (int ch = 0; ch < numChannels; ++ch)
+            store (b.wet[ch] + i, clipped<P, clip> (load<P> (b.wet[ch] + i), c, drive, clipNorm));
+    }
+}
+
 // What is heard while listening: the crossfade of the output, the output less the dry
 // input, and each shaped portion at the output gain; power fades each to the dry input.
 template <class P>
@@ -186,11 +209,7 @@ inline void finish (KernelBlock& b) noexcept
             auto y = load<P> (b.wet[ch] + i);
 
             if constexpr (clip != Clip::off)
-            {
-                const auto [numerator, denominator] = tanhRatio (drive * y);
-                const auto clipped = y + c * (numerator / (denominator * clipNorm) - y);
-                y = clip == Clip::ramping ? select (c > KernelBlock::clipThreshold, clipped, y) : clipped;
-            }
+                y = clipped<P, clip> (y, c, drive, clipNorm);
 
             const auto mixed = x + mix * (y - x);
             auto out = x + power * (mixed * outputGain - x);
@@ -220,15 +239,33 @@ inline void finish (KernelBlock& b) noexcept
 template <class P, int numChannels, bool listening>
 inline void shapeChannels (KernelBlock& b) noexcept
 {
-    if (b.clipActive)
-        prepareClip<P> (b);
+    if (b.stage == KernelBlock::Stage::weighing)
+    {
+        weighAndGain<P, numChannels, listening> (b);
+        return;
+    }
 
-    weighAndGain<P, numChannels, listening> (b);
+    if (b.stage != KernelBlock::Stage::mixing)
+    {
+        if (b.clipActive)
+            prepareClip<P> (b);
 
-    if (b.punchRamping)
-        applyPunch<P, numChannels, true> (b);
-    else if (b.punchActive)
-        applyPunch<P, numChannels, false> (b);
+        weighAndGain<P, numChannels, listening> (b);
+
+        if (b.punchRamping)
+            applyPunch<P, numChannels, true> (b);
+        else if (b.punchActive)
+            applyPunch<P, numChannels, false> (b);
+    }
+
+    if (b.stage == KernelBlock::Stage::shaping)
+    {
+        if (b.clipRamping)
+            clipWet<P, numChannels, Clip::ramping> (b);
+        else if (b.clipActive)
+            clipWet<P, numChannels, Clip::on> (b);
+        return;
+    }
 
     if (b.clipRamping)
         finish<P, numChannels, Clip::ramping, listening> (b);
@@ -300,6 +337,40 @@ __attribute__ ((flatten)) FrameSums sumFrame (const KernelBlock& b, int start, i
     for (int lane = 0; lane < P::width; ++lane)
         sums.amountSum += amountSum.value[lane];
     return sums;
+}
+
+// `count` vectors of outputs from i on, whose sums are independent chains. The taps are
+// symmetric, so each multiplies the sum of its two mirrored samples.
+template <class P, int count>
+inline void convolveVectors (const float* input, const float* taps, int numTaps, float* output, int i) noexcept
+{
+    P sums[count];
+    for (auto& sum : sums)
+        sum = P (0.0f);
+
+    for (int k = 0; k < numTaps / 2; ++k)
+    {
+        const P tap (taps[k]);
+        for (int v = 0; v < count; ++v)
+        {
+            const auto* x = input + i + v * P::width;
+            sums[v] = sums[v] + tap * (load<P> (x + k) + load<P> (x + numTaps - 1 - k));
+        }
+    }
+
+    for (int v = 0; v < count; ++v)
+        store (output + i + v * P::width, sums[v]);
+}
+
+template <class P>
+__attribute__ ((flatten)) void convolve (const float* input, const float* taps, int numTaps, float* output, int numOutput) noexcept
+{
+    constexpr int unroll = 4;
+    int i = 0;
+    for (; i + unroll * P::width <= numOutput; i += unroll * P::width)
+        convolveVectors<P, unroll> (input, taps, numTaps, output, i);
+    for (; i < numOutput; i += P::width)
+        convolveVectors<P, 1> (input, taps, numTaps, output, i);
 }
 
 #undef VANTREL_FOR_EACH_VECTOR

@@ -14,4 +14,10 @@ FrameSums sumFrameAvx2 (const KernelBlock& block, int start, int end) noexcept
     using Vector = float __attribute__ ((vector_size (32)));
     return kernel::sumFrame<fastmath::Floats<Vector>> (block, start, end);
 }
+
+void convolveAvx2 (const float* input, const float* taps, int numTaps, float* output, int numOutput) noexcept
+{
+    using Vector = float __attribute__ ((vector_size (32)));
+    kernel::convolve<fastmath::Floats<Vector>> (input, taps, numTaps, output, numOutput);
+}
 } // namespace vantrel

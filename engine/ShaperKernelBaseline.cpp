@@ -14,4 +14,10 @@ FrameSums sumFrameBaseline (const KernelBlock& block, int start, int end) noexce
     using Vector = float __attribute__ ((vector_size (16)));
     return kernel::sumFrame<fastmath::Floats<Vector>> (block, start, end);
 }
+
+void convolveBaseline (const float* input, const float* taps, int numTaps, float* output, int numOutput) noexcept
+{
+    using Vector = float __attribute__ ((vector_size (16)));
+    kernel::convolve<fastmath::Floats<Vector>> (input, taps, numTaps, output, numOutput);
+}
 } // namespace vantrel

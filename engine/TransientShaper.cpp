@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 
 namespace vantrel
 {
@@ -10,8 +11,9 @@ namespace
 {
 constexpr int vectorAlignment = 16; // floats: a cache line, and a multiple of every vector width
 
-// Scratch arrays: the smoothed controls, then per channel the samples, both
-// envelopes and the wet signal, then the clip normaliser.
+// Scratch arrays, at each rate: the smoothed controls, then per channel the samples, both
+// envelopes and the wet signal, then the clip normaliser; then, for a change of path, the
+// oversampled path's output per channel and the weight between the paths.
 enum ScratchArray
 {
     firstControl = 0,
@@ -21,6 +23,10 @@ enum ScratchArray
     firstSustainPart = firstSlow + TransientShaper::maxChannels,
     firstWet = firstSustainPart + TransientShaper::maxChannels,
     clipNormArray = firstWet + TransientShaper::maxChannels,
+    firstSwitchOutput,
+    switchWeightArray = firstSwitchOutput + TransientShaper::maxChannels,
+    firstBandEdge,
+    resampledArray = firstBandEdge + TransientShaper::maxChannels,
     numScratchArrays
 };
 
@@ -160,80 +166,134 @@ bool TransientShaper::useInstructionSet (InstructionSet set) noexcept
    #if VANTREL_HAS_AVX2_KERNEL
     kernel = set == InstructionSet::avx2 ? shapeBlockAvx2 : shapeBlockBaseline;
     summer = set == InstructionSet::avx2 ? sumFrameAvx2 : sumFrameBaseline;
+    convolve = set == InstructionSet::avx2 ? convolveAvx2 : convolveBaseline;
    #else
     kernel = shapeBlockBaseline;
     summer = sumFrameBaseline;
+    convolve = convolveBaseline;
    #endif
     return true;
 }
 
 const std::array<TransientShaper::SmoothedValue, TransientShaper::numSmoothedValues> TransientShaper::smoothedValues { {
-    { &TransientShaper::attackSmoothed,      &ShaperTargets::attackDb,    &KernelBlock::attackDb,    0.02, false },
-    { &TransientShaper::sustainSmoothed,     &ShaperTargets::sustainDb,   &KernelBlock::sustainDb,   0.02, false },
-    { &TransientShaper::sensitivitySmoothed, &ShaperTargets::sensitivity, &KernelBlock::sensitivity, 0.03, false },
-    { &TransientShaper::punchSmoothed,       &ShaperTargets::punch,       &KernelBlock::punch,       0.03, false },
-    { &TransientShaper::clipSmoothed,        &ShaperTargets::clip,        &KernelBlock::clip,        0.03, false },
-    { &TransientShaper::mixSmoothed,         &ShaperTargets::mix,         &KernelBlock::mix,         0.03, false },
-    { &TransientShaper::outputGainSmoothed,  &ShaperTargets::outputGain,  &KernelBlock::outputGain,  0.02, false },
-    { &TransientShaper::powerSmoothed,       &ShaperTargets::power,       &KernelBlock::power,       0.02, false },
-    { &TransientShaper::listenOutputSmoothed,    &ShaperTargets::listenOutput,    &KernelBlock::listenOutput,    0.02, true },
-    { &TransientShaper::listenDeltaSmoothed,     &ShaperTargets::listenDelta,     &KernelBlock::listenDelta,     0.02, true },
-    { &TransientShaper::listenTransientSmoothed, &ShaperTargets::listenTransient, &KernelBlock::listenTransient, 0.02, true },
-    { &TransientShaper::listenSustainSmoothed,   &ShaperTargets::listenSustain,   &KernelBlock::listenSustain,   0.02, true },
+    { &TransientShaper::attackSmoothed,          &ShaperTargets::attackDb,        &KernelBlock::attackDb,        0.02, Role::shaping },
+    { &TransientShaper::sustainSmoothed,         &ShaperTargets::sustainDb,       &KernelBlock::sustainDb,       0.02, Role::shaping },
+    { &TransientShaper::sensitivitySmoothed,     &ShaperTargets::sensitivity,     &KernelBlock::sensitivity,     0.03, Role::shaping },
+    { &TransientShaper::punchSmoothed,           &ShaperTargets::punch,           &KernelBlock::punch,           0.03, Role::shaping },
+    { &TransientShaper::clipSmoothed,            &ShaperTargets::clip,            &KernelBlock::clip,            0.03, Role::shaping },
+    { &TransientShaper::mixSmoothed,             &ShaperTargets::mix,             &KernelBlock::mix,             0.03, Role::mixing },
+    { &TransientShaper::outputGainSmoothed,      &ShaperTargets::outputGain,      &KernelBlock::outputGain,      0.02, Role::mixing },
+    { &TransientShaper::powerSmoothed,           &ShaperTargets::power,           &KernelBlock::power,           0.02, Role::mixing },
+    { &TransientShaper::listenOutputSmoothed,    &ShaperTargets::listenOutput,    &KernelBlock::listenOutput,    0.02, Role::listening },
+    { &TransientShaper::listenDeltaSmoothed,     &ShaperTargets::listenDelta,     &KernelBlock::listenDelta,     0.02, Role::listening },
+    { &TransientShaper::listenTransientSmoothed, &ShaperTargets::listenTransient, &KernelBlock::listenTransient, 0.02, Role::listening },
+    { &TransientShaper::listenSustainSmoothed,   &ShaperTargets::listenSustain,   &KernelBlock::listenSustain,   0.02, Role::listening },
 } };
 
-int TransientShaper::getLatencySamples (bool) const noexcept
+int TransientShaper::getLatencySamples (bool oversampledPath) const noexcept
 {
-    return 0;
+    return oversampledPath ? oversampledLatency.load() : 0;
+}
+
+void TransientShaper::prepareDetectors (Detectors& d, double rate) noexcept
+{
+    for (int ch = 0; ch < maxChannels; ++ch)
+    {
+        d.lowBand[(size_t) ch].coefficients = butterworthSection (Pass::low, rate, 220.0f);
+        d.highBand[(size_t) ch].coefficients = butterworthSection (Pass::high, rate, 2400.0f);
+    }
+
+    for (size_t m = 0; m < d.profiles.size(); ++m)
+    {
+        const auto& t = profileTimes[m];
+        d.profiles[m] = { onePoleCoefficient (t.fastAttack, rate), onePoleCoefficient (t.fastRelease, rate),
+                          onePoleCoefficient (t.slowAttack, rate), onePoleCoefficient (t.slowRelease, rate),
+                          t.sensitivityScale };
+    }
 }
 
 void TransientShaper::prepare (double sampleRate, int maximumBlockSize, const ShaperTargets& initial)
 {
     currentSampleRate = sampleRate;
+    plan = planOversampling (sampleRate);
+    oversampledLatency = plan.latency;
+    // An internal sample level with a host one, as the upsampling's delay leaves them.
+    envelopePhase = plan.upsamplingDelay % plan.factor;
+    envelopeDelay = plan.latency - (plan.upsamplingDelay - envelopePhase) / plan.factor;
 
-    for (int ch = 0; ch < maxChannels; ++ch)
-    {
-        lowBandFilters[(size_t) ch].coefficients = butterworthSection (Pass::low, sampleRate, 220.0f);
-        highBandFilters[(size_t) ch].coefficients = butterworthSection (Pass::high, sampleRate, 2400.0f);
-    }
-
-    for (size_t m = 0; m < modeProfiles.size(); ++m)
-    {
-        const auto& t = profileTimes[m];
-        modeProfiles[m] = { onePoleCoefficient (t.fastAttack, sampleRate), onePoleCoefficient (t.fastRelease, sampleRate),
-                            onePoleCoefficient (t.slowAttack, sampleRate), onePoleCoefficient (t.slowRelease, sampleRate),
-                            t.sensitivityScale };
-    }
+    prepareDetectors (detectors[hostRate], sampleRate);
+    prepareDetectors (detectors[oversampled], sampleRate * plan.factor);
 
     for (const auto& value : smoothedValues)
         (this->*value.smoother).reset (sampleRate, value.rampSeconds);
+    pathWeight.reset (sampleRate, switchCrossfadeSeconds);
+    warmUpLength = std::max (1, (int) std::lround (switchWarmUpSeconds * sampleRate));
 
     frameLength = std::max (1, (int) std::lround (liveFrameSeconds * sampleRate));
     pieceCapacity = roundUpToVector (std::max (maximumBlockSize, vectorAlignment));
-    scratch.assign ((size_t) (pieceCapacity * numScratchArrays + vectorAlignment), 0.0f);
+    const auto oversampledPiece = std::min (pieceCapacity, maximumOversampledPiece);
+    const auto oversampledCapacity = plan.factor > 1 ? roundUpToVector (oversampledPiece * plan.factor) : 0;
+    scratch.assign ((size_t) ((pieceCapacity + oversampledCapacity) * numScratchArrays + vectorAlignment), 0.0f);
+
+    auto address = reinterpret_cast<std::uintptr_t> (scratch.data());
+    const auto alignmentBytes = (std::uintptr_t) vectorAlignment * sizeof (float);
+    auto* aligned = reinterpret_cast<float*> ((address + alignmentBytes - 1) / alignmentBytes * alignmentBytes);
+    spaces[hostRate] = { aligned, pieceCapacity };
+    spaces[oversampled] = { aligned + (size_t) pieceCapacity * numScratchArrays, oversampledCapacity };
+
+    for (int ch = 0; ch < maxChannels; ++ch)
+    {
+        upsamplers[(size_t) ch].prepare (plan, oversampledPiece);
+        for (auto& signal : downsamplers)
+            signal[(size_t) ch].prepare (plan, oversampledPiece);
+        dryDelays[(size_t) ch].assign ((size_t) (plan.latency + oversampledPiece), 0.0f);
+        for (auto& line : envelopeDelays[(size_t) ch])
+            line.assign ((size_t) (envelopeDelay + oversampledPiece), 0.0f);
+    }
     reset (initial);
 }
 
 void TransientShaper::reset (const ShaperTargets& current) noexcept
 {
-    for (auto* filters : { &lowBandFilters, &highBandFilters })
-        for (auto& filter : *filters)
-            filter.s1 = filter.s2 = 0.0f;
-
-    envelopeStates = {};
     setTargets (current, &LinearSmoother::setCurrentAndTarget);
+    pathWeight.setCurrentAndTarget (wantOversampled ? 1.0f : 0.0f);
+    warmUpRemaining = 0;
+    startPath (hostRate);
+    startPath (oversampled);
+    for (auto& d : detectors)
+        d.envelopes = {};
+
     peaks = {};
     frameFill = 0;
     pendingFrame = {};
     onsetArmed = true;
 }
 
-float* TransientShaper::scratchArray (int index) noexcept
+// A path that starts while the other plays takes over its envelopes, which mean the
+// same at any rate; its filters and resamplers start from silence.
+void TransientShaper::startPath (Path path) noexcept
 {
-    auto address = reinterpret_cast<std::uintptr_t> (scratch.data());
-    const auto alignmentBytes = (std::uintptr_t) vectorAlignment * sizeof (float);
-    address = (address + alignmentBytes - 1) / alignmentBytes * alignmentBytes;
-    return reinterpret_cast<float*> (address) + (size_t) index * (size_t) pieceCapacity;
+    auto& d = detectors[(size_t) path];
+    for (auto* filters : { &d.lowBand, &d.highBand })
+        for (auto& filter : *filters)
+            filter.s1 = filter.s2 = 0.0f;
+    d.envelopes = detectors[path == hostRate ? oversampled : hostRate].envelopes;
+
+    if (path != oversampled)
+        return;
+
+    for (int ch = 0; ch < maxChannels; ++ch)
+    {
+        upsamplers[(size_t) ch].reset();
+        for (auto& signal : downsamplers)
+            signal[(size_t) ch].reset();
+        std::fill (dryDelays[(size_t) ch].begin(), dryDelays[(size_t) ch].end(), 0.0f);
+        for (auto& line : envelopeDelays[(size_t) ch])
+            std::fill (line.begin(), line.end(), 0.0f);
+    }
+    portionsRunning = false;
+    for (size_t k = 0; k < smoothedValues.size(); ++k)
+        lastShapingValues[k] = (this->*smoothedValues[k].smoother).getCurrent();
 }
 
 void TransientShaper::setTargets (const ShaperTargets& t, SmootherUpdate update) noexcept
@@ -243,6 +303,7 @@ void TransientShaper::setTargets (const ShaperTargets& t, SmootherUpdate update)
 
     mode = t.mode;
     focus = t.focus;
+    wantOversampled = t.oversampled && plan.factor > 1;
 }
 
 void TransientShaper::process (float* const* channels, int numChannels, int numSamples, const ShaperTargets& targets) noexcept
@@ -255,10 +316,54 @@ void TransientShaper::process (float* const* channels, int numChannels, int numS
 
     numChannels = std::min (numChannels, maxChannels);
 
-    for (int offset = 0; offset < numSamples; offset += pieceCapacity)
-        processPiece (channels, numChannels, offset, std::min (pieceCapacity, numSamples - offset));
+    for (int offset = 0; offset < numSamples;)
+    {
+        followQuality();
+        const auto capacity = runs (oversampled) ? spaces[oversampled].capacity / plan.factor : pieceCapacity;
+        const auto n = std::min (capacity, numSamples - offset);
+        processPiece (channels, numChannels, offset, n);
+        advanceSwitch (n);
+        offset += n;
+    }
 }
 
+//==============================================================================
+bool TransientShaper::runs (Path path) const noexcept
+{
+    const auto heard = isOversampledHeard() ? oversampled : hostRate;
+    return path == heard || pathWeight.isRamping() || warmUpRemaining > 0;
+}
+
+// A change warms the other path up unheard, then crossfades to it; a change back during
+// the crossfade turns it round, and one during the warm-up calls it off.
+void TransientShaper::followQuality() noexcept
+{
+    if (wantOversampled == isOversampledHeard())
+    {
+        warmUpRemaining = 0;
+        return;
+    }
+
+    if (pathWeight.isRamping())
+        pathWeight.setTarget (wantOversampled ? 1.0f : 0.0f);
+    else if (warmUpRemaining == 0)
+    {
+        startPath (wantOversampled ? oversampled : hostRate);
+        warmUpRemaining = warmUpLength;
+    }
+}
+
+void TransientShaper::advanceSwitch (int numSamples) noexcept
+{
+    if (warmUpRemaining == 0)
+        return;
+
+    warmUpRemaining = std::max (0, warmUpRemaining - numSamples);
+    if (warmUpRemaining == 0)
+        pathWeight.setTarget (wantOversampled ? 1.0f : 0.0f);
+}
+
+//==============================================================================
 // The listen weights ramp together, so while the output's holds at 1 every other holds at 0 and
 // the kernel does not read them.
 void TransientShaper::fillControls (KernelBlock& block, int numSamples) noexcept
@@ -267,17 +372,19 @@ void TransientShaper::fillControls (KernelBlock& block, int numSamples) noexcept
 
     for (size_t k = 0; k < smoothedValues.size(); ++k)
     {
-        if (smoothedValues[k].listenWeight && ! block.listening)
+        if (smoothedValues[k].role == Role::listening && ! block.listening)
             continue;
 
         auto& smoother = this->*smoothedValues[k].smoother;
-        auto* values = scratchArray (firstControl + (int) k);
+        auto* values = spaces[hostRate].array (firstControl + (int) k);
         const auto ramping = smoother.isRamping();
         smoother.fill (values, ramping ? numSamples : vectorAlignment);
         block.*smoothedValues[k].control = { values, ramping ? -1 : 0 };
     }
 }
 
+// Both paths read the piece's one set of controls. While they both run, the oversampled one
+// goes first, into arrays of its own, and the one heard the more reports the peaks and frames.
 void TransientShaper::processPiece (float* const* channels, int numChannels, int offset, int numSamples) noexcept
 {
     KernelBlock block;
@@ -286,59 +393,307 @@ void TransientShaper::processPiece (float* const* channels, int numChannels, int
     if (numChannels == 0)
         return;
 
+    const auto both = runs (hostRate) && runs (oversampled);
+    Channels input {}, oversampledOutput {};
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        input[(size_t) ch] = channels[ch] + offset;
+        oversampledOutput[(size_t) ch] = both ? spaces[hostRate].array (firstSwitchOutput + ch) : input[(size_t) ch];
+    }
+
+    if (runs (oversampled))
+        processOversampled (block, input, oversampledOutput, numChannels, numSamples, isOversampledHeard());
+    if (runs (hostRate))
+        processAtHostRate (block, input, numChannels, numSamples, ! isOversampledHeard());
+    if (both)
+        blendPaths (channels, numChannels, offset, oversampledOutput, numSamples);
+}
+
+void TransientShaper::setFlagsFromControls (KernelBlock& block, int path) const noexcept
+{
+    // From the chunk's own values: the smoothers have already moved on.
+    block.punchRamping = block.punch.indexMask != 0;
+    block.punchActive = block.punchRamping || block.punch.values[0] > 0.0f;
+    block.clipRamping = block.clip.indexMask != 0;
+    block.clipActive = block.clipRamping || block.clip.values[0] > KernelBlock::clipThreshold;
+    block.sensitivityScale = detectors[(size_t) path].profiles[(size_t) mode].sensitivityScale;
+}
+
+void TransientShaper::processAtHostRate (KernelBlock block, const Channels& channels, int numChannels, int numSamples,
+                                         bool reportIt) noexcept
+{
+    const auto& space = spaces[hostRate];
+
     // The detectors copy the input into the scratch samples as they read it; a
     // missing second channel reads and copies zeros.
     const auto padded = roundUpToVector (numSamples);
     std::array<const float*, maxChannels> input {};
     for (int ch = 0; ch < maxChannels; ++ch)
     {
-        auto* samples = scratchArray (firstSamples + ch);
+        auto* samples = space.array (firstSamples + ch);
         std::fill (samples + (ch < numChannels ? numSamples : 0), samples + padded, 0.0f);
-        input[(size_t) ch] = ch < numChannels ? channels[ch] + offset : samples;
+        input[(size_t) ch] = ch < numChannels ? channels[(size_t) ch] : samples;
     }
 
-    runDetectors (input, numChannels, numSamples);
+    runDetectors (detectors[hostRate], space, input, numChannels, numSamples);
 
     block.numSamples = numSamples;
     block.paddedSamples = padded;
     block.numChannels = numChannels;
-    // From the chunk's own values: the smoothers have already moved on.
-    block.punchRamping = block.punch.indexMask != 0;
-    block.punchActive = block.punchRamping || block.punch.values[0] > 0.0f;
-    block.clipRamping = block.clip.indexMask != 0;
-    block.clipActive = block.clipRamping || block.clip.values[0] > KernelBlock::clipThreshold;
-    block.sensitivityScale = modeProfiles[(size_t) mode].sensitivityScale;
+    setFlagsFromControls (block, hostRate);
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        block.output[ch] = channels[ch] + offset;
-        block.samples[ch] = scratchArray (firstSamples + ch);
-        block.fast[ch] = scratchArray (firstFast + ch);
-        block.slow[ch] = scratchArray (firstSlow + ch);
-        block.sustainPart[ch] = scratchArray (firstSustainPart + ch);
-        block.wet[ch] = scratchArray (firstWet + ch);
+        block.output[ch] = channels[(size_t) ch];
+        block.samples[ch] = space.array (firstSamples + ch);
+        block.fast[ch] = space.array (firstFast + ch);
+        block.slow[ch] = space.array (firstSlow + ch);
+        block.sustainPart[ch] = space.array (firstSustainPart + ch);
+        block.wet[ch] = space.array (firstWet + ch);
     }
-    block.clipNorm = scratchArray (clipNormArray);
+    block.clipNorm = space.array (clipNormArray);
 
     kernel (block);
 
+    if (reportIt)
+        report (block);
+    recoverNonFiniteState (detectors[hostRate], numChannels);
+}
+
+// The shaping runs on the input resampled up, and returns down; the mix stage then runs at
+// the host's rate on the delayed input. What the resampling leaves out of the input, near the
+// host's Nyquist frequency, is shaped at the host's rate instead, by the gains of the
+// internal rate's envelopes, as the host-rate path shapes it; it folds back only near there.
+void TransientShaper::processOversampled (KernelBlock block, const Channels& input, const Channels& output, int numChannels,
+                                          int numSamples, bool reportIt) noexcept
+{
+    const auto& high = spaces[oversampled];
+    const auto& low = spaces[hostRate];
+    const auto highSamples = numSamples * plan.factor;
+
+    resampleUp (input, numChannels, numSamples);
+
+    std::array<const float*, maxChannels> highInput {};
+    for (int ch = 0; ch < maxChannels; ++ch)
+        highInput[(size_t) ch] = high.array (firstSamples + ch);
+    runDetectors (detectors[oversampled], high, highInput, numChannels, highSamples);
+
+    KernelBlock shaping;
+    shaping.stage = KernelBlock::Stage::shaping;
+    shaping.listening = block.listening;
+    shaping.numSamples = highSamples;
+    shaping.paddedSamples = roundUpToVector (highSamples);
+    shaping.numChannels = numChannels;
+    fillOversampledControls (block, shaping, numSamples);
+    setFlagsFromControls (shaping, oversampled);
     for (int ch = 0; ch < numChannels; ++ch)
+    {
+        shaping.samples[ch] = high.array (firstSamples + ch);
+        shaping.fast[ch] = high.array (firstFast + ch);
+        shaping.slow[ch] = high.array (firstSlow + ch);
+        shaping.sustainPart[ch] = high.array (firstSustainPart + ch);
+        shaping.wet[ch] = high.array (firstWet + ch);
+    }
+    shaping.clipNorm = high.array (clipNormArray);
+
+    block.numSamples = numSamples;
+    block.paddedSamples = roundUpToVector (numSamples);
+    block.numChannels = numChannels;
+    // Its flags stay clear: at the host's rate, nothing punches or clips.
+    block.sensitivityScale = detectors[hostRate].profiles[(size_t) mode].sensitivityScale;
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        block.output[ch] = output[(size_t) ch];
+        block.samples[ch] = low.array (firstBandEdge + ch);
+        block.fast[ch] = low.array (firstFast + ch);
+        block.slow[ch] = low.array (firstSlow + ch);
+        block.sustainPart[ch] = low.array (firstSustainPart + ch);
+        block.wet[ch] = low.array (firstWet + ch);
+    }
+
+    delayEnvelopes (shaping, block);
+    kernel (shaping);
+
+    keepBandEdge (shaping, block);
+    block.stage = KernelBlock::Stage::weighing;
+    kernel (block);
+
+    addResampledDown (shaping, block);
+    block.stage = KernelBlock::Stage::mixing;
+    for (int ch = 0; ch < numChannels; ++ch)
+        block.samples[ch] = low.array (firstSamples + ch);
+    kernel (block);
+
+    if (reportIt)
+        report (block);
+    recoverNonFiniteState (detectors[oversampled], numChannels);
+}
+
+// Still controls read their first vector everywhere, at any rate. A ramp is interpolated
+// linearly between the host's samples, which keeps it the same ramp.
+void TransientShaper::fillOversampledControls (const KernelBlock& block, KernelBlock& high, int numSamples) noexcept
+{
+    const auto factor = plan.factor;
+    for (size_t k = 0; k < smoothedValues.size(); ++k)
+    {
+        const auto control = smoothedValues[k].control;
+        const auto& hostControl = block.*control;
+        if (smoothedValues[k].role != Role::shaping || hostControl.indexMask == 0)
+        {
+            high.*control = hostControl;
+            if (hostControl.values != nullptr)
+                lastShapingValues[k] = hostControl.values[0];
+            continue;
+        }
+
+        auto* values = spaces[oversampled].array (firstControl + (int) k);
+        auto previous = lastShapingValues[k];
+        for (int m = 0; m < numSamples; ++m)
+        {
+            const auto next = hostControl.values[m];
+            for (int j = 0; j < factor; ++j)
+                values[m * factor + j] = previous + (next - previous) * (float) (j + 1) / (float) factor;
+            previous = next;
+        }
+        std::fill (values + numSamples * factor, values + high.paddedSamples, previous);
+        lastShapingValues[k] = previous;
+        high.*control = { values, -1 };
+    }
+}
+
+// Up to the internal rate for the detectors, and the input delayed as the resampling
+// delays the shaped signal, for the mix. A missing second channel reads zeros.
+void TransientShaper::resampleUp (const Channels& input, int numChannels, int numSamples) noexcept
+{
+    const auto& high = spaces[oversampled];
+    const auto& low = spaces[hostRate];
+    const auto highSamples = numSamples * plan.factor;
+    const auto latency = plan.latency;
+
+    for (int ch = 0; ch < maxChannels; ++ch)
+    {
+        auto* highSamplesArray = high.array (firstSamples + ch);
+        auto* delayed = low.array (firstSamples + ch);
+        if (ch >= numChannels)
+        {
+            std::fill (highSamplesArray, highSamplesArray + roundUpToVector (highSamples), 0.0f);
+            continue;
+        }
+
+        upsamplers[(size_t) ch].process (input[(size_t) ch], numSamples, highSamplesArray, convolve);
+        std::fill (highSamplesArray + highSamples, highSamplesArray + roundUpToVector (highSamples), 0.0f);
+
+        auto& line = dryDelays[(size_t) ch];
+        std::copy (input[(size_t) ch], input[(size_t) ch] + numSamples, line.begin() + latency);
+        std::copy (line.begin(), line.begin() + numSamples, delayed);
+        std::copy (line.begin() + numSamples, line.begin() + numSamples + latency, line.begin());
+        std::fill (delayed + numSamples, delayed + roundUpToVector (numSamples), 0.0f);
+    }
+}
+
+// The envelopes at the host's rate, in step with the delayed input: every factor-th value
+// from the one level with a host sample, delayed by what the downsampling adds.
+void TransientShaper::delayEnvelopes (const KernelBlock& high, KernelBlock& block) noexcept
+{
+    const auto numSamples = block.numSamples;
+    const auto delay = envelopeDelay;
+    for (int ch = 0; ch < block.numChannels; ++ch)
+        for (auto [from, to, line] : { std::tuple { high.fast[ch], block.fast[ch], &envelopeDelays[(size_t) ch][0] },
+                                       std::tuple { high.slow[ch], block.slow[ch], &envelopeDelays[(size_t) ch][1] } })
+        {
+            for (int m = 0; m < numSamples; ++m)
+                (*line)[(size_t) (delay + m)] = from[m * plan.factor + envelopePhase];
+            std::copy (line->begin(), line->begin() + numSamples, to);
+            std::copy (line->begin() + numSamples, line->begin() + numSamples + delay, line->begin());
+            std::fill (to + numSamples, to + block.paddedSamples, 0.0f);
+        }
+}
+
+// The delayed input less the input resampled up and down: what is left near the host's
+// Nyquist frequency.
+void TransientShaper::keepBandEdge (const KernelBlock& high, KernelBlock& block) noexcept
+{
+    auto* resampled = spaces[hostRate].array (resampledArray);
+    for (int ch = 0; ch < block.numChannels; ++ch)
+    {
+        const auto* delayed = spaces[hostRate].array (firstSamples + ch);
+        downsamplers[3][(size_t) ch].process (high.samples[ch], block.numSamples, resampled, convolve);
+        for (int m = 0; m < block.numSamples; ++m)
+            block.samples[ch][m] = delayed[m] - resampled[m];
+        std::fill (block.samples[ch] + block.numSamples, block.samples[ch] + block.paddedSamples, 0.0f);
+    }
+}
+
+// The shaped signal back down, and each shaped portion while it is listened to, onto the
+// band edge's; a portion's filters start from silence when listening starts, while its
+// weight is still 0.
+void TransientShaper::addResampledDown (const KernelBlock& high, KernelBlock& block) noexcept
+{
+    if (block.listening && ! portionsRunning)
+        for (auto* signal : { &downsamplers[1], &downsamplers[2] })
+            for (auto& downsampler : *signal)
+                downsampler.reset();
+    portionsRunning = block.listening;
+
+    auto* resampled = spaces[hostRate].array (resampledArray);
+    const auto addDown = [&] (Downsampler& downsampler, const float* from, float* to)
+    {
+        downsampler.process (from, block.numSamples, resampled, convolve);
+        for (int m = 0; m < block.numSamples; ++m)
+            to[m] += resampled[m];
+    };
+
+    for (int ch = 0; ch < block.numChannels; ++ch)
+    {
+        addDown (downsamplers[0][(size_t) ch], high.wet[ch], block.wet[ch]);
+        if (block.listening)
+        {
+            addDown (downsamplers[1][(size_t) ch], high.slow[ch], block.slow[ch]);
+            addDown (downsamplers[2][(size_t) ch], high.sustainPart[ch], block.sustainPart[ch]);
+        }
+    }
+}
+
+void TransientShaper::blendPaths (float* const* channels, int numChannels, int offset, const Channels& oversampledOutput,
+                                  int numSamples) noexcept
+{
+    if (! pathWeight.isRamping())
+    {
+        if (isOversampledHeard())
+            for (int ch = 0; ch < numChannels; ++ch)
+                std::copy (oversampledOutput[(size_t) ch], oversampledOutput[(size_t) ch] + numSamples, channels[ch] + offset);
+        return;
+    }
+
+    auto* weights = spaces[hostRate].array (switchWeightArray);
+    pathWeight.fill (weights, numSamples);
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        auto* out = channels[ch] + offset;
+        const auto* other = oversampledOutput[(size_t) ch];
+        for (int i = 0; i < numSamples; ++i)
+            out[i] += weights[i] * (other[i] - out[i]);
+    }
+}
+
+void TransientShaper::report (const KernelBlock& block) noexcept
+{
+    for (int ch = 0; ch < block.numChannels; ++ch)
     {
         peaks.input[(size_t) ch] = std::max (peaks.input[(size_t) ch], block.inputPeak[ch]);
         peaks.output[(size_t) ch] = std::max (peaks.output[(size_t) ch], block.outputPeak[ch]);
     }
-
     collectFrames (block);
-    recoverNonFiniteState (numChannels);
 }
 
-void TransientShaper::runDetectors (const std::array<const float*, maxChannels>& input, int numChannels, int numSamples) noexcept
+void TransientShaper::runDetectors (Detectors& det, const Scratch& space, const std::array<const float*, maxChannels>& input,
+                                    int numChannels, int numSamples) noexcept
 {
-    const auto& profile = modeProfiles[(size_t) mode];
-    const auto& l0 = lowBandFilters[0].coefficients;
-    const auto& h0 = highBandFilters[0].coefficients;
-    const auto& l1 = lowBandFilters[1].coefficients;
-    const auto& h1 = highBandFilters[1].coefficients;
+    const auto& profile = det.profiles[(size_t) mode];
+    const auto& l0 = det.lowBand[0].coefficients;
+    const auto& h0 = det.highBand[0].coefficients;
+    const auto& l1 = det.lowBand[1].coefficients;
+    const auto& h1 = det.highBand[1].coefficients;
 
     DetectorLanes d;
     d.b0 = Lanes { l0[0], h0[0], l1[0], h1[0] };
@@ -346,16 +701,16 @@ void TransientShaper::runDetectors (const std::array<const float*, maxChannels>&
     d.b2 = Lanes { l0[2], h0[2], l1[2], h1[2] };
     d.a1 = Lanes { l0[3], h0[3], l1[3], h1[3] };
     d.a2 = Lanes { l0[4], h0[4], l1[4], h1[4] };
-    d.s1 = Lanes { lowBandFilters[0].s1, highBandFilters[0].s1, lowBandFilters[1].s1, highBandFilters[1].s1 };
-    d.s2 = Lanes { lowBandFilters[0].s2, highBandFilters[0].s2, lowBandFilters[1].s2, highBandFilters[1].s2 };
+    d.s1 = Lanes { det.lowBand[0].s1, det.highBand[0].s1, det.lowBand[1].s1, det.highBand[1].s1 };
+    d.s2 = Lanes { det.lowBand[0].s2, det.highBand[0].s2, det.lowBand[1].s2, det.highBand[1].s2 };
     d.attackCoeff = Lanes { profile.fastAttackCoeff, profile.slowAttackCoeff, profile.fastAttackCoeff, profile.slowAttackCoeff };
     d.releaseCoeff = Lanes { profile.fastReleaseCoeff, profile.slowReleaseCoeff, profile.fastReleaseCoeff, profile.slowReleaseCoeff };
-    d.envelope = Lanes { envelopeStates[0].fast, envelopeStates[0].slow, envelopeStates[1].fast, envelopeStates[1].slow };
+    d.envelope = Lanes { det.envelopes[0].fast, det.envelopes[0].slow, det.envelopes[1].fast, det.envelopes[1].slow };
 
     DetectorIo io { { input[0], input[1] },
-                    { scratchArray (firstSamples), scratchArray (firstSamples + 1) },
-                    { scratchArray (firstFast), scratchArray (firstFast + 1) },
-                    { scratchArray (firstSlow), scratchArray (firstSlow + 1) } };
+                    { space.array (firstSamples), space.array (firstSamples + 1) },
+                    { space.array (firstFast), space.array (firstFast + 1) },
+                    { space.array (firstSlow), space.array (firstSlow + 1) } };
 
     switch (focus)
     {
@@ -375,11 +730,11 @@ void TransientShaper::runDetectors (const std::array<const float*, maxChannels>&
     for (int ch = 0; ch < numChannels; ++ch)
     {
         const auto lane = 2 * ch;
-        lowBandFilters[(size_t) ch].s1 = d.s1[lane];
-        lowBandFilters[(size_t) ch].s2 = d.s2[lane];
-        highBandFilters[(size_t) ch].s1 = d.s1[lane + 1];
-        highBandFilters[(size_t) ch].s2 = d.s2[lane + 1];
-        envelopeStates[(size_t) ch] = { d.envelope[lane], d.envelope[lane + 1] };
+        det.lowBand[(size_t) ch].s1 = d.s1[lane];
+        det.lowBand[(size_t) ch].s2 = d.s2[lane];
+        det.highBand[(size_t) ch].s1 = d.s1[lane + 1];
+        det.highBand[(size_t) ch].s2 = d.s2[lane + 1];
+        det.envelopes[(size_t) ch] = { d.envelope[lane], d.envelope[lane + 1] };
     }
 }
 
@@ -425,14 +780,15 @@ void TransientShaper::finishFrame (const KernelBlock& block, int lastSample) noe
     frameFill = 0;
 }
 
-void TransientShaper::recoverNonFiniteState (int numChannels) noexcept
+void TransientShaper::recoverNonFiniteState (Detectors& d, int numChannels) noexcept
 {
-    // One NaN or infinity in the input would otherwise stay in the recursions for good.
+    // One NaN or infinity in the input would otherwise stay in the recursions for good; the
+    // resamplers' filters have finite memory and clear by themselves.
     for (size_t ch = 0; ch < (size_t) numChannels; ++ch)
     {
-        auto& low = lowBandFilters[ch];
-        auto& high = highBandFilters[ch];
-        auto& envelope = envelopeStates[ch];
+        auto& low = d.lowBand[ch];
+        auto& high = d.highBand[ch];
+        auto& envelope = d.envelopes[ch];
 
         if (isFinite (low.s1) && isFinite (low.s2) && isFinite (high.s1) && isFinite (high.s2)
             && isFinite (envelope.fast) && isFinite (envelope.slow))

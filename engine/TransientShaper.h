@@ -3,7 +3,10 @@
 #include "KernelBlock.h"
 #include "LinearSmoother.h"
 #include "LiveFrames.h"
+#include "Oversampling.h"
 #include "ShaperTargets.h"
+
+#include <atomic>
 
 #include <array>
 #include <vector>
@@ -18,12 +21,22 @@ namespace vantrel
 // envelope followers (both channels side by side in one vector), then the gain
 // stage's vector loops for the gains, punch, clip, mix and power, in a kernel
 // chosen for the CPU's instruction set.
+//
+// Oversampled (ShaperTargets::oversampled), the detectors and the shaping up to the clip
+// run at the internal rate, where what they add above the host's Nyquist frequency has
+// room; mix, output gain, power and listening stay at the host's rate, on the input
+// delayed by the resampling's latency. A change between the two warms the new path up
+// unheard, then crossfades.
 class TransientShaper
 {
 public:
     static constexpr int maxChannels = 2;
     static constexpr int numSmoothedValues = 12;
     static constexpr double liveFrameSeconds = 0.002;
+    static constexpr double switchWarmUpSeconds = 0.01;
+    static constexpr double switchCrossfadeSeconds = 0.02;
+    // Host samples per piece while oversampling, which bounds the internal rate's arrays.
+    static constexpr int maximumOversampledPiece = 512;
 
     enum class InstructionSet { baseline, avx2 };
 
@@ -73,34 +86,75 @@ public:
     static bool isAvailable (InstructionSet set) noexcept;
 
 private:
+    // Where a smoothed value acts: in the shaping, which runs at the internal rate while
+    // oversampling; in the mix and gains after it; or as the weight of a listened signal.
+    enum class Role { shaping, mixing, listening };
+
     // One row per smoothed value: its smoother, the target that drives it, the
-    // control the kernel reads it from, its ramp length, and whether it weighs what is
-    // heard. Reset, targets and stepping all go through this table.
+    // control the kernel reads it from, its ramp length, and its role. Reset, targets
+    // and stepping all go through this table.
     struct SmoothedValue
     {
         LinearSmoother TransientShaper::* smoother;
         float ShaperTargets::* target;
         KernelBlock::Control KernelBlock::* control;
         double rampSeconds;
-        bool listenWeight;
+        Role role;
     };
     static const std::array<SmoothedValue, numSmoothedValues> smoothedValues;
+
+    // The filters and envelope followers of one rate, and their coefficients.
+    struct Detectors
+    {
+        std::array<Biquad, maxChannels> lowBand {}, highBand {};
+        std::array<EnvelopeState, maxChannels> envelopes {};
+        std::array<ModeProfile, 3> profiles {};
+    };
+
+    enum Path { hostRate, oversampled, numPaths };
+
+    // A set of scratch arrays of one rate, each `capacity` floats.
+    struct Scratch
+    {
+        float* base = nullptr;
+        int capacity = 0;
+        float* array (int index) const noexcept { return base + (size_t) index * (size_t) capacity; }
+    };
+
+    using Channels = std::array<float*, maxChannels>;
 
     // Ramps the smoothed values towards the targets (setTarget) or jumps them there (setCurrentAndTarget).
     using SmootherUpdate = void (LinearSmoother::*) (float) noexcept;
     void setTargets (const ShaperTargets& targets, SmootherUpdate update) noexcept;
+    void prepareDetectors (Detectors& detectors, double rate) noexcept;
     void processPiece (float* const* channels, int numChannels, int offset, int numSamples) noexcept;
     void fillControls (KernelBlock& block, int numSamples) noexcept;
-    void runDetectors (const std::array<const float*, maxChannels>& input, int numChannels, int numSamples) noexcept;
-    void recoverNonFiniteState (int numChannels) noexcept;
+    void processAtHostRate (KernelBlock block, const Channels& channels, int numChannels, int numSamples, bool report) noexcept;
+    void processOversampled (KernelBlock block, const Channels& input, const Channels& output, int numChannels,
+                             int numSamples, bool report) noexcept;
+    void fillOversampledControls (const KernelBlock& block, KernelBlock& high, int numSamples) noexcept;
+    void resampleUp (const Channels& input, int numChannels, int numSamples) noexcept;
+    void delayEnvelopes (const KernelBlock& high, KernelBlock& block) noexcept;
+    void keepBandEdge (const KernelBlock& high, KernelBlock& block) noexcept;
+    void addResampledDown (const KernelBlock& high, KernelBlock& block) noexcept;
+    void blendPaths (float* const* channels, int numChannels, int offset, const Channels& oversampledOutput, int numSamples) noexcept;
+    void setFlagsFromControls (KernelBlock& block, int path) const noexcept;
+    void runDetectors (Detectors& detectors, const Scratch& space, const std::array<const float*, maxChannels>& input,
+                       int numChannels, int numSamples) noexcept;
+    static void recoverNonFiniteState (Detectors& detectors, int numChannels) noexcept;
+    void report (const KernelBlock& block) noexcept;
     void collectFrames (const KernelBlock& block) noexcept;
     void finishFrame (const KernelBlock& block, int lastSample) noexcept;
-    float* scratchArray (int index) noexcept;
+
+    // The switch between the paths: which one runs, and when the other starts.
+    bool runs (Path path) const noexcept;
+    bool isOversampledHeard() const noexcept { return pathWeight.getTarget() == 1.0f; }
+    void followQuality() noexcept;
+    void advanceSwitch (int numSamples) noexcept;
+    void startPath (Path path) noexcept;
 
     double currentSampleRate = 44100.0;
-    std::array<Biquad, maxChannels> lowBandFilters {}, highBandFilters {};
-    std::array<EnvelopeState, maxChannels> envelopeStates {};
-    std::array<ModeProfile, 3> modeProfiles {};
+    std::array<Detectors, numPaths> detectors {};
 
     LinearSmoother attackSmoothed, sustainSmoothed, sensitivitySmoothed, punchSmoothed,
                    clipSmoothed, mixSmoothed, outputGainSmoothed, powerSmoothed,
@@ -113,6 +167,25 @@ private:
 
     int pieceCapacity = 0;
     std::vector<float> scratch;
+    std::array<Scratch, numPaths> spaces {};
+
+    OversamplingPlan plan;
+    std::atomic<int> oversampledLatency { 0 };
+    Convolver convolve = convolveBaseline;
+    std::array<Upsampler, maxChannels> upsamplers;
+    // The shaped signal's, then, while listening, each shaped portion's, then the input's.
+    std::array<std::array<Downsampler, maxChannels>, 4> downsamplers;
+    std::array<std::vector<float>, maxChannels> dryDelays;
+    // Per channel, the fast and the slow envelope at the host's rate.
+    std::array<std::array<std::vector<float>, 2>, maxChannels> envelopeDelays;
+    int envelopePhase = 0, envelopeDelay = 0;
+    bool portionsRunning = false;
+    // The shaping controls where the last oversampled piece ended, to interpolate from.
+    std::array<float, numSmoothedValues> lastShapingValues {};
+
+    bool wantOversampled = false;
+    LinearSmoother pathWeight; // 1 where the oversampled path is heard
+    int warmUpLength = 0, warmUpRemaining = 0;
 
     // The frame being summed: its length, how far it has come, and its sums so far.
     struct FrameAccumulator

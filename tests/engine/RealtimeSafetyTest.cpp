@@ -99,7 +99,7 @@ TEST (RealtimeSafety, ProcessingNeverAllocatesOrLocks)
 {
     struct Row { Set layout; double rate; int announced; };
     const Row table[] { { Set::stereo(), 48000.0, 512 }, { Set::mono(), 44100.0, 256 }, { Set::stereo(), 96000.0, 64 },
-                        { Set::stereo(), 192000.0, 1 } };
+                        { Set::stereo(), 192000.0, 1 }, { Set::stereo(), 22050.0, 700 } };
 
     const auto loop = vantrel::makeDrumLoop (48000.0, 0.25);
 
@@ -124,6 +124,8 @@ TEST (RealtimeSafety, ProcessingNeverAllocatesOrLocks)
             processor.setParamValue ("mode", (float) (blockSize % 3));
             processor.setParamValue ("power", blockSize % 2 == 0 ? 1.0f : 0.0f);
             processor.setParamValue ("listen", (float) (blockSize % 4));
+            // A block of 8192 holds a whole change of path: warm-up and crossfade.
+            processor.setQuality (blockSize % 3 == 0 ? vantrel::Quality::standard : vantrel::Quality::hq);
 
             const Watch watch;
             // Both wrappers pass on the host's offline switch before each block, on the audio thread.

@@ -1,0 +1,237 @@
+#include "support/ShaperHarness.h"
+
+#include "DrumLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+// The oversampled path against the host-rate one: exact where nothing is shaped, the same
+// sound where something is, and a change between them without a click.
+namespace vantrel::testing
+{
+namespace
+{
+constexpr std::array<double, 6> rates { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
+
+// Targets per block, oversampled or not per block.
+using Quality = std::function<bool (int block)>;
+
+juce::AudioBuffer<float> shape (TransientShaper& shaper, const juce::AudioBuffer<float>& signal, double rate, int blockSize,
+                                Plain plain, const Quality& oversampledAt)
+{
+    auto targetsAt = [plain, &oversampledAt] (int block)
+    {
+        auto targets = makeShaperTargets (plain);
+        targets.oversampled = oversampledAt (block);
+        return targets;
+    };
+    shaper.prepare (rate, blockSize, targetsAt (0));
+    return runBlocks<float> (signal, blockSize, [&] (float* const* channels, int numChannels, int n, int block)
+    {
+        shaper.process (channels, numChannels, n, targetsAt (block));
+    });
+}
+
+juce::AudioBuffer<float> shape (const juce::AudioBuffer<float>& signal, double rate, int blockSize, Plain plain, bool oversampled)
+{
+    TransientShaper shaper;
+    return shape (shaper, signal, rate, blockSize, plain, [oversampled] (int) { return oversampled; });
+}
+
+int latencyAt (double rate)
+{
+    TransientShaper shaper;
+    shaper.prepare (rate, 512, {});
+    return shaper.getLatencySamples (true);
+}
+
+// Of the later signal against the earlier delayed by `delay`, from `from` on: the RMS of the
+// difference relative to the earlier one's, in dB.
+double differenceDb (const juce::AudioBuffer<float>& earlier, const juce::AudioBuffer<float>& later, int delay, int from)
+{
+    double difference = 0.0, signal = 0.0;
+    for (int ch = 0; ch < earlier.getNumChannels(); ++ch)
+        for (int i = from; i < later.getNumSamples(); ++i)
+        {
+            const auto reference = (double) earlier.getSample (ch, i - delay);
+            difference += std::pow (later.getSample (ch, i) - reference, 2.0);
+            signal += reference * reference;
+        }
+    return 10.0 * std::log10 (difference / signal);
+}
+
+// A two-pole low-pass run forward: the loop without what lies near the host's Nyquist
+// frequency, where the host-rate path folds most.
+juce::AudioBuffer<float> lowPassed (juce::AudioBuffer<float> signal, double rate, double hz)
+{
+    const auto coefficients = juce::IIRCoefficients::makeLowPass (rate, hz);
+    for (int ch = 0; ch < signal.getNumChannels(); ++ch)
+        for (int pass = 0; pass < 4; ++pass)
+        {
+            juce::IIRFilter filter;
+            filter.setCoefficients (coefficients);
+            filter.processSamples (signal.getWritePointer (ch), signal.getNumSamples());
+        }
+    return signal;
+}
+
+bool isNormalOrZero (float x) { return std::fpclassify (x) == FP_NORMAL || x == 0.0f; }
+} // namespace
+
+TEST (OversampledPath, TheLatencyIsWholeAndNoneWhereTheRateNeedsNoOversampling)
+{
+    for (const auto rate : rates)
+    {
+        TransientShaper shaper;
+        shaper.prepare (rate, 512, {});
+        EXPECT_EQ (shaper.getLatencySamples (false), 0) << rate;
+        EXPECT_EQ (shaper.getLatencySamples (true) > 0, rate < 176400.0) << rate;
+    }
+}
+
+// Mix 0 plays the input delayed by the latency, to the bit; with nothing to shape the
+// whole path is that delay, to float rounding. Mono and stereo, in blocks the announced
+// size does not divide.
+TEST (OversampledPath, MixZeroIsTheInputDelayedByTheLatencyExactlyAndNeutralSettingsAlmost)
+{
+    const auto defaults = defaultPlainValues();
+    const auto neutral = withValues (defaults, { { attackIndex, 0.0f }, { sustainIndex, 0.0f }, { punchIndex, 0.0f },
+                                                 { clipIndex, 0.0f } });
+    for (const auto rate : rates)
+        for (const auto channels : { 1, 2 })
+        {
+            SCOPED_TRACE (juce::String (rate) + " Hz, " + juce::String (channels) + " channels");
+            auto loop = makeDrumLoop (rate, 0.5);
+            loop.setSize (channels, loop.getNumSamples(), true);
+            const auto latency = latencyAt (rate);
+
+            const auto dry = shape (loop, rate, 333, withValues (defaults, { { mixIndex, 0.0f } }), true);
+            const auto unshaped = shape (loop, rate, 333, neutral, true);
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < loop.getNumSamples(); ++i)
+                {
+                    const auto input = i >= latency ? loop.getSample (ch, i - latency) : 0.0f;
+                    ASSERT_EQ (dry.getSample (ch, i), input) << i;
+                    ASSERT_NEAR (unshaped.getSample (ch, i), input, 1.0e-6f) << i;
+                }
+        }
+}
+
+// Shaping aside, what differs is what the host-rate path folds back: the loop's hats reach
+// to the host's Nyquist frequency. Without the saturation, or without those hats, the two
+// paths agree far more closely than the figures below.
+TEST (OversampledPath, SoundsAsTheHostRatePathDoesApartFromTheAliasing)
+{
+    const auto defaults = defaultPlainValues();
+    const auto unsaturated = withValues (defaults, { { punchIndex, 0.0f }, { clipIndex, 0.0f } });
+    for (const auto rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        SCOPED_TRACE (rate);
+        const auto loop = makeDrumLoop (rate, 2.0);
+        const auto latency = latencyAt (rate);
+        const auto compare = [&] (const juce::AudioBuffer<float>& signal, const Plain& plain)
+        {
+            return differenceDb (shape (signal, rate, 512, plain, false), shape (signal, rate, 512, plain, true), latency, latency);
+        };
+
+        const auto full = compare (loop, defaults);
+        const auto withoutSaturation = compare (loop, unsaturated);
+        const auto withoutHats = compare (lowPassed (loop, rate, 6000.0), defaults);
+        std::printf ("%.0f Hz: the drum loop differs by %.1f dB at the defaults, %.1f dB without punch and clip, "
+                     "%.1f dB low-passed at 6 kHz\n", rate, full, withoutSaturation, withoutHats);
+        EXPECT_LT (full, -30.0);
+        EXPECT_LT (withoutSaturation, -40.0);
+        EXPECT_LT (withoutHats, -50.0);
+    }
+}
+
+TEST (OversampledPath, PlaysNoNonFiniteOrDenormalSampleAndRecoversFromOne)
+{
+    const auto plain = withValues (defaultPlainValues(), { { punchIndex, 100.0f }, { clipIndex, 100.0f }, { attackIndex, 12.0f } });
+    for (const auto rate : rates)
+    {
+        SCOPED_TRACE (rate);
+        auto signal = makeDrumLoop (rate, 1.0);
+        signal.setSize (2, signal.getNumSamples() * 2, true, true); // then a second of silence
+        signal.setSample (0, (int) rate / 4, std::numeric_limits<float>::quiet_NaN());
+        signal.setSample (1, (int) rate / 3, std::numeric_limits<float>::infinity());
+
+        const auto output = shape (signal, rate, 512, plain, true);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = (int) rate / 2; i < output.getNumSamples(); ++i)
+                ASSERT_TRUE (isNormalOrZero (output.getSample (ch, i))) << ch << ", " << i << ": " << output.getSample (ch, i);
+    }
+}
+
+// Each change warms the other path up unheard for 10 ms and crossfades over 20 ms: a loud
+// hit-laden signal shows no step larger than either path's own, and once the change is
+// done the output is the new path's.
+TEST (OversampledPath, ChangingPathsIsClickFreeBothWays)
+{
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 64;
+    const auto plain = defaultPlainValues();
+    const auto loop = makeDrumLoop (rate, 1.5);
+    const auto largestStep = [] (const juce::AudioBuffer<float>& b, int from, int to)
+    {
+        auto largest = 0.0f;
+        for (int ch = 0; ch < b.getNumChannels(); ++ch)
+            for (int i = from + 1; i < to; ++i)
+                largest = std::max (largest, std::abs (b.getSample (ch, i) - b.getSample (ch, i - 1)));
+        return largest;
+    };
+
+    const auto standard = shape (loop, rate, blockSize, plain, false);
+    const auto oversampled = shape (loop, rate, blockSize, plain, true);
+    const auto steadyStep = std::max (largestStep (standard, 0, loop.getNumSamples()), largestStep (oversampled, 0, loop.getNumSamples()));
+
+    // On at 0.25 s, off at 0.75 s, and on again while that change is still crossfading.
+    const auto switchBlock = [] (double seconds) { return (int) (seconds * rate) / blockSize; };
+    TransientShaper shaper;
+    const auto switched = shape (shaper, loop, rate, blockSize, plain, [&] (int block)
+    {
+        return (block >= switchBlock (0.25) && block < switchBlock (0.75)) || block >= switchBlock (0.775);
+    });
+
+    EXPECT_LE (largestStep (switched, 0, loop.getNumSamples()), steadyStep * 1.01f);
+    const auto settled = [&] (double seconds) { return switchBlock (seconds) * blockSize; };
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        for (int i = settled (0.2); i < settled (0.25); ++i)
+            ASSERT_EQ (switched.getSample (ch, i), standard.getSample (ch, i)) << i;
+        for (int i = settled (0.35); i < settled (0.7); ++i)
+            ASSERT_NEAR (switched.getSample (ch, i), oversampled.getSample (ch, i), 1.0e-3f) << i;
+        for (int i = settled (0.9); i < loop.getNumSamples(); ++i)
+            ASSERT_NEAR (switched.getSample (ch, i), oversampled.getSample (ch, i), 1.0e-3f) << i;
+    }
+}
+
+// Listening works on the delayed input: the delta is the output less it, and without
+// saturation the two portions sum to the output.
+TEST (OversampledPath, ListeningHearsTheDelayedInput)
+{
+    constexpr double rate = 48000.0;
+    const auto loop = makeDrumLoop (rate, 0.5);
+    const auto latency = latencyAt (rate);
+    const auto plain = withValues (defaultPlainValues(), { { punchIndex, 0.0f }, { clipIndex, 0.0f } });
+    const auto heard = [&] (Listen listen)
+    {
+        auto p = plain;
+        p[listenIndex] = (float) listen;
+        return shape (loop, rate, 256, p, true);
+    };
+
+    const auto output = heard (Listen::output);
+    const auto delta = heard (Listen::delta);
+    const auto transient = heard (Listen::transient);
+    const auto sustain = heard (Listen::sustain);
+    const auto peak = output.getMagnitude (0, output.getNumSamples());
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = latency; i < loop.getNumSamples(); ++i)
+        {
+            ASSERT_NEAR (delta.getSample (ch, i) + loop.getSample (ch, i - latency), output.getSample (ch, i), 1.0e-6f * peak) << i;
+            ASSERT_NEAR (transient.getSample (ch, i) + sustain.getSample (ch, i), output.getSample (ch, i), 1.0e-4f * peak) << i;
+        }
+}
+} // namespace vantrel::testing
