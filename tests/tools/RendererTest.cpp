@@ -511,6 +511,43 @@ TEST_F (RendererProgramTest, AnHqRenderOfAnyLengthKeepsThatLength)
         }
 }
 
+// The energy of a minus b moved `lag` frames later, over the frames both cover.
+double differenceEnergy (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int lag)
+{
+    double energy = 0.0;
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        for (int n = std::max (0, lag); n < std::min (a.getNumSamples(), b.getNumSamples() + lag); ++n)
+            energy += juce::square ((double) a.getSample (ch, n) - b.getSample (ch, n - lag));
+    return energy;
+}
+
+// Shaped, not only dry: HQ sounds like Standard at the same moment, and like it at no other.
+TEST_F (RendererProgramTest, AnHqRenderLinesUpWithTheStandardRender)
+{
+    const AudioShape shape { ".wav", 2, 44100.0, 32 };
+    writeAudioFile (folder.getChildFile ("in.wav"), shape, makeMaterial (shape.numChannels, shape.sampleRate));
+    for (const auto* quality : { "standard", "hq" })
+        ASSERT_EQ (runRenderer ({ "--quality", quality, pathOf ("in.wav"), pathOf (juce::String (quality) + ".wav") }, 0).exitCode, 0);
+
+    const auto standard = readAudioFile (folder.getChildFile ("standard.wav")).samples;
+    const auto hq = readAudioFile (folder.getChildFile ("hq.wav")).samples;
+    ASSERT_EQ (hq.getNumSamples(), standard.getNumSamples());
+    EXPECT_GT (largestDifference (hq, standard), 0.0f) << "the HQ render is the Standard one";
+
+    const auto aligned = differenceEnergy (hq, standard, 0);
+    auto silence = standard;
+    silence.clear();
+    // About -46 dB on this material: what the two paths' aliasing and filters make different.
+    EXPECT_LT (aligned, 0.001 * differenceEnergy (standard, silence, 0)) << "HQ differs from Standard by more than -30 dB";
+    for (int lag = -64; lag <= 64; ++lag)
+    {
+        if (lag != 0)
+        {
+            EXPECT_GT (differenceEnergy (hq, standard, lag), aligned) << "lag " << lag;
+        }
+    }
+}
+
 TEST_F (RendererProgramTest, ReplacesAnEarlierRender)
 {
     writeAudioFile (folder.getChildFile ("in.wav"), { ".wav", 2, 44100.0, 24 }, makeMaterial (2, 44100.0));
