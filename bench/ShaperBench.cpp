@@ -70,8 +70,11 @@ void timeBlocks (benchmark::State& state, const BenchCase& c, Prepare&& prepare,
 
     for (auto _ : state)
     {
+        // Out of the timing: preparing the oversampled path designs its filters.
+        state.PauseTiming();
         buffer.makeCopyOf (signal, true);
         prepare();
+        state.ResumeTiming();
 
         int block = 0;
         for (int start = 0; start < buffer.getNumSamples(); start += c.blockSize, ++block)
