@@ -107,8 +107,8 @@ public:
     // How the signal path runs: a setting of the instance, not a parameter, since its latency
     // must not jump under automation. Kept in the state document and part of undo; a user
     // preset leaves it as it is. A change is one undo step and reports the new latency.
-    vantrel::Quality getQuality() const noexcept { return quality.load(); }
-    void setQuality (vantrel::Quality newQuality);
+    vantrel::Quality getQuality() const noexcept override { return quality.load(); }
+    void setQuality (vantrel::Quality newQuality) override;
 
     // The window size the editor remembers across its own lifetime; atomics, any thread.
     vantrel::WindowSize getSavedWindowSize() const noexcept;

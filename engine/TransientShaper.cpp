@@ -409,7 +409,7 @@ void TransientShaper::processPiece (float* const* channels, int numChannels, int
         blendPaths (channels, numChannels, offset, oversampledOutput, numSamples);
 }
 
-void TransientShaper::setFlagsFromControls (KernelBlock& block, int path) const noexcept
+void TransientShaper::setFlagsFromControls (KernelBlock& block, Path path) const noexcept
 {
     // From the chunk's own values: the smoothers have already moved on.
     block.punchRamping = block.punch.indexMask != 0;
@@ -417,6 +417,22 @@ void TransientShaper::setFlagsFromControls (KernelBlock& block, int path) const 
     block.clipRamping = block.clip.indexMask != 0;
     block.clipActive = block.clipRamping || block.clip.values[0] > KernelBlock::clipThreshold;
     block.sensitivityScale = detectors[(size_t) path].profiles[(size_t) mode].sensitivityScale;
+}
+
+void TransientShaper::useScratch (KernelBlock& block, const Scratch& space, int numChannels, int numSamples) noexcept
+{
+    block.numSamples = numSamples;
+    block.paddedSamples = roundUpToVector (numSamples);
+    block.numChannels = numChannels;
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        block.samples[ch] = space.array (firstSamples + ch);
+        block.fast[ch] = space.array (firstFast + ch);
+        block.slow[ch] = space.array (firstSlow + ch);
+        block.sustainPart[ch] = space.array (firstSustainPart + ch);
+        block.wet[ch] = space.array (firstWet + ch);
+    }
+    block.clipNorm = space.array (clipNormArray);
 }
 
 void TransientShaper::processAtHostRate (KernelBlock block, const Channels& channels, int numChannels, int numSamples,
@@ -437,21 +453,10 @@ void TransientShaper::processAtHostRate (KernelBlock block, const Channels& chan
 
     runDetectors (detectors[hostRate], space, input, numChannels, numSamples);
 
-    block.numSamples = numSamples;
-    block.paddedSamples = padded;
-    block.numChannels = numChannels;
+    useScratch (block, space, numChannels, numSamples);
     setFlagsFromControls (block, hostRate);
-
     for (int ch = 0; ch < numChannels; ++ch)
-    {
         block.output[ch] = channels[(size_t) ch];
-        block.samples[ch] = space.array (firstSamples + ch);
-        block.fast[ch] = space.array (firstFast + ch);
-        block.slow[ch] = space.array (firstSlow + ch);
-        block.sustainPart[ch] = space.array (firstSustainPart + ch);
-        block.wet[ch] = space.array (firstWet + ch);
-    }
-    block.clipNorm = space.array (clipNormArray);
 
     kernel (block);
 
@@ -481,34 +486,17 @@ void TransientShaper::processOversampled (KernelBlock block, const Channels& inp
     KernelBlock shaping;
     shaping.stage = KernelBlock::Stage::shaping;
     shaping.listening = block.listening;
-    shaping.numSamples = highSamples;
-    shaping.paddedSamples = roundUpToVector (highSamples);
-    shaping.numChannels = numChannels;
+    useScratch (shaping, high, numChannels, highSamples);
     fillOversampledControls (block, shaping, numSamples);
     setFlagsFromControls (shaping, oversampled);
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        shaping.samples[ch] = high.array (firstSamples + ch);
-        shaping.fast[ch] = high.array (firstFast + ch);
-        shaping.slow[ch] = high.array (firstSlow + ch);
-        shaping.sustainPart[ch] = high.array (firstSustainPart + ch);
-        shaping.wet[ch] = high.array (firstWet + ch);
-    }
-    shaping.clipNorm = high.array (clipNormArray);
 
-    block.numSamples = numSamples;
-    block.paddedSamples = roundUpToVector (numSamples);
-    block.numChannels = numChannels;
+    useScratch (block, low, numChannels, numSamples);
     // Its flags stay clear: at the host's rate, nothing punches or clips.
     block.sensitivityScale = detectors[hostRate].profiles[(size_t) mode].sensitivityScale;
     for (int ch = 0; ch < numChannels; ++ch)
     {
         block.output[ch] = output[(size_t) ch];
         block.samples[ch] = low.array (firstBandEdge + ch);
-        block.fast[ch] = low.array (firstFast + ch);
-        block.slow[ch] = low.array (firstSlow + ch);
-        block.sustainPart[ch] = low.array (firstSustainPart + ch);
-        block.wet[ch] = low.array (firstWet + ch);
     }
 
     delayEnvelopes (shaping, block);

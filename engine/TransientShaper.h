@@ -138,7 +138,9 @@ private:
     void keepBandEdge (const KernelBlock& high, KernelBlock& block) noexcept;
     void addResampledDown (const KernelBlock& high, KernelBlock& block) noexcept;
     void blendPaths (float* const* channels, int numChannels, int offset, const Channels& oversampledOutput, int numSamples) noexcept;
-    void setFlagsFromControls (KernelBlock& block, int path) const noexcept;
+    void setFlagsFromControls (KernelBlock& block, Path path) const noexcept;
+    // The chunk's length and channels, and its arrays in `space`.
+    static void useScratch (KernelBlock& block, const Scratch& space, int numChannels, int numSamples) noexcept;
     void runDetectors (Detectors& detectors, const Scratch& space, const std::array<const float*, maxChannels>& input,
                        int numChannels, int numSamples) noexcept;
     static void recoverNonFiniteState (Detectors& detectors, int numChannels) noexcept;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DocumentFile.h"
+#include "StateDocument.h"
 
 #include <juce_core/juce_core.h>
 
@@ -38,9 +39,9 @@ struct PresetChangeResult
     explicit operator bool() const noexcept { return problem == vantrel::ChangeProblem::none; }
 };
 
-// What the menu bar and its dialogs may do with presets and the undo history,
-// without seeing the processor behind it. Failures come back as a result that says
-// why, or as an empty one. Message thread only.
+// What the menu bar and its dialogs may do with presets, the quality and the undo
+// history, without seeing the processor behind it. Failures come back as a result that
+// says why, or as an empty one. Message thread only.
 class PresettableProcessor
 {
 public:
@@ -65,6 +66,10 @@ public:
     virtual bool canRedo() const = 0;
     virtual void performUndo() = 0;
     virtual void performRedo() = 0;
+
+    // A change of quality is one undo step; presets leave it as it is.
+    virtual vantrel::Quality getQuality() const = 0;
+    virtual void setQuality (vantrel::Quality newQuality) = 0;
 
     // The listed name of the preset a save under `presetName` would replace, empty
     // when none: different typed names can lead to one file.

@@ -182,6 +182,57 @@ TEST (Processor, HostBypassPlaysTheDryInputInEveryListenMode)
     }
 }
 
+// HQ's filters delay the output, and the host hears of it whenever the quality changes: a
+// pick, an undo or a redo, a host's load, and the prepare of an instance loaded before it.
+TEST (Processor, ReportsALatencyOnlyWhileHqAndFollowsEveryChangeOfQuality)
+{
+    VantrelAudioProcessor processor;
+    processor.prepareToPlay (sampleRate, 512);
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+
+    processor.setQuality (Quality::hq);
+    const auto latency = processor.getLatencySamples();
+    EXPECT_GT (latency, 0);
+
+    const auto sessionIn = [] (Quality quality)
+    {
+        VantrelAudioProcessor saved;
+        saved.setQuality (quality);
+        juce::MemoryBlock blob;
+        saved.getStateInformation (blob);
+        return blob;
+    };
+    const auto hqSession = sessionIn (Quality::hq);
+    const auto standardSession = sessionIn (Quality::standard);
+    const auto load = [] (VantrelAudioProcessor& target, const juce::MemoryBlock& blob)
+    {
+        target.setStateInformation (blob.getData(), (int) blob.getSize());
+    };
+
+    const struct
+    {
+        const char* change;
+        std::function<void()> make;
+        bool hq;
+    } changes[] {
+        { "undo", [&] { processor.performUndo(); }, false },
+        { "redo", [&] { processor.performRedo(); }, true },
+        { "Standard picked", [&] { processor.setQuality (Quality::standard); }, false },
+        { "HQ session loaded", [&] { load (processor, hqSession); }, true },
+        { "Standard session loaded", [&] { load (processor, standardSession); }, false },
+    };
+    for (const auto& c : changes)
+    {
+        c.make();
+        EXPECT_EQ (processor.getLatencySamples(), c.hq ? latency : 0) << c.change;
+    }
+
+    VantrelAudioProcessor loadedFirst;
+    load (loadedFirst, hqSession);
+    loadedFirst.prepareToPlay (sampleRate, 512);
+    EXPECT_EQ (loadedFirst.getLatencySamples(), latency);
+}
+
 TEST (Processor, MetersFollowTheSignalAndTheMissingRightChannelOfMonoDecays)
 {
     const auto loop = makeDrumLoop (sampleRate, 0.5);

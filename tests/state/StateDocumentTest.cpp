@@ -107,6 +107,38 @@ TEST (StateDocument, TheLiveViewIsARootPropertyThatAnOlderDocumentLeavesOnTheRes
     }
 }
 
+// Standard leaves no trace, so that its documents are those of before the setting existed.
+TEST (StateDocument, HqIsARootPropertyThatAnOlderDocumentOrAnUnknownValueLeavesOnStandard)
+{
+    VantrelAudioProcessor source;
+    juce::MemoryBlock standard;
+    source.getStateInformation (standard);
+    source.setQuality (Quality::hq);
+    EXPECT_EQ (source.createFullState().getProperty ("quality").toString(), "hq");
+
+    juce::MemoryBlock hq;
+    source.getStateInformation (hq);
+    VantrelAudioProcessor reader;
+    restoreBlob (reader, hq);
+    EXPECT_EQ (reader.getQuality(), Quality::hq);
+    EXPECT_FALSE (reader.canUndo());
+    juce::MemoryBlock again;
+    reader.getStateInformation (again);
+    EXPECT_EQ (again, hq);
+
+    for (const auto* document : { "<PARAMETERS/>", "<PARAMETERS quality=\"ultra\"/>", "<PARAMETERS quality=\"\"/>" })
+    {
+        restoreBlob (reader, hq);
+        restoreBlob (reader, blobOf (document));
+        EXPECT_EQ (reader.getQuality(), Quality::standard) << document;
+        EXPECT_FALSE (reader.createFullState().hasProperty ("quality")) << document;
+    }
+
+    source.setQuality (Quality::standard);
+    source.getStateInformation (again);
+    EXPECT_EQ (again, standard);
+}
+
 TEST (StateDocument, BlobIsMagicLengthSingleLineXmlAndATrailingZero)
 {
     VantrelAudioProcessor processor;

@@ -116,6 +116,35 @@ TEST_F (UserPresetsTest, LoadingRestoresTheFileAndIsOneUndoStep)
     EXPECT_EQ (processor.getCurrentPresetDisplayName(), "Kick");
 }
 
+// The quality belongs to the instance: a save leaves it out, and a load, its undo and a factory
+// preset keep the one in use, even where the file names another.
+TEST_F (UserPresetsTest, PresetsNeitherStoreNorChangeTheQuality)
+{
+    processor.setQuality (Quality::hq);
+    ASSERT_TRUE (processor.saveUserPreset ("Saved In Hq"));
+    EXPECT_FALSE (presetFolder.getChildFile ("Saved In Hq.xml").loadFileAsString().contains ("quality"));
+    writePresetFile ("Names Hq.xml", "<PARAMETERS quality=\"hq\"><PARAM id=\"punch\" value=\"64\"/></PARAMETERS>");
+
+    const std::pair<Quality, const char*> table[] {
+        { Quality::hq, "Saved In Hq" }, { Quality::standard, "Saved In Hq" },
+        { Quality::hq, "Names Hq" }, { Quality::standard, "Names Hq" },
+    };
+    for (const auto& [inUse, preset] : table)
+    {
+        SCOPED_TRACE (preset);
+        processor.setQuality (inUse);
+        // Away from both presets, so that the load is a step of its own to undo.
+        processor.setParamValue ("mix", 20.0f);
+        ASSERT_TRUE (processor.loadUserPreset (preset));
+        EXPECT_EQ (processor.getQuality(), inUse);
+        processor.performUndo();
+        EXPECT_EQ (plainValue (processor, "mix"), 20.0f);
+        EXPECT_EQ (processor.getQuality(), inUse);
+        processor.applyFactoryPreset ("Tame Pokey");
+        EXPECT_EQ (processor.getQuality(), inUse);
+    }
+}
+
 TEST_F (UserPresetsTest, FilesWithRootPropertiesAndDamagedValuesAreAccepted)
 {
     writePresetFile ("Old.xml", "<PARAMETERS uiCurrentPresetName=\"Other\" uiSavedWindowWidth=\"1111\" "

@@ -1,4 +1,4 @@
-// Renders the editor offscreen to PNG files: the default state at 100 %, power off,
+// Renders the editor offscreen to PNG files: the default state at 100 %, power off, HQ,
 // every factory preset, the 50 % and 150 % scales, and the live view with the drum loop
 // playing in each listen mode. Sizes are those of a
 // 1920 x 1055 desktop, so the pictures do not depend on the screen it runs on.
@@ -79,6 +79,11 @@ int main (int argc, char** argv)
         ok &= writeSnapshot (processor, MenuBar::scale150, folder.getChildFile ("scale-150.png"));
         processor.setParamValue ("power", 0.0f);
         ok &= writeSnapshot (processor, MenuBar::scale100, folder.getChildFile ("power-off.png"));
+    }
+    {
+        VantrelAudioProcessor processor;
+        processor.setQuality (vantrel::Quality::hq);
+        ok &= writeSnapshot (processor, MenuBar::scale100, folder.getChildFile ("hq.png"));
     }
 
     VantrelAudioProcessor processor;

@@ -74,6 +74,16 @@ void layoutListenSelector (PanelLayout& layout, float width, float height)
     layout.listenCaption = selector.withX (0.433f * width).withWidth (0.062f * width);
 }
 
+// The badge's place is a proportion of the width: the subtitle before it and the listen
+// caption after it scale with the panel too.
+void layoutHeader (PanelLayout& layout, float width)
+{
+    layout.headerLine = layout.header.withTrimmedBottom (0.18f * layout.header.getHeight());
+    const auto height = 0.44f * layout.headerLine.getHeight();
+    layout.qualityBadge = juce::Rectangle<float> (0.393f * width, layout.headerLine.getCentreY() - 0.5f * height, 1.7f * height, height)
+                              .toNearestInt();
+}
+
 void layoutViewTabs (PanelLayout& layout)
 {
     const auto d = layout.responseDisplayBounds;
@@ -113,6 +123,7 @@ PanelLayout layoutPanel (float width, float height)
     const juce::Rectangle<float> content (0.03f * width, 0.035f * height, 0.94f * width, 0.93f * height);
     auto body = content;
     layout.header = body.removeFromTop (0.1f * content.getHeight());
+    layoutHeader (layout, width);
 
     const auto gap = 0.009f * height;
     layout.rightColumn = body.removeFromRight (0.205f * content.getWidth());

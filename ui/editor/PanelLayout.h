@@ -14,6 +14,10 @@ inline constexpr size_t numKnobs = 7;
 struct PanelLayout
 {
     juce::Rectangle<float> header, leftColumn, centreTop, knobRow, rightColumn;
+    // The header above its underline: the logo, the title and the subtitle are centred on it.
+    juce::Rectangle<float> headerLine;
+    // On the header's line, between the subtitle and the listen caption: shown while HQ is on.
+    juce::Rectangle<int> qualityBadge;
     juce::Rectangle<float> responseDisplayBounds;
     std::array<juce::Rectangle<float>, 3> leftCells;
     std::array<juce::Rectangle<float>, 4> rowCells;

@@ -145,7 +145,7 @@ void VantrelGUI::paintSections (juce::Graphics& g) const
 
 void VantrelGUI::paintHeader (juce::Graphics& g) const
 {
-    auto area = layout.header.withTrimmedBottom (0.18f * layout.header.getHeight());
+    auto area = layout.headerLine;
     const auto iconSide = 0.62f * area.getHeight();
 
     if (logo != nullptr)

@@ -38,6 +38,7 @@ VantrelGUI::VantrelGUI (VantrelAudioProcessor& owner)
 
     powerButton.setTitle (vantrel::parameterTable[vantrel::powerIndex].name);
     addAndMakeVisible (powerButton);
+    addChildComponent (qualityBadge);
 
     attachControls();
     installClickHandlers();
@@ -47,6 +48,7 @@ VantrelGUI::VantrelGUI (VantrelAudioProcessor& owner)
     syncToggleStates (plain);
     refreshValueLabels();
     updatePoweredState (powered);
+    showQuality();
     takeViewChange();
     lastPoweredState = metrics.powered = powered;
     repaintedDisplaySettings = vantrel::makeGraphSettings (plain);
@@ -182,6 +184,12 @@ void VantrelGUI::updatePoweredState (bool powered)
         label.setVisible (powered);
 }
 
+// Showing or hiding it repaints its own area and nothing else.
+void VantrelGUI::showQuality()
+{
+    qualityBadge.setVisible (processor.getQuality() == vantrel::Quality::hq);
+}
+
 juce::Font VantrelGUI::scaledFont (float heightFraction, int style) const
 {
     return juce::Font (std::max (1.0f, metrics.shortSide * heightFraction),
@@ -206,6 +214,7 @@ void VantrelGUI::resized()
     }
 
     powerButton.setBounds (layout.powerButton);
+    qualityBadge.setBounds (layout.qualityBadge);
 
     for (size_t k = 0; k < listenButtons.size(); ++k)
         listenButtons[k].setBounds (layout.listenSegments[k]);
@@ -221,6 +230,7 @@ void VantrelGUI::timerCallback()
     syncToggleStates (plain);
     refreshValueLabels();
     updatePoweredState (powered);
+    showQuality();
 
     // Every tick, whichever view shows: the live view has its history when it is chosen.
     takeLiveFrames();

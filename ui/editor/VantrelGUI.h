@@ -17,9 +17,10 @@
 class VantrelAudioProcessor;
 
 // The main panel below the menu bar: seven knobs with value labels, the focus and
-// mode toggles, the power button, and the areas of the response display and the
-// meters. Every control writes its parameter through the processor, each gesture one
-// undo step; a 30 Hz timer keeps the panel in step with the parameters. Message thread only.
+// mode toggles, the power button, the quality badge, and the areas of the response
+// display and the meters. Every control writes its parameter through the processor,
+// each gesture one undo step; a 30 Hz timer keeps the panel in step with the parameters
+// and the quality. Message thread only.
 class VantrelGUI : public juce::Component,
                    public juce::Timer
 {
@@ -87,6 +88,21 @@ public:
         const Metrics& metrics;
     };
 
+    // The "HQ" tag in the header, which a screen reader reads as text. Shown only while the
+    // signal path runs oversampled, so that the Standard panel draws nothing there.
+    class QualityBadge : public juce::Component
+    {
+    public:
+        explicit QualityBadge (const Metrics& panelMetrics);
+
+        void paint (juce::Graphics& g) override;
+
+    private:
+        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+        const Metrics& metrics;
+    };
+
     // A rotary knob whose drag and wheel run at a tenth of the speed while Ctrl (Cmd on
     // macOS) is held; the key can change mid-drag without the value jumping.
     class Knob : public juce::Slider
@@ -120,6 +136,8 @@ public:
 
     void refreshValueLabels();
     void updatePoweredState (bool powered);
+    // The processor's quality, which a host's load, an undo or a redo may change too.
+    void showQuality();
 
     // A font of `heightFraction` of the panel's short side; style 0 plain, 1 bold.
     juce::Font scaledFont (float heightFraction, int style) const;
@@ -198,6 +216,7 @@ private:
     std::array<juce::TextButton, 4> listenButtons;
     std::array<juce::TextButton, 2> viewTabs;
     PowerButton powerButton { metrics };
+    QualityBadge qualityBadge { metrics };
     std::unique_ptr<juce::Drawable> logo;
 
     // After the controls they bind.

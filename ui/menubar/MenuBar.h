@@ -12,8 +12,9 @@
 
 // The strip above the main panel: undo and redo, the preset button with its menu,
 // previous and next preset arrows, the save button and its dialogs, and the settings
-// menu of the window scale. It sees the processor only as a PresettableProcessor and,
-// without one, shows defaults and does nothing. Message thread only.
+// menu of the window scale and the quality. It sees the processor only as a
+// PresettableProcessor and, without one, shows defaults and does nothing. Message
+// thread only.
 class MenuBar : public juce::Component,
                 public juce::Timer
 {
@@ -66,7 +67,8 @@ public:
     // result, 0 for "Cancel"; the dialog closes first.
     void finishDialog (int result);
 
-    // The settings menu: ids 920001 to 920005 choose 50 % to 150 %, 920007 is "Make Default".
+    // The settings menu: ids 920001 to 920005 choose 50 % to 150 %, 920007 is "Make Default",
+    // 920011 and 920012 choose Standard and HQ.
     void showSettingsMenu();
     juce::PopupMenu createSettingsMenu();
     void handleSettingsMenuResult (int result);

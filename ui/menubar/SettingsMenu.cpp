@@ -4,7 +4,16 @@ namespace
 {
 constexpr int firstScaleId = 920001;
 constexpr int makeDefaultId = 920007;
+constexpr int firstQualityId = 920011;
 const juce::StringArray scaleTexts { "50", "75", "100", "125", "150" };
+
+struct QualityItem
+{
+    vantrel::Quality quality;
+    const char* text;
+};
+
+constexpr QualityItem qualityItems[] { { vantrel::Quality::standard, "Standard" }, { vantrel::Quality::hq, "HQ (oversampled)" } };
 
 // What the preferences store for a scale preset; "100" outside the five.
 juce::String storedTextOf (int preset)
@@ -22,6 +31,12 @@ juce::PopupMenu MenuBar::createSettingsMenu()
         menu.addItem (firstScaleId + i, scaleTexts[i] + "%", true, currentScalePreset == i);
     menu.addSeparator();
     menu.addItem (makeDefaultId, "Make Default", true, preferences.isReady() && preferences.isGuiScaleAutoSaveEnabled());
+    menu.addSeparator();
+    menu.addSectionHeader ("Quality");
+    // Without a processor, Standard: what a new instance runs.
+    const auto current = presets != nullptr ? presets->getQuality() : vantrel::Quality::standard;
+    for (int i = 0; i < (int) std::size (qualityItems); ++i)
+        menu.addItem (firstQualityId + i, qualityItems[i].text, true, qualityItems[i].quality == current);
     return menu;
 }
 
@@ -51,6 +66,8 @@ void MenuBar::handleSettingsMenuResult (int result)
         chooseScale (result - firstScaleId);
     else if (result == makeDefaultId)
         toggleMakeDefault();
+    else if (juce::isPositiveAndBelow (result - firstQualityId, (int) std::size (qualityItems)) && presets != nullptr)
+        presets->setQuality (qualityItems[result - firstQualityId].quality);
 }
 
 void MenuBar::chooseScale (int preset)

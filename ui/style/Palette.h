@@ -29,6 +29,10 @@ inline const juce::Colour titleOff { 0xff9a9aa6 };
 inline const juce::Colour dividerOff { 0xff5a5a66 };
 inline const juce::Colour subtitle { 0xffa9b3d6 };
 inline const juce::Colour subtitleOff { 0xff787a84 };
+// The quality badge in the header; powered, its edge and fill are the accent.
+inline const juce::Colour qualityBadgeText { 0xffe4d4ff };
+inline const juce::Colour qualityBadgeTextOff { 0xff8a8a94 };
+inline const juce::Colour qualityBadgeEdgeOff { 0xff4a4c58 };
 // The window's corner resizer when the mouse is elsewhere; over it, the accent.
 inline const juce::Colour resizer { 0x40ffffff };
 } // namespace panel

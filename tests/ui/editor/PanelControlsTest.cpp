@@ -188,6 +188,29 @@ TEST_F (PanelControls, TheViewTabsSwitchTheDisplayWithoutAnUndoStep)
     EXPECT_TRUE (live.getToggleState());
 }
 
+// What a host's session brings back shows without any click, on the panel's next tick.
+TEST_F (PanelControls, TheQualityBadgeShowsWhileAHostLoadsHq)
+{
+    const auto& badge = findControl<juce::Component> (panel, "HQ");
+    EXPECT_FALSE (badge.isVisible());
+
+    const auto sessionIn = [] (vantrel::Quality quality)
+    {
+        VantrelAudioProcessor saved;
+        saved.setQuality (quality);
+        juce::MemoryBlock blob;
+        saved.getStateInformation (blob);
+        return blob;
+    };
+    for (const auto quality : { vantrel::Quality::hq, vantrel::Quality::standard, vantrel::Quality::hq })
+    {
+        const auto blob = sessionIn (quality);
+        processor.setStateInformation (blob.getData(), (int) blob.getSize());
+        tick (panel);
+        EXPECT_EQ (badge.isVisible(), quality == vantrel::Quality::hq);
+    }
+}
+
 TEST_F (PanelControls, PowerClicksToggleInOneStepEach)
 {
     auto& power = findControl<juce::Button> (panel, "Power");

@@ -52,6 +52,8 @@ TEST (PanelLayout, WorkedExampleAt1000By645)
         { "PUNCH", layout.modeToggles[1].toFloat(), whole (800, 311, 148, 26) },
         { "SMOOTH", layout.modeToggles[2].toFloat(), whole (800, 344, 148, 26) },
         { "power", layout.powerButton.toFloat(), whole (855, 23, 40, 40) },
+        { "header line", layout.headerLine, { 30.0f, 22.6f, 940.0f, 49.2f } },
+        { "quality badge", layout.qualityBadge.toFloat(), whole (393, 36, 37, 22) },
         { "focus caption", layout.focusCaption, { 796.6f, 115.0f, 154.2f, 18.6f } },
         { "mode caption", layout.modeCaption, { 796.6f, 252.7f, 154.2f, 18.6f } },
         { "input meter", layout.inputMeterBounds, { 796.6f, 390.5f, 67.8f, 199.5f } },
@@ -72,6 +74,7 @@ TEST (PanelLayout, ControlsNeverOverlapAcrossSizes)
         controls.insert (controls.end(), layout.focusToggles.begin(), layout.focusToggles.end());
         controls.insert (controls.end(), layout.modeToggles.begin(), layout.modeToggles.end());
         controls.push_back (layout.powerButton);
+        controls.push_back (layout.qualityBadge);
         controls.push_back (layout.inputMeterBounds.getSmallestIntegerContainer());
         controls.push_back (layout.outputMeterBounds.getSmallestIntegerContainer());
 

@@ -1,6 +1,7 @@
 #include "UiTestHelpers.h"
 
 #include "ui/display/ResponseGeometry.h"
+#include "ui/style/Palette.h"
 
 #include <set>
 
@@ -224,12 +225,75 @@ TEST_F (PanelRendering, APresetFromTheMenuShowsInTheWholeDisplay)
 
 TEST_F (PanelRendering, PowerOffDrawsNoAccentColourAnywhere)
 {
-    tick (panel);
-    EXPECT_GT (countAccentPixels (render()), 2000);
+    for (const auto quality : { vantrel::Quality::standard, vantrel::Quality::hq })
+    {
+        SCOPED_TRACE (quality == vantrel::Quality::hq ? "HQ" : "Standard");
+        processor.setQuality (quality);
+        processor.setParamValue ("power", 1.0f);
+        tick (panel);
+        EXPECT_GT (countAccentPixels (render()), 2000);
 
-    processor.setParamValue ("power", 0.0f);
+        processor.setParamValue ("power", 0.0f);
+        tick (panel);
+        EXPECT_EQ (countAccentPixels (render()), 0);
+    }
+}
+
+// Between the subtitle and the listen caption, with room on either side, at the smallest and
+// largest panels as at the worked example's.
+TEST_F (PanelRendering, TheQualityBadgeSitsWhereTheStandardPanelDrawsNothingAtEverySize)
+{
+    for (const auto width : { 490, 1000, 1470 })
+    {
+        SCOPED_TRACE (width);
+        panel.setSize (width, juce::roundToInt (0.91f * (float) width / 1.55f));
+        tick (panel);
+        const auto margin = juce::roundToInt (0.02f * (float) width);
+        const auto around = render().getClippedImage (panel.getLayout().qualityBadge.expanded (margin, 0));
+        std::set<juce::uint32> colours;
+        for (int y = 0; y < around.getHeight(); ++y)
+            for (int x = 0; x < around.getWidth(); ++x)
+                colours.insert (around.getPixelAt (x, y).getARGB());
+        EXPECT_EQ (colours, std::set<juce::uint32> { vantrel::palette::panel::frame.getARGB() });
+    }
+}
+
+// The tick that sees another quality repaints the badge's area and the meters, as every tick
+// does, and nothing else; Standard looks as it did before the badge was ever shown.
+TEST_F (PanelRendering, AQualityChangeRepaintsOnlyTheBadgeAndStandardLooksAsBefore)
+{
     tick (panel);
-    EXPECT_EQ (countAccentPixels (render()), 0);
+    const auto standard = render();
+    auto* requests = new RepaintRequests (panel);
+    panel.setCachedComponentImage (requests);
+    panel.setVisible (true);
+
+    const auto badge = panel.getLayout().qualityBadge;
+    auto screen = standard.createCopy();
+    for (const auto quality : { vantrel::Quality::hq, vantrel::Quality::standard, vantrel::Quality::hq, vantrel::Quality::standard })
+    {
+        const auto hq = quality == vantrel::Quality::hq;
+        SCOPED_TRACE (hq ? "HQ" : "Standard");
+        processor.setQuality (quality);
+        requests->areas.clear();
+        tick (panel);
+        repaintInto (screen, requests->areas);
+
+        auto elsewhere = requests->areas;
+        for (const auto& meter : { panel.getLayout().inputMeterBounds, panel.getLayout().outputMeterBounds })
+            elsewhere.subtract (meter.getSmallestIntegerContainer());
+        EXPECT_EQ (elsewhere.getBounds(), badge);
+
+        const auto full = render();
+        EXPECT_EQ (largestDifference (screen, full), 0);
+        EXPECT_EQ (largestDifference (standard.getClippedImage (badge), full.getClippedImage (badge)) > 100, hq);
+        auto outsideBadge = full.createCopy();
+        outsideBadge.clear (badge);
+        auto standardOutsideBadge = standard.createCopy();
+        standardOutsideBadge.clear (badge);
+        EXPECT_EQ (largestDifference (outsideBadge, standardOutsideBadge), 0);
+    }
+    panel.setCachedComponentImage (nullptr);
 }
 
 // The value arc runs from the start of the range, or from 0 dB for the gains that go both

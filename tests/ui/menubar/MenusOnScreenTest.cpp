@@ -1,4 +1,5 @@
 #include "OnScreenFixture.h"
+#include "ui/editor/UiTestHelpers.h"
 
 namespace vantrel::testing
 {
@@ -85,21 +86,79 @@ protected:
                                                         MenuBar::scale150 };
 };
 
-// Ticked, so bold: the widest it gets.
-TEST_F (MenusOnScreen, MakeDefaultIsNeverCutShortAtAnyScale)
+// Ticked, so bold: the widest they get.
+TEST_F (MenusOnScreen, MakeDefaultAndHqAreNeverCutShortAtAnyScale)
 {
     UserPreferences preferences;
     preferences.initialise (AppInfo {});
     preferences.saveGuiScaleAutoSaveEnabled (true);
+    processor.setQuality (Quality::hq);
 
     for (const auto preset : scales)
     {
         openSettingsMenuAt (preset);
-        auto* row = menuRow ("Make Default");
-        ASSERT_NE (row, nullptr);
-        const auto roomy = drawnItem (*row, row->getWidth() + 400, "Make Default", true, false);
-        EXPECT_TRUE (sameLeftOf (drawn (*row), roomy, row->getWidth())) << "cut at scale " << preset;
+        for (const auto* text : { "Make Default", "HQ (oversampled)" })
+        {
+            auto* row = menuRow (text);
+            ASSERT_NE (row, nullptr);
+            const auto roomy = drawnItem (*row, row->getWidth() + 400, text, true, false);
+            EXPECT_TRUE (sameLeftOf (drawn (*row), roomy, row->getWidth())) << text << " cut at scale " << preset;
+        }
     }
+}
+
+// Picked from the menu as a screen reader picks it; the panel's next tick shows the badge, which
+// a screen reader reads as text, and the menu, opened again, ticks what is in use.
+TEST_F (MenusOnScreen, AQualityPickedInTheMenuIsTickedShownOnThePanelAndUndone)
+{
+    auto& panel = editor.getMainPanel();
+    auto& badge = findControl<juce::Component> (panel, "HQ");
+    const auto expectInUse = [&] (Quality quality)
+    {
+        tick (panel);
+        EXPECT_EQ (processor.getQuality(), quality);
+        EXPECT_EQ (badge.isVisible(), quality == Quality::hq);
+        auto* reader = badge.getAccessibilityHandler();
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->getRole(), juce::AccessibilityRole::staticText);
+        const auto listed = editor.getAccessibilityHandler()->getChildren();
+        EXPECT_EQ (std::find (listed.begin(), listed.end(), reader) != listed.end(), quality == Quality::hq)
+            << "a screen reader finds what is not shown, or misses what is";
+        openSettingsMenuAt (MenuBar::scale100);
+        for (const auto& [text, rowQuality] : { std::pair ("Standard", Quality::standard), std::pair ("HQ (oversampled)", Quality::hq) })
+        {
+            auto* row = menuRow (text);
+            ASSERT_NE (row, nullptr);
+            EXPECT_EQ (row->getAccessibilityHandler()->getCurrentState().isChecked(), rowQuality == quality) << text;
+        }
+        juce::PopupMenu::dismissAllActiveMenus();
+        runQueuedMessages();
+    };
+    const auto pick = [this] (const char* text)
+    {
+        openSettingsMenuAt (MenuBar::scale100);
+        auto* row = menuRow (text);
+        ASSERT_NE (row, nullptr);
+        row->getAccessibilityHandler()->getActions().invoke (juce::AccessibilityActionType::press);
+        runQueuedMessages();
+        EXPECT_EQ (openMenu(), nullptr) << "the menu stayed open";
+    };
+    // Once the bar's timer has enabled it.
+    const auto clickHistoryButton = [this] (const char* title)
+    {
+        static_cast<juce::Timer&> (bar()).timerCallback();
+        clickBarButton (title);
+    };
+
+    expectInUse (Quality::standard);
+    pick ("HQ (oversampled)");
+    expectInUse (Quality::hq);
+    clickHistoryButton ("Undo");
+    expectInUse (Quality::standard);
+    clickHistoryButton ("Redo");
+    expectInUse (Quality::hq);
+    pick ("Standard");
+    expectInUse (Quality::standard);
 }
 
 // As tall in proportion to the bar, whose height sets the fonts, at every scale.
