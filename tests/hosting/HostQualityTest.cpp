@@ -12,7 +12,7 @@ namespace vantrel::hosting
 {
 namespace
 {
-// The rates the other hosting tests prepare at: the oversampling factor differs at each.
+// The rates the other hosting tests prepare at: HQ runs 4x at the first two, 2x at 96 kHz, 1x at 192 kHz.
 constexpr double rates[] { 44100.0, 48000.0, 96000.0, 192000.0 };
 
 void setParamValue (juce::XmlElement& document, const juce::String& id, const juce::String& value)
