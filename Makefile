@@ -88,8 +88,9 @@ bench: build
 	$(BUILD_DIR)/bench/vantrel_state_bench
 	xvfb-run -a $(BUILD_DIR)/bench/vantrel_editor_bench
 	xvfb-run -a $(BUILD_DIR)/bench/vantrel_display_bench
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target vantrel_editor_load
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target vantrel_editor_load vantrel_hosted_bench
 	xvfb-run -a $(BUILD_DIR)/tests/hosting/vantrel_editor_load_artefacts/Release/vantrel_editor_load
+	$(BUILD_DIR)/tests/hosting/vantrel_hosted_bench_artefacts/Release/vantrel_hosted_bench
 
 # The inharmonic aliasing the plug-in adds to sines, per setting, after the method's own floor.
 aliasing: configure

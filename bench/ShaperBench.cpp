@@ -8,8 +8,9 @@
 #include <map>
 
 // ns per frame of the engine, for each instruction set, against the plain
-// per-sample transcription of the algorithm on the same signal and settings.
-// Every case runs in several rounds that alternate baseline and engine.
+// per-sample transcription of the algorithm on the same signal and settings; and for
+// the stereo cases marked, the engine in HQ against the engine in Standard, both on the
+// fastest instruction set here. Every case runs in several rounds that alternate them.
 namespace vantrel::testing
 {
 namespace
@@ -23,16 +24,17 @@ struct BenchCase
     int channels;
     int blockSize;
     Automation automation;
+    bool timedInHq = false;
 };
 
 std::vector<BenchCase> benchCases()
 {
     const auto defaults = defaultPlainValues();
     return {
-        { "defaults", 2, 512, constantly (defaults) },
-        { "punch_clip_off", 2, 512, constantly (withValues (defaults, { { punchIndex, 0.0f }, { clipIndex, 0.0f } })) },
+        { "defaults", 2, 512, constantly (defaults), true },
+        { "punch_clip_off", 2, 512, constantly (withValues (defaults, { { punchIndex, 0.0f }, { clipIndex, 0.0f } })), true },
         { "mono", 1, 512, constantly (defaults) },
-        { "blocks_64", 2, 64, constantly (defaults) },
+        { "blocks_64", 2, 64, constantly (defaults), true },
         { "ramping", 2, 512, [defaults] (int block)
           {
               // A new target every block: every smoother ramps all the time.
@@ -41,7 +43,7 @@ std::vector<BenchCase> benchCases()
                                              { sensitivityIndex, 100.0f * phase }, { punchIndex, 10.0f + 80.0f * phase },
                                              { clipIndex, 90.0f - 80.0f * phase }, { mixIndex, 50.0f + 50.0f * phase },
                                              { outputIndex, -6.0f + 6.0f * phase } });
-          } },
+          }, true },
     };
 }
 
@@ -68,8 +70,11 @@ void timeBlocks (benchmark::State& state, const BenchCase& c, Prepare&& prepare,
 
     for (auto _ : state)
     {
+        // Out of the timing: preparing the oversampled path designs its filters.
+        state.PauseTiming();
         buffer.makeCopyOf (signal, true);
         prepare();
+        state.ResumeTiming();
 
         int block = 0;
         for (int start = 0; start < buffer.getNumSamples(); start += c.blockSize, ++block)
@@ -91,18 +96,36 @@ void runTranscription (benchmark::State& state, const BenchCase& c)
                 { shaper.process (channels, numChannels, n, c.automation (block)); });
 }
 
-void runEngine (benchmark::State& state, const BenchCase& c, TransientShaper::InstructionSet set)
+ShaperTargets targetsFor (const BenchCase& c, int block, bool oversampled)
+{
+    auto targets = makeShaperTargets (c.automation (block));
+    targets.oversampled = oversampled;
+    return targets;
+}
+
+void runEngine (benchmark::State& state, const BenchCase& c, TransientShaper::InstructionSet set, bool oversampled)
 {
     TransientShaper shaper;
     shaper.useInstructionSet (set);
-    timeBlocks (state, c, [&] { shaper.prepare (sampleRate, c.blockSize, makeShaperTargets (c.automation (0))); },
+    timeBlocks (state, c, [&] { shaper.prepare (sampleRate, c.blockSize, targetsFor (c, 0, oversampled)); },
                 [&] (float* const* channels, int numChannels, int n, int block)
-                { shaper.process (channels, numChannels, n, makeShaperTargets (c.automation (block))); });
+                { shaper.process (channels, numChannels, n, targetsFor (c, block, oversampled)); });
 }
 
 const char* nameOf (TransientShaper::InstructionSet set)
 {
     return set == TransientShaper::InstructionSet::avx2 ? "avx2" : "sse2";
+}
+
+TransientShaper::InstructionSet fastestSet()
+{
+    using Set = TransientShaper::InstructionSet;
+    return TransientShaper::isAvailable (Set::avx2) ? Set::avx2 : Set::baseline;
+}
+
+std::string engineName (TransientShaper::InstructionSet set, bool oversampled, const BenchCase& c)
+{
+    return std::string ("engine_") + nameOf (set) + (oversampled ? "_hq/" : "/") + c.name;
 }
 
 double median (std::vector<double> values)
@@ -132,14 +155,30 @@ public:
         for (const auto& c : benchCases())
         {
             const auto baseline = times (std::string ("transcription/") + c.name);
-            const auto sse2 = times (std::string ("engine_sse2/") + c.name);
-            const auto avx2 = times (std::string ("engine_avx2/") + c.name);
+            const auto sse2 = times (engineName (Set::baseline, false, c));
+            const auto avx2 = times (engineName (Set::avx2, false, c));
             std::printf ("%-16s %14.2f %12.2f %12.2f %11.1fx %11.1fx\n", c.name, median (baseline), median (sse2), median (avx2),
                          medianRatio (baseline, sse2), medianRatio (baseline, avx2));
         }
+        printHqRatios();
     }
 
 private:
+    using Set = TransientShaper::InstructionSet;
+
+    // HQ's cost beside Standard's, per stereo frame at the host's rate.
+    void printHqRatios() const
+    {
+        std::printf ("\n%-16s %14s %12s %12s   (%s)\n", "case", "standard ns/f", "hq ns/f", "hq/standard", nameOf (fastestSet()));
+        for (const auto& c : benchCases())
+            if (c.timedInHq)
+            {
+                const auto standard = times (engineName (fastestSet(), false, c));
+                const auto hq = times (engineName (fastestSet(), true, c));
+                std::printf ("%-16s %14.2f %12.2f %11.1fx\n", c.name, median (standard), median (hq), medianRatio (hq, standard));
+            }
+    }
+
     std::vector<double> times (const std::string& name) const
     {
         const auto found = perRound.find (name);
@@ -156,6 +195,12 @@ private:
 
     std::map<std::string, std::vector<double>> perRound;
 };
+void registerEngine (const BenchCase& c, TransientShaper::InstructionSet set, bool oversampled)
+{
+    benchmark::RegisterBenchmark (engineName (set, oversampled, c).c_str(),
+                                  [c, set, oversampled] (benchmark::State& s) { runEngine (s, c, set, oversampled); })
+        ->Unit (benchmark::kMillisecond);
+}
 } // namespace
 } // namespace vantrel::testing
 
@@ -171,8 +216,9 @@ int main (int argc, char** argv)
                                           [c] (benchmark::State& s) { runTranscription (s, c); })->Unit (benchmark::kMillisecond);
             for (const auto set : { Set::baseline, Set::avx2 })
                 if (vantrel::TransientShaper::isAvailable (set))
-                    benchmark::RegisterBenchmark ((std::string ("engine_") + nameOf (set) + "/" + c.name).c_str(),
-                                                  [c, set] (benchmark::State& s) { runEngine (s, c, set); })->Unit (benchmark::kMillisecond);
+                    registerEngine (c, set, false);
+            if (c.timedInHq)
+                registerEngine (c, fastestSet(), true);
         }
 
     benchmark::Initialize (&argc, argv);

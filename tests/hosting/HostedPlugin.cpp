@@ -226,4 +226,12 @@ void loadStateXml (Format format, juce::AudioPluginInstance& instance, const juc
     juce::AudioProcessor::copyXmlToBinary (document, blob);
     loadStateBlob (format, instance, blob);
 }
+
+void setQualityIn (juce::XmlElement& document, bool hq)
+{
+    if (hq)
+        document.setAttribute (quality, "hq");
+    else
+        document.removeAttribute (quality);
+}
 } // namespace vantrel::hosting

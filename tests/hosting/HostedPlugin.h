@@ -45,10 +45,11 @@ juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInst
 juce::AudioProcessorParameter* parameterNamed (const juce::Array<juce::AudioProcessorParameter*>& parameters,
                                                const juce::String& name);
 
-// The preset record's attributes in the state document; stored, so they never change.
+// The preset record's attributes and the quality in the state document; stored, so they never change.
 inline const juce::Identifier presetName { "uiCurrentPresetName" };
 inline const juce::Identifier presetIsUser { "uiCurrentPresetIsUser" };
 inline const juce::Identifier presetModified { "uiCurrentPresetModified" };
+inline const juce::Identifier quality { "quality" };
 
 // The XML document the plug-in stores in the state a host saves, which each format wraps
 // in a container of its own; null when there is none.
@@ -60,4 +61,8 @@ void loadStateBlob (Format format, juce::AudioPluginInstance& instance, const ju
 
 // Loads `document` as the plug-in's part of the host's current state, as a host restores a session.
 void loadStateXml (Format format, juce::AudioPluginInstance& instance, const juce::XmlElement& document);
+
+// Gives `document` the quality root property as a saved HQ state has it, or takes it out
+// as a Standard state has none.
+void setQualityIn (juce::XmlElement& document, bool hq);
 } // namespace vantrel::hosting

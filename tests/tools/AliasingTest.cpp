@@ -1,4 +1,5 @@
 #include "tools/aliasing/AliasingMeasure.h"
+#include "tools/aliasing/SineRenders.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -14,7 +15,7 @@ using vantrel::aliasing::binCentredFrequency;
 using vantrel::aliasing::fftSize;
 using vantrel::aliasing::inharmonicLevelDb;
 
-constexpr double sampleRate = 48000.0;
+using vantrel::aliasing::sampleRate;
 
 struct Tone
 {
@@ -71,5 +72,24 @@ TEST (AliasingMeasure, CountsWhatIsNeitherTheFundamentalNorAHarmonicRelativeToTh
         else
             EXPECT_LT (measured, -120.0);
     }
+}
+
+// The defaults' 7 kHz row at -1 dBFS of make aliasing, through the renders the tool makes:
+// Standard's harmonics above Nyquist fold back into the audio band, HQ's filters take them out.
+TEST (AliasingRenders, HqAliasesFarLessThanStandardAtTheDefaults)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("aliasing-test");
+    ASSERT_TRUE (folder.createDirectory());
+    const vantrel::aliasing::Signal sine { binCentredFrequency (7123.0, sampleRate), -1.0, folder.getChildFile ("sine.wav") };
+    ASSERT_TRUE (vantrel::aliasing::writeSine (sine));
+
+    const vantrel::aliasing::Renderer renderer (juce::File (VANTREL_RENDER_BINARY), folder);
+    const auto standard = renderer.measure (sine, {});
+    const auto hq = renderer.measure (sine, { "--quality", "hq" });
+    folder.deleteRecursively();
+
+    ASSERT_TRUE (standard && hq);
+    EXPECT_GT (*standard, -60.0) << "the row should show Standard's aliasing";
+    EXPECT_LT (*hq, *standard - 30.0);
 }
 } // namespace

@@ -148,6 +148,10 @@ TEST (RendererCommandLine, RefusesMalformedCommandLinesNamingTheFault)
         { { "--preset", "Snare Snap", "--list-presets" }, { "--list-presets takes no other arguments" } },
         { { "--list-presets", "--block", "64" }, { "--list-presets takes no other arguments" } },
         { { "--list-params", "--list-presets" }, { "takes no other arguments" } },
+        { { "a", "b", "--quality" }, { "--quality needs standard or hq" } },
+        { { "--quality", "HQ", "a", "b" }, { "--quality expects standard or hq", "'HQ'" } },
+        { { "--quality", "high", "a", "b" }, { "--quality expects standard or hq", "'high'" } },
+        { { "--quality", "", "a", "b" }, { "--quality expects standard or hq", "''" } },
     };
 
     for (const auto& c : cases)
@@ -158,6 +162,32 @@ TEST (RendererCommandLine, RefusesMalformedCommandLinesNamingTheFault)
         EXPECT_FALSE (parsed.error.containsChar ('\n')) << parsed.error;
         for (const auto& expected : c.expectedInMessage)
             EXPECT_TRUE (parsed.error.contains (expected)) << parsed.error << "\nlacks: " << expected;
+    }
+}
+
+struct QualityChoice
+{
+    juce::StringArray arguments;
+    vantrel::Quality expected;
+};
+
+TEST (RendererCommandLine, RendersInStandardQualityUnlessHqIsAsked)
+{
+    using vantrel::Quality;
+    const std::vector<QualityChoice> cases {
+        { { "a", "b" }, Quality::standard },
+        { { "--quality", "standard", "a", "b" }, Quality::standard },
+        { { "--quality", "hq", "a", "b" }, Quality::hq },
+        { { "a", "--quality", "hq", "b", "--set", "mix=0" }, Quality::hq },
+        { { "--quality", "hq", "--quality", "standard", "a", "b" }, Quality::standard },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.arguments.joinIntoString (" "));
+        const auto parsed = parseCommandLine (c.arguments);
+        ASSERT_TRUE (parsed.succeeded()) << parsed.error;
+        EXPECT_EQ (parsed.options.quality, c.expected);
     }
 }
 
@@ -409,15 +439,20 @@ TEST_P (RendererFormatTest, KeepsTheInputsFormatAndChangesTheSound)
     EXPECT_EQ (snapshot (folder).size(), 2u) << "no temporary file is left beside OUT";
 }
 
+// In HQ too: the dry signal is delayed by the latency, which the render takes out again.
 TEST_P (RendererFormatTest, DrySettingsGiveTheInputBack)
 {
-    const auto run = render ({ "--set", "mix=0", "--set", "output=0" });
-    ASSERT_EQ (run.exitCode, 0) << run.output;
+    for (const auto* quality : { "standard", "hq" })
+    {
+        SCOPED_TRACE (quality);
+        const auto run = render ({ "--quality", quality, "--set", "mix=0", "--set", "output=0" });
+        ASSERT_EQ (run.exitCode, 0) << run.output;
 
-    const auto in = readAudioFile (input);
-    const auto out = readAudioFile (output);
-    ASSERT_EQ (out.samples.getNumSamples(), in.samples.getNumSamples());
-    EXPECT_LE (largestDifference (in.samples, out.samples), quantisationStep (in));
+        const auto in = readAudioFile (input);
+        const auto out = readAudioFile (output);
+        ASSERT_EQ (out.samples.getNumSamples(), in.samples.getNumSamples());
+        EXPECT_LE (largestDifference (in.samples, out.samples), quantisationStep (in));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, RendererFormatTest,
@@ -429,23 +464,88 @@ INSTANTIATE_TEST_SUITE_P (Formats, RendererFormatTest,
                                              AudioShape { ".flac", 1, 48000.0, 16 },
                                              AudioShape { ".flac", 2, 44100.0, 24 }));
 
+// In HQ, blocks shorter and longer than the latency that is dropped from the start.
 TEST_F (RendererProgramTest, BlockSizeDoesNotChangeTheRender)
 {
     const AudioShape shape { ".wav", 2, 44100.0, 32 };
     writeAudioFile (folder.getChildFile ("in.wav"), shape, makeMaterial (shape.numChannels, shape.sampleRate));
 
-    const auto renderWithBlock = [this] (const juce::String& blockSize)
+    for (const juce::String quality : { "standard", "hq" })
     {
-        const auto name = "out-" + blockSize + ".wav";
-        const auto run = runRenderer ({ "--block", blockSize, pathOf ("in.wav"), pathOf (name) }, 0);
-        EXPECT_EQ (run.exitCode, 0) << "--block " << blockSize;
-        return readAudioFile (folder.getChildFile (name)).samples;
-    };
+        SCOPED_TRACE (quality);
+        const auto renderWithBlock = [this, quality] (const juce::String& blockSize)
+        {
+            const auto name = "out-" + quality + "-" + blockSize + ".wav";
+            const auto run = runRenderer ({ "--quality", quality, "--block", blockSize, pathOf ("in.wav"), pathOf (name) }, 0);
+            EXPECT_EQ (run.exitCode, 0) << "--block " << blockSize;
+            return readAudioFile (folder.getChildFile (name)).samples;
+        };
 
-    const auto reference = renderWithBlock ("512");
-    ASSERT_GT (reference.getNumSamples(), 0);
-    for (const auto* blockSize : { "1", "37", "4096", "1048576" })
-        EXPECT_EQ (largestDifference (reference, renderWithBlock (blockSize)), 0.0f) << "--block " << blockSize;
+        const auto reference = renderWithBlock ("512");
+        ASSERT_GT (reference.getNumSamples(), 0);
+        for (const auto* blockSize : { "1", "37", "4096", "1048576" })
+            EXPECT_EQ (largestDifference (reference, renderWithBlock (blockSize)), 0.0f) << "--block " << blockSize;
+    }
+}
+
+// Inputs shorter than the latency, and than a block, come out whole and dry as they went in.
+TEST_F (RendererProgramTest, AnHqRenderOfAnyLengthKeepsThatLength)
+{
+    const AudioShape shape { ".wav", 2, 48000.0, 32 };
+    const auto material = makeMaterial (shape.numChannels, shape.sampleRate);
+
+    for (const auto numFrames : { 0, 1, 7, 300, 5000 })
+        for (const auto* blockSize : { "4", "512" })
+        {
+            SCOPED_TRACE (juce::String (numFrames) + " frames in blocks of " + blockSize);
+            const juce::AudioBuffer<float> cut (const_cast<float* const*> (material.getArrayOfReadPointers()),
+                                                shape.numChannels, numFrames);
+            // A FileOutputStream appends to a file already there.
+            ASSERT_TRUE (folder.getChildFile ("in.wav").deleteFile());
+            writeAudioFile (folder.getChildFile ("in.wav"), shape, cut);
+
+            const auto run = runRenderer ({ "--quality", "hq", "--block", blockSize, "--set", "mix=0", "--set", "output=0",
+                                            pathOf ("in.wav"), pathOf ("out.wav") }, juce::ChildProcess::wantStdErr);
+            ASSERT_EQ (run.exitCode, 0) << run.output;
+            EXPECT_EQ (largestDifference (readAudioFile (folder.getChildFile ("out.wav")).samples, cut), 0.0f);
+        }
+}
+
+// The energy of a minus b moved `lag` frames later, over the frames both cover.
+double differenceEnergy (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int lag)
+{
+    double energy = 0.0;
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        for (int n = std::max (0, lag); n < std::min (a.getNumSamples(), b.getNumSamples() + lag); ++n)
+            energy += juce::square ((double) a.getSample (ch, n) - b.getSample (ch, n - lag));
+    return energy;
+}
+
+// Shaped, not only dry: HQ sounds like Standard at the same moment, and like it at no other.
+TEST_F (RendererProgramTest, AnHqRenderLinesUpWithTheStandardRender)
+{
+    const AudioShape shape { ".wav", 2, 44100.0, 32 };
+    writeAudioFile (folder.getChildFile ("in.wav"), shape, makeMaterial (shape.numChannels, shape.sampleRate));
+    for (const auto* quality : { "standard", "hq" })
+        ASSERT_EQ (runRenderer ({ "--quality", quality, pathOf ("in.wav"), pathOf (juce::String (quality) + ".wav") }, 0).exitCode, 0);
+
+    const auto standard = readAudioFile (folder.getChildFile ("standard.wav")).samples;
+    const auto hq = readAudioFile (folder.getChildFile ("hq.wav")).samples;
+    ASSERT_EQ (hq.getNumSamples(), standard.getNumSamples());
+    EXPECT_GT (largestDifference (hq, standard), 0.0f) << "the HQ render is the Standard one";
+
+    const auto aligned = differenceEnergy (hq, standard, 0);
+    auto silence = standard;
+    silence.clear();
+    // About -46 dB on this material: what the two paths' aliasing and filters make different.
+    EXPECT_LT (aligned, 0.001 * differenceEnergy (standard, silence, 0)) << "HQ differs from Standard by more than -30 dB";
+    for (int lag = -64; lag <= 64; ++lag)
+    {
+        if (lag != 0)
+        {
+            EXPECT_GT (differenceEnergy (hq, standard, lag), aligned) << "lag " << lag;
+        }
+    }
 }
 
 TEST_F (RendererProgramTest, ReplacesAnEarlierRender)

@@ -1,23 +1,22 @@
 // Measures how much inharmonic aliasing the plug-in adds to a sine, for each row of
-// settings, frequency and level, in each rendering variant.
+// settings, frequency and level, in each rendering variant: Standard and HQ side by side.
 //
-// Method: a stereo sine at 48 kHz, half a second of settling and then 65536 samples
-// more, is written as a 32-bit float WAV and rendered by the built vantrel-render with
-// the row's settings and the variant's options. Over the left channel after the settling,
-// a 65536-point FFT through a Blackman window; the fundamental and each harmonic below
-// Nyquist hold the bins of the window's main lobe around them. Printed is the energy
-// outside the harmonics, DC and the lowest bins, relative to the fundamental, in dB. Each
-// frequency is moved to the nearest bin centre, so that the window leaks nothing and the
-// floor, measured first with the power off, is that of float rounding.
-#include "AliasingMeasure.h"
+// Method: a stereo sine at 48 kHz, half a second of settling, 65536 samples more and a
+// tenth of a second after them, is written as a 32-bit float WAV and rendered by the built
+// vantrel-render with the row's settings and the variant's options; an HQ render comes out
+// aligned with its input, so the same samples are measured in both. Over the left channel's
+// 65536 samples after the settling, an FFT through a Blackman window; the fundamental and
+// each harmonic below Nyquist hold the bins of the window's main lobe around them. Printed
+// is the energy outside the harmonics, DC and the lowest bins, relative to the fundamental,
+// in dB. Each frequency is moved to the nearest bin centre, so that the window leaks nothing
+// and the floor, measured first with the power off, is that of float rounding. Rows where
+// both Standard and HQ stay above HQ's goal are marked.
+#include "SineRenders.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
-
+#include <algorithm>
 #include <array>
-#include <cmath>
 #include <iomanip>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,11 +24,10 @@ namespace
 {
 using namespace vantrel::aliasing;
 
-constexpr double sampleRate = 48000.0;
-constexpr int settlingSamples = (int) sampleRate / 2;
-constexpr int numFrames = settlingSamples + fftSize;
 // The power-off render must show that the method itself adds nothing worth reading.
 constexpr double highestFloorDb = -120.0;
+// HQ is to bring every row that Standard leaves above this down to it or below.
+constexpr double hqGoalDb = -90.0;
 
 // A way of rendering, with the renderer options that select it; one column of the table.
 struct Variant
@@ -38,7 +36,8 @@ struct Variant
     juce::StringArray rendererArguments;
 };
 
-const std::array<Variant, 1> variants { { { "Standard", {} } } };
+// Standard first: the HQ goal is read against it.
+const std::array<Variant, 2> variants { { { "Standard", {} }, { "HQ", { "--quality", "hq" } } } };
 
 struct Settings
 {
@@ -57,85 +56,6 @@ const std::array<Settings, 3> settingsRows { {
 // Away from frequencies whose overtones fold back onto themselves, such as 12 kHz.
 constexpr std::array<double, 4> nominalFrequencies { 997.0, 3123.0, 7123.0, 11111.0 };
 constexpr std::array<double, 2> levelsDb { -1.0, -6.0 };
-
-struct Signal
-{
-    double frequency, levelDb;
-    juce::File file;
-};
-
-bool writeSine (const Signal& signal)
-{
-    juce::AudioBuffer<float> buffer (2, numFrames);
-    const auto amplitude = juce::Decibels::decibelsToGain (signal.levelDb);
-    for (int n = 0; n < numFrames; ++n)
-    {
-        const auto sample = (float) (amplitude * std::sin (juce::MathConstants<double>::twoPi * signal.frequency * n / sampleRate));
-        buffer.setSample (0, n, sample);
-        buffer.setSample (1, n, sample);
-    }
-
-    std::unique_ptr<juce::OutputStream> stream = std::make_unique<juce::FileOutputStream> (signal.file);
-    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), sampleRate, 2, 32, {}, 0));
-    if (writer == nullptr)
-        return false;
-    stream.release();
-    return writer->writeFromAudioSampleBuffer (buffer, 0, numFrames);
-}
-
-// The left channel after the settling, or nothing when the file does not hold it all.
-std::optional<std::vector<float>> readMeasuredPart (const juce::File& file)
-{
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
-    if (reader == nullptr || reader->lengthInSamples < numFrames)
-        return std::nullopt;
-
-    juce::AudioBuffer<float> buffer (1, fftSize);
-    if (! reader->read (&buffer, 0, fftSize, settlingSamples, true, false))
-        return std::nullopt;
-    return std::vector<float> (buffer.getReadPointer (0), buffer.getReadPointer (0) + fftSize);
-}
-
-class Renderer
-{
-public:
-    Renderer (const juce::File& rendererBinary, const juce::File& workFolder) : binary (rendererBinary), folder (workFolder) {}
-
-    // The measure of `signal` rendered with `arguments`; prints why and returns nothing on failure.
-    std::optional<double> measure (const Signal& signal, const juce::StringArray& arguments) const
-    {
-        const auto output = folder.getChildFile ("rendered.wav");
-        output.deleteFile();
-
-        juce::StringArray command { binary.getFullPathName() };
-        command.addArray (arguments);
-        command.add (signal.file.getFullPathName());
-        command.add (output.getFullPathName());
-
-        juce::ChildProcess process;
-        if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-            return fail ("could not start " + binary.getFullPathName());
-
-        const auto messages = process.readAllProcessOutput();
-        process.waitForProcessToFinish (-1);
-        // A renderer killed by a signal reads as exit code 0, but leaves no complete file.
-        const auto samples = process.getExitCode() == 0 ? readMeasuredPart (output) : std::nullopt;
-        if (! samples)
-            return fail (command.joinIntoString (" ") + " failed:\n" + messages);
-
-        return inharmonicLevelDb (samples->data(), signal.frequency, sampleRate);
-    }
-
-private:
-    static std::optional<double> fail (const juce::String& message)
-    {
-        std::cerr << "vantrel-aliasing: " << message << std::endl;
-        return std::nullopt;
-    }
-
-    juce::File binary, folder;
-};
 
 juce::StringArray argumentsFor (const Settings& settings, const Variant& variant)
 {
@@ -205,24 +125,44 @@ bool printFloor (const Renderer& renderer, const std::vector<Signal>& signals)
     return ok;
 }
 
+// Where Standard is above the goal, HQ must come down to it.
+bool missesHqGoal (const std::vector<std::optional<double>>& cells)
+{
+    const auto above = [] (const std::optional<double>& cell) { return cell.has_value() && *cell > hqGoalDb; };
+    return above (cells.front()) && std::any_of (cells.begin() + 1, cells.end(), above);
+}
+
+// Prints the row's cells and whether it misses the goal; false when any render failed.
+bool printRow (const Renderer& renderer, const Settings& settings, const Signal& signal, int& numMisses)
+{
+    std::cout << std::left << std::setw (20) << settings.name
+              << std::setw (12) << (juce::String (signal.frequency, 1) + " Hz")
+              << std::setw (8) << (juce::String ((int) signal.levelDb) + " dBFS") << std::right;
+
+    std::vector<std::optional<double>> cells;
+    for (const auto& variant : variants)
+    {
+        cells.push_back (renderer.measure (signal, argumentsFor (settings, variant)));
+        printCell (cells.back());
+    }
+
+    const auto misses = missesHqGoal (cells);
+    numMisses += misses ? 1 : 0;
+    std::cout << (misses ? "   HQ misses the goal" : "") << std::endl;
+    return std::all_of (cells.begin(), cells.end(), [] (const auto& cell) { return cell.has_value(); });
+}
+
 // Returns false when any render failed.
 bool printRows (const Renderer& renderer, const std::vector<Signal>& signals)
 {
     auto ok = true;
+    auto numMisses = 0;
     for (const auto& settings : settingsRows)
         for (const auto& signal : signals)
-        {
-            std::cout << std::left << std::setw (20) << settings.name
-                      << std::setw (12) << (juce::String (signal.frequency, 1) + " Hz")
-                      << std::setw (8) << (juce::String ((int) signal.levelDb) + " dBFS") << std::right;
-            for (const auto& variant : variants)
-            {
-                const auto measured = renderer.measure (signal, argumentsFor (settings, variant));
-                printCell (measured);
-                ok &= measured.has_value();
-            }
-            std::cout << std::endl;
-        }
+            ok &= printRow (renderer, settings, signal, numMisses);
+
+    std::cout << "\nHQ's goal, " << hqGoalDb << " dB or lower wherever Standard is above it: missed in "
+              << numMisses << " of " << settingsRows.size() * signals.size() << " rows" << std::endl;
     return ok;
 }
 

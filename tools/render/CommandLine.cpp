@@ -106,6 +106,15 @@ juce::String parseBlockSize (const juce::String& argument, RenderOptions& option
     return {};
 }
 
+juce::String parseQuality (const juce::String& argument, RenderOptions& options)
+{
+    if (argument != "standard" && argument != "hq")
+        return "--quality expects standard or hq, got '" + argument + "'";
+
+    options.quality = argument == "hq" ? vantrel::Quality::hq : vantrel::Quality::standard;
+    return {};
+}
+
 // Only the name: which preset it is, if any, is known once the processor exists.
 juce::String parsePresetName (const juce::String& argument, RenderOptions& options)
 {
@@ -128,6 +137,7 @@ struct OptionWithValue
 constexpr OptionWithValue optionsWithValues[] {
     { "--set", "--set needs id=value", parseSetting },
     { "--block", "--block needs a number of frames", parseBlockSize },
+    { "--quality", "--quality needs standard or hq", parseQuality },
     { "--preset", "--preset needs a preset name (see --list-presets)", parsePresetName },
 };
 
@@ -197,7 +207,7 @@ ParsedCommandLine parseCommandLine (const juce::StringArray& arguments)
 
 juce::String usageText()
 {
-    return "Usage: vantrel-render [--preset NAME] [--set id=value]... [--block N] IN OUT\n"
+    return "Usage: vantrel-render [--preset NAME] [--set id=value]... [--block N] [--quality Q] IN OUT\n"
            "       vantrel-render --list-params\n"
            "       vantrel-render --list-presets\n"
            "\n"
@@ -211,6 +221,8 @@ juce::String usageText()
            "  --set id=value   sets a parameter in its own units, e.g. --set attack=6;\n"
            "                   applied after --preset, so it adjusts the preset\n"
            "  --block N        processes N frames at a time (default 512)\n"
+           "  --quality Q      standard (the default) or hq, which shapes oversampled; an\n"
+           "                   hq OUT is aligned with IN, its latency taken out\n"
            "  --list-params    lists the parameters, their ranges and defaults\n"
            "  --list-presets   lists the factory presets, then the user presets\n"
            "  --help           shows this text\n";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/StateDocument.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
@@ -23,6 +25,7 @@ struct RenderOptions
     juce::String presetName;
     std::vector<ParameterSetting> settings;
     int blockSize = 512;
+    vantrel::Quality quality = vantrel::Quality::standard;
     juce::String inputPath, outputPath;
 };
 

@@ -32,6 +32,7 @@ juce::Result prepareProcessor (VantrelAudioProcessor& processor, int numChannels
 
     for (const auto& setting : options.settings)
         processor.setParamValue (setting.id, setting.value);
+    processor.setQuality (options.quality);
 
     processor.setNonRealtime (true);
     processor.setRateAndBufferSizeDetails (sampleRate, options.blockSize);
@@ -60,27 +61,37 @@ juce::Result renderThroughProcessor (juce::AudioFormatReader& reader, juce::int6
     if (const auto prepared = prepareProcessor (processor, numChannels, reader.sampleRate, options); prepared.failed())
         return prepared;
 
+    // OUT keeps IN's timing: the latency's first frames are dropped and as many frames of
+    // silence after IN flush the rest out.
+    const auto latency = (juce::int64) processor.getLatencySamples();
+    const auto framesToProcess = numFrames + latency;
+
     juce::AudioBuffer<float> buffer (numChannels, options.blockSize);
     juce::MidiBuffer midi;
 
     clippedSamples = 0;
-    for (juce::int64 position = 0; position < numFrames;)
+    for (juce::int64 position = 0; position < framesToProcess;)
     {
-        const auto blockFrames = (int) std::min<juce::int64> (options.blockSize, numFrames - position);
+        const auto blockFrames = (int) std::min<juce::int64> (options.blockSize, framesToProcess - position);
+        const auto framesRead = (int) std::clamp<juce::int64> (numFrames - position, 0, blockFrames);
         juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), numChannels, blockFrames);
 
-        if (! reader.read (block.getArrayOfWritePointers(), numChannels, position, blockFrames))
+        if (! reader.read (block.getArrayOfWritePointers(), numChannels, position, framesRead))
             return juce::Result::fail ("cannot read IN at frame " + juce::String (position));
+        block.clear (framesRead, blockFrames - framesRead);
 
         processor.processBlock (block, midi);
 
+        const auto skipped = (int) std::clamp<juce::int64> (latency - position, 0, blockFrames);
+        const juce::AudioBuffer<float> written (block.getArrayOfWritePointers(), numChannels, skipped, blockFrames - skipped);
         if (! writer.isFloatingPoint())
-            clippedSamples += countBeyondFullScale (block);
-        if (! writer.writeFromAudioSampleBuffer (block, 0, blockFrames))
-            return juce::Result::fail ("cannot write OUT at frame " + juce::String (position) + " (is the disk full?)");
+            clippedSamples += countBeyondFullScale (written);
+        if (! writer.writeFromAudioSampleBuffer (written, 0, written.getNumSamples()))
+            return juce::Result::fail ("cannot write OUT at frame " + juce::String (position - latency + skipped)
+                                       + " (is the disk full?)");
 
         position += blockFrames;
-        onProgress ((double) position / (double) numFrames);
+        onProgress ((double) position / (double) framesToProcess);
     }
 
     processor.releaseResources();

@@ -1,0 +1,114 @@
+// ns per stereo frame of the built LV2 plug-in in Standard and in HQ, hosted by JUCE as the
+// hosting tests host it: the drum loop at 48 kHz in blocks of 512, the two instances taking
+// turns round after round, so that a noisy moment affects both. A measurement, not a test.
+#include "HostedPlugin.h"
+
+#include "../../tools/common/DrumLoop.h"
+#include "../support/TemporaryHome.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace vantrel::hosting
+{
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr double loopSeconds = 10.0;
+constexpr int rounds = 15;
+
+struct Contender
+{
+    const char* name;
+    bool hq;
+    HostedPlugin plugin;
+    std::vector<double> nsPerFrame;
+};
+
+bool prepare (Contender& contender)
+{
+    juce::String error;
+    contender.plugin = loadPlugin (Format::lv2, sampleRate, blockSize, error);
+    if (contender.plugin.instance == nullptr)
+    {
+        std::fprintf (stderr, "cannot load the LV2: %s\n", error.toRawUTF8());
+        return false;
+    }
+
+    auto& instance = *contender.plugin.instance;
+    auto document = readStateXml (Format::lv2, instance);
+    if (document == nullptr)
+        return false;
+    setQualityIn (*document, contender.hq);
+    loadStateXml (Format::lv2, instance, *document);
+    instance.prepareToPlay (sampleRate, blockSize);
+    return true;
+}
+
+// In place in `buffer`, which holds a fresh copy of the loop, so that only the processing is timed.
+double timeOnePass (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& buffer)
+{
+    juce::MidiBuffer midi;
+    const auto start = std::chrono::steady_clock::now();
+    for (int offset = 0; offset < buffer.getNumSamples(); offset += blockSize)
+    {
+        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), offset,
+                                        std::min (blockSize, buffer.getNumSamples() - offset));
+        instance.processBlock (block, midi);
+    }
+    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count() / buffer.getNumSamples();
+}
+
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The median over the rounds of each round's HQ time over its Standard time.
+double medianRatio (const Contender& numerator, const Contender& denominator)
+{
+    std::vector<double> ratios;
+    for (size_t round = 0; round < numerator.nsPerFrame.size(); ++round)
+        ratios.push_back (numerator.nsPerFrame[round] / denominator.nsPerFrame[round]);
+    return median (ratios);
+}
+} // namespace
+} // namespace vantrel::hosting
+
+int main()
+{
+    using namespace vantrel::hosting;
+    // Else a bundle installed in ~/.lv2 would be measured in place of the build's.
+    const vantrel::testing::TemporaryHome home ("vantrel-bench-home-");
+    const juce::ScopedJuceInitialiser_GUI juce;
+
+    std::vector<Contender> contenders;
+    contenders.push_back ({ "Vantrel Q7 LV2, Standard", false, {}, {} });
+    contenders.push_back ({ "Vantrel Q7 LV2, HQ", true, {}, {} });
+    for (auto& contender : contenders)
+        if (! prepare (contender))
+            return 1;
+
+    const auto loop = vantrel::makeDrumLoop (sampleRate, loopSeconds);
+    juce::AudioBuffer<float> buffer (loop.getNumChannels(), loop.getNumSamples());
+    // One untimed pass each first: the first blocks touch memory and code not yet cached.
+    for (int round = -1; round < rounds; ++round)
+        for (auto& contender : contenders)
+        {
+            buffer.makeCopyOf (loop, true);
+            const auto nsPerFrame = timeOnePass (*contender.plugin.instance, buffer);
+            if (round >= 0)
+                contender.nsPerFrame.push_back (nsPerFrame);
+        }
+
+    std::printf ("hosted through JUCE, drum loop at 48 kHz, blocks of %d, median of %d rounds\n", blockSize, rounds);
+    for (const auto& contender : contenders)
+        std::printf ("  %-28s %8.2f ns per stereo frame\n", contender.name, median (contender.nsPerFrame));
+    std::printf ("  HQ / Standard %.2fx\n", medianRatio (contenders[1], contenders[0]));
+    return 0;
+}
