@@ -116,14 +116,16 @@ void Upsampler::reset() noexcept
 // Even outputs are the filter's; odd ones fall on its centre tap, a plain delay.
 void Upsampler::processStage (Stage& stage, int numInput, float* output, Convolver convolve) noexcept
 {
+    // Locals throughout: the stores could alias the stage as far as the compiler knows.
     const auto history = delayOf (stage.halfLength);
-    const auto* buffer = stage.history.data();
-    convolve (buffer, stage.taps.data(), (int) stage.taps.size(), stage.filtered.data(), numInput);
+    const auto* const delayed = stage.history.data() + stage.halfLength;
+    const auto* const filtered = stage.filtered.data();
+    convolve (stage.history.data(), stage.taps.data(), (int) stage.taps.size(), stage.filtered.data(), numInput);
 
     for (int m = 0; m < numInput; ++m)
     {
-        output[2 * m] = stage.filtered[(size_t) m];
-        output[2 * m + 1] = buffer[m + stage.halfLength];
+        output[2 * m] = filtered[m];
+        output[2 * m + 1] = delayed[m];
     }
     shiftHistory (stage.history, history, numInput);
 }
@@ -175,18 +177,23 @@ void Downsampler::reset() noexcept
 
 void Downsampler::processStage (Stage& stage, const float* input, int numOutput, float* output, Convolver convolve) noexcept
 {
+    // Locals throughout: the stores could alias the stage as far as the compiler knows.
     const auto history = delayOf (stage.halfLength);
-    auto* filtered = stage.filteredStream.data() + history;
-    auto* centre = stage.centreStream.data() + stage.centreHistory;
+    auto* const filtered = stage.filteredStream.data();
+    auto* const centre = stage.centreStream.data();
+    auto* const filteredInput = filtered + history;
+    auto* const centreInput = centre + stage.centreHistory;
+    const auto* const kept = input + stage.phase;
+    const auto* const other = input + 1 - stage.phase;
     for (int m = 0; m < numOutput; ++m)
     {
-        filtered[m] = input[2 * m + stage.phase];
-        centre[m] = input[2 * m + 1 - stage.phase];
+        filteredInput[m] = kept[2 * m];
+        centreInput[m] = other[2 * m];
     }
 
-    convolve (stage.filteredStream.data(), stage.taps.data(), (int) stage.taps.size(), output, numOutput);
+    convolve (filtered, stage.taps.data(), (int) stage.taps.size(), output, numOutput);
     for (int m = 0; m < numOutput; ++m)
-        output[m] += 0.5f * stage.centreStream[(size_t) m];
+        output[m] += 0.5f * centre[m];
 
     shiftHistory (stage.filteredStream, history, numOutput);
     shiftHistory (stage.centreStream, stage.centreHistory, numOutput);
