@@ -1,3 +1,4 @@
+#include "support/RoundMedians.h"
 #include "support/ShaperHarness.h"
 
 #include "DrumLoop.h"
@@ -128,14 +129,6 @@ std::string engineName (TransientShaper::InstructionSet set, bool oversampled, c
     return std::string ("engine_") + nameOf (set) + (oversampled ? "_hq/" : "/") + c.name;
 }
 
-double median (std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort (values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Collects the time per frame of every round and prints, per case, the median
 // time and the median of the per-round ratios: baseline and engine of one round
 // ran next to each other, so a noisy moment affects both.
@@ -183,14 +176,6 @@ private:
     {
         const auto found = perRound.find (name);
         return found != perRound.end() ? found->second : std::vector<double> {};
-    }
-
-    static double medianRatio (const std::vector<double>& baseline, const std::vector<double>& engine)
-    {
-        std::vector<double> ratios;
-        for (size_t round = 0; round < std::min (baseline.size(), engine.size()); ++round)
-            ratios.push_back (baseline[round] / engine[round]);
-        return median (ratios);
     }
 
     std::map<std::string, std::vector<double>> perRound;

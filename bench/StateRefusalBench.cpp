@@ -1,5 +1,6 @@
 #include "fuzz/DocumentShapes.h"
 #include "support/StateBlob.h"
+#include "support/TemporaryHome.h"
 
 #include "engine/PluginProcessor.h"
 #include "state/DocumentLimits.h"
@@ -7,9 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,33 +20,6 @@
 namespace
 {
 using vantrel::ReadProblem;
-
-// HOME and XDG_CONFIG_HOME in a folder of its own, set before JUCE or a processor reads
-// them and removed at exit: the hostile files never go near the user's folders.
-class TemporaryHome
-{
-public:
-    TemporaryHome()
-    {
-        auto pattern = (std::filesystem::temp_directory_path() / "vantrel-bench-home-XXXXXX").string();
-        if (::mkdtemp (pattern.data()) == nullptr)
-        {
-            std::perror ("mkdtemp");
-            std::exit (1);
-        }
-        home = pattern;
-        std::filesystem::create_directories (home / ".config");
-        ::setenv ("HOME", home.c_str(), 1);
-        ::setenv ("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-    }
-
-    ~TemporaryHome() { std::filesystem::remove_all (home); }
-
-    TemporaryHome (const TemporaryHome&) = delete;
-    TemporaryHome& operator= (const TemporaryHome&) = delete;
-
-    std::filesystem::path home;
-};
 
 // As text, the refused ones damaged or too large, whichever the preset reader finds.
 struct Document
@@ -185,11 +157,11 @@ bool registerBenchmarks()
 
 int main (int argc, char** argv)
 {
-    const TemporaryHome home;
+    const vantrel::testing::TemporaryHome home ("vantrel-bench-home-");
     const juce::ScopedJuceInitialiser_GUI juce;
 
     const auto presetFolder = PresetManager (AppInfo {}).getPresetDirectory();
-    if (! presetFolder.isAChildOf (juce::File (home.home.string())) || ! presetFolder.createDirectory())
+    if (! presetFolder.isAChildOf (juce::File (home.path().string())) || ! presetFolder.createDirectory())
     {
         std::fprintf (stderr, "the preset folder is not in the temporary home\n");
         return 1;

@@ -78,32 +78,41 @@ namespace
 {
 constexpr const char* liveViewName = "live";
 constexpr const char* hqName = "hq";
+
+// A root property written only away from its default, as `name`, so that the documents of a
+// plug-in that never left the default stay as they were; anything else reads as the default.
+void writeUnlessDefault (juce::ValueTree& document, const juce::Identifier& id, bool isDefault, const char* name)
+{
+    if (isDefault)
+        document.removeProperty (id, nullptr);
+    else
+        document.setProperty (id, name, nullptr);
 }
+
+bool readsAs (const juce::ValueTree& document, const juce::Identifier& id, const char* name)
+{
+    return document.getProperty (id).toString() == name;
+}
+} // namespace
 
 void writeDisplayView (juce::ValueTree& document, DisplayView view)
 {
-    if (view == DisplayView::live)
-        document.setProperty (StateIds::displayView, liveViewName, nullptr);
-    else
-        document.removeProperty (StateIds::displayView, nullptr);
+    writeUnlessDefault (document, StateIds::displayView, view == DisplayView::response, liveViewName);
 }
 
 DisplayView readDisplayView (const juce::ValueTree& document)
 {
-    return document.getProperty (StateIds::displayView).toString() == liveViewName ? DisplayView::live : DisplayView::response;
+    return readsAs (document, StateIds::displayView, liveViewName) ? DisplayView::live : DisplayView::response;
 }
 
 void writeQuality (juce::ValueTree& document, Quality quality)
 {
-    if (quality == Quality::hq)
-        document.setProperty (StateIds::quality, hqName, nullptr);
-    else
-        document.removeProperty (StateIds::quality, nullptr);
+    writeUnlessDefault (document, StateIds::quality, quality == Quality::standard, hqName);
 }
 
 Quality readQuality (const juce::ValueTree& document)
 {
-    return document.getProperty (StateIds::quality).toString() == hqName ? Quality::hq : Quality::standard;
+    return readsAs (document, StateIds::quality, hqName) ? Quality::hq : Quality::standard;
 }
 
 void leaveOutUnmovedLaterParameters (juce::ValueTree& document)

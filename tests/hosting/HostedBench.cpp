@@ -4,6 +4,7 @@
 #include "HostedPlugin.h"
 
 #include "../../tools/common/DrumLoop.h"
+#include "../support/RoundMedians.h"
 #include "../support/TemporaryHome.h"
 
 #include <algorithm>
@@ -63,26 +64,13 @@ double timeOnePass (juce::AudioPluginInstance& instance, juce::AudioBuffer<float
     return elapsed.count() / buffer.getNumSamples();
 }
 
-double median (std::vector<double> values)
-{
-    std::sort (values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// The median over the rounds of each round's HQ time over its Standard time.
-double medianRatio (const Contender& numerator, const Contender& denominator)
-{
-    std::vector<double> ratios;
-    for (size_t round = 0; round < numerator.nsPerFrame.size(); ++round)
-        ratios.push_back (numerator.nsPerFrame[round] / denominator.nsPerFrame[round]);
-    return median (ratios);
-}
 } // namespace
 } // namespace vantrel::hosting
 
 int main()
 {
     using namespace vantrel::hosting;
+    using vantrel::testing::median, vantrel::testing::medianRatio;
     // Else a bundle installed in ~/.lv2 would be measured in place of the build's.
     const vantrel::testing::TemporaryHome home ("vantrel-bench-home-");
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -109,6 +97,6 @@ int main()
     std::printf ("hosted through JUCE, drum loop at 48 kHz, blocks of %d, median of %d rounds\n", blockSize, rounds);
     for (const auto& contender : contenders)
         std::printf ("  %-28s %8.2f ns per stereo frame\n", contender.name, median (contender.nsPerFrame));
-    std::printf ("  HQ / Standard %.2fx\n", medianRatio (contenders[1], contenders[0]));
+    std::printf ("  HQ / Standard %.2fx\n", medianRatio (contenders[1].nsPerFrame, contenders[0].nsPerFrame));
     return 0;
 }
