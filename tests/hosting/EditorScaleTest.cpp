@@ -2,10 +2,11 @@
 #include "HostedPluginTest.h"
 #include "ScreenInput.h"
 
-// The scale the user picks in the plug-in's settings menu, as the host's window around
-// the editor meets it: the host is asked for each new size, smaller as well as larger, and
-// the editor keeps it. The menu is driven through the X display, as the user drives it,
-// since the plug-in's components live in its own copy of JUCE.
+// What the user picks in the plug-in's settings menu, as the host meets it: for a scale,
+// the host's window around the editor is asked for each new size, smaller as well as
+// larger, and the editor keeps it; for a quality, the host hears the new latency and saves
+// the quality with the session. The menu is driven through the X display, as the user
+// drives it, since the plug-in's components live in its own copy of JUCE.
 namespace vantrel::hosting
 {
 namespace
@@ -20,8 +21,9 @@ juce::Point<int> settingsButtonOn (juce::Rectangle<int> editorOnScreen)
          + juce::Point<int> (juce::roundToInt (0.9f * (float) editorOnScreen.getWidth()) + side / 2, bar / 2);
 }
 
-// The menu's scales, in the order the menu lists them below its section header.
-enum class Scale { percent50, percent75, percent100, percent125, percent150 };
+// The rows the arrow keys stop at, in the menu's order: the scales below their header, then
+// "Make Default", then the qualities below theirs.
+enum class MenuRow { percent50, percent75, percent100, percent125, percent150, makeDefault, standard, hq };
 
 class EditorScaleTest : public HostedPluginTest
 {
@@ -61,10 +63,10 @@ protected:
     }
 
     // A click on the settings button opens the menu in a window of its own; the arrow keys
-    // go from its header down to the scale, and Return picks it. JUCE's LV2 host gives the
+    // go from its header down to the row, and Return picks it. JUCE's LV2 host gives the
     // plug-in's window its room a moment after the editor opens, so a click that comes
     // before it, and opens nothing, is clicked again, as a user would.
-    ::testing::AssertionResult choose (Scale scale)
+    ::testing::AssertionResult choose (MenuRow row)
     {
         const auto menuIsOpen = [] { return countWindowsOfThisProcess ("menu") > 0; };
         for (int attempt = 0; attempt < 5 && ! menuIsOpen(); ++attempt)
@@ -77,7 +79,7 @@ protected:
         if (! menuIsOpen())
             return ::testing::AssertionFailure() << "the settings menu did not open";
 
-        for (int step = 0; step <= (int) scale; ++step)
+        for (int step = 0; step <= (int) row; ++step)
             pressKey ("Down");
         pressKey ("Return");
         return ::testing::AssertionSuccess();
@@ -97,16 +99,16 @@ TEST_P (EditorScaleTest, EachScaleChosenInTheSettingsMenuResizesTheHostsWindowGr
     enum class Expect { larger, asOpened };
     struct Row
     {
-        Scale scale;
+        MenuRow scale;
         const char* what;
         Expect expect;
     };
     const Row table[] {
-        { Scale::percent150, "150 % after 100 %", Expect::larger },
-        { Scale::percent100, "100 % after 150 %", Expect::asOpened },
-        { Scale::percent125, "125 % after 100 %", Expect::larger },
-        { Scale::percent150, "150 % after 125 %", Expect::larger },
-        { Scale::percent100, "100 % after 150 % again", Expect::asOpened },
+        { MenuRow::percent150, "150 % after 100 %", Expect::larger },
+        { MenuRow::percent100, "100 % after 150 %", Expect::asOpened },
+        { MenuRow::percent125, "125 % after 100 %", Expect::larger },
+        { MenuRow::percent150, "150 % after 125 %", Expect::larger },
+        { MenuRow::percent100, "100 % after 150 % again", Expect::asOpened },
     };
 
     auto previous = opened;
@@ -127,6 +129,22 @@ TEST_P (EditorScaleTest, EachScaleChosenInTheSettingsMenuResizesTheHostsWindowGr
         EXPECT_TRUE (reached()) << "the host's editor is " << size.toString() << ", opened at " << opened.toString()
                                 << ", was " << previous.toString();
         previous = size;
+    }
+}
+
+TEST_P (EditorScaleTest, AQualityChosenInTheSettingsMenuReachesTheHostAsALatencyAndInTheSavedState)
+{
+    auto& instance = *plugin.instance;
+    for (const auto hq : { true, false })
+    {
+        SCOPED_TRACE (hq ? "HQ" : "Standard");
+        ASSERT_TRUE (choose (hq ? MenuRow::hq : MenuRow::standard));
+        runUntil ([&] { settle (instance); return (instance.getLatencySamples() > 0) == hq; });
+
+        EXPECT_EQ (instance.getLatencySamples() > 0, hq);
+        const auto saved = readStateXml (GetParam(), instance);
+        ASSERT_NE (saved, nullptr);
+        EXPECT_EQ (saved->getStringAttribute (quality), hq ? "hq" : "");
     }
 }
 
