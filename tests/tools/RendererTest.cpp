@@ -631,6 +631,32 @@ void folderNamed (const juce::File& folder, const char* name)
     folder.getChildFile (name).createDirectory();
 }
 
+// A chunk put before the samples of a file JUCE wrote, announcing more bytes than the file
+// holds after it, as a damaged tagger leaves them.
+Preparation chunkPastTheEndBeforeTheSamples (const AudioShape& shape, const char* chunkId)
+{
+    return [shape, chunkId] (const juce::File& folder)
+    {
+        inputOf (shape) (folder);
+        const auto file = folder.getChildFile (juce::String ("in") + shape.extension);
+        const auto bytes = bytesOf (file);
+        const auto isWav = juce::String (shape.extension) == ".wav";
+        const auto samples = bytes.find (isWav ? "data" : "SSND");
+        ASSERT_NE (samples, std::string::npos);
+
+        const auto claimed = (int) (bytes.size() - samples) + 100;
+        juce::MemoryOutputStream damaged;
+        damaged.write (bytes.data(), samples);
+        damaged.write (chunkId, 4);
+        if (isWav)
+            damaged.writeInt (claimed);
+        else
+            damaged.writeIntBigEndian (claimed);
+        damaged.write (bytes.data() + samples, bytes.size() - samples);
+        ASSERT_TRUE (file.replaceWithData (damaged.getData(), damaged.getDataSize()));
+    };
+}
+
 // Each refusal runs twice: with no OUT, and with an OUT already there. Neither run
 // may change, add or remove a single file.
 TEST_F (RendererProgramTest, RefusalsSayWhyAndLeaveEveryFileAsItWas)
@@ -649,6 +675,10 @@ TEST_F (RendererProgramTest, RefusalsSayWhyAndLeaveEveryFileAsItWas)
           { "{}/in.wav", "{}/out.wav" }, "not a regular file" },
         { "input is a link to /dev/zero", [] (auto& dir) { makeHostile (Hostile::linkToDevZero, dir.getChildFile ("in.wav")); },
           { "{}/in.wav", "{}/out.wav" }, "not a regular file" },
+        { "WAV with a LIST chunk past the end before its samples", chunkPastTheEndBeforeTheSamples (stereoWav, "LIST"),
+          { "{}/in.wav", "{}/out.wav" }, "\"LIST\" chunk runs past the end of the file" },
+        { "AIFF with a chunk past the end before its samples", chunkPastTheEndBeforeTheSamples ({ ".aiff", 2, 44100.0, 24 }, "COMT"),
+          { "{}/in.aiff", "{}/out.aiff" }, "\"COMT\" chunk runs past the end of the file" },
         { "input is not audio", [] (auto& dir) { dir.getChildFile ("in.wav").replaceWithText ("not audio"); },
           { "{}/in.wav", "{}/out.wav" }, "not a WAV, AIFF or FLAC file" },
         { "unknown id", inputOf (stereoWav), { "--set", "loudness=3", "{}/in.wav", "{}/out.wav" }, "loudness" },

@@ -2,7 +2,9 @@
 
 #include "state/DocumentFile.h"
 
+#include <cstring>
 #include <filesystem>
+#include <optional>
 
 namespace vantrel::render
 {
@@ -100,6 +102,53 @@ juce::int64 framesHeldBy (juce::AudioFormat& format, const juce::File& file, juc
     return wholeFile.getData() != nullptr ? 0 : framesAnnounced;
 }
 
+// How a WAV or AIFF file lays out its chunks: each an id and a size, padded to an even length.
+struct ChunkLayout
+{
+    bool bigEndian;
+    const char* samplesId;
+};
+
+// WAV (RIFF and RF64) or AIFF by the file's first bytes; neither for any other file.
+std::optional<ChunkLayout> chunkLayoutOf (const char* header)
+{
+    const auto starts = [header] (const char* id) { return std::memcmp (header, id, 4) == 0; };
+    if ((starts ("RIFF") || starts ("RF64")) && std::memcmp (header + 8, "WAVE", 4) == 0)
+        return ChunkLayout { false, "data" };
+    if (starts ("FORM") && (std::memcmp (header + 8, "AIFF", 4) == 0 || std::memcmp (header + 8, "AIFC", 4) == 0))
+        return ChunkLayout { true, "SSND" };
+    return std::nullopt;
+}
+
+// JUCE's readers skip a chunk by its size, so one that claims more bytes than the file has
+// hides the samples behind it, and the file would render as no frames at all. Past the
+// samples' chunk the file may be cut short: that is rendered as far as it goes.
+juce::Result checkChunksUpToTheSamples (const juce::File& file)
+{
+    juce::FileInputStream stream (file);
+    char header[12] {};
+    const auto layout = stream.read (header, sizeof (header)) == (int) sizeof (header) ? chunkLayoutOf (header) : std::nullopt;
+    if (! layout)
+        return juce::Result::ok();
+
+    const auto fileSize = stream.getTotalLength();
+    for (auto position = (juce::int64) sizeof (header); position + 8 <= fileSize;)
+    {
+        char id[4];
+        stream.setPosition (position);
+        stream.read (id, sizeof (id));
+        if (std::memcmp (id, layout->samplesId, 4) == 0)
+            return juce::Result::ok();
+
+        const auto size = (juce::int64) (juce::uint32) (layout->bigEndian ? stream.readIntBigEndian() : stream.readInt());
+        position += 8 + size + (size & 1);
+        if (position > fileSize)
+            return juce::Result::fail ("IN is damaged: its \"" + juce::String (id, 4) + "\" chunk runs past the end of the file, "
+                                       "before any samples: " + file.getFullPathName());
+    }
+    return juce::Result::fail ("IN is damaged: it ends before its samples: " + file.getFullPathName());
+}
+
 bool isSameFile (const juce::File& a, const juce::File& b)
 {
     std::error_code error;
@@ -111,6 +160,9 @@ juce::Result openInput (juce::AudioFormatManager& formats, const juce::File& fil
 {
     if (const auto readable = checkReadable (file); readable.failed())
         return readable;
+
+    if (const auto chunks = checkChunksUpToTheSamples (file); chunks.failed())
+        return chunks;
 
     input.file = file;
     input.reader.reset (formats.createReaderFor (file));
