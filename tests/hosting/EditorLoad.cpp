@@ -119,7 +119,7 @@ int main (int argc, char** argv)
     {
         const auto load = editorLoad (format, *plugin.instance, setting);
         std::cout << "  " << juce::String (setting.name).toUpperCase().paddedRight (' ', 10)
-                  << juce::String (100.0 * load.coreShare, 2) << " % of a core, " << juce::String (load.megabytes, 0) << " MB resident\n";
+                  << juce::String (100.0 * load.coreShare, 2) << " % of a core, " << juce::roundToInt (load.megabytes) << " MB resident\n";
     }
     audio.stop();
     return 0;
