@@ -43,6 +43,22 @@ bool canBeRead (const juce::File& file)
     return vantrel::readDocumentFile (file, bytes) == vantrel::ReadProblem::none
         && vantrel::fitsDocumentLimits ({ static_cast<const char*> (bytes.getData()), bytes.getSize() });
 }
+// Each setting as it reads, and nothing else: JUCE writes every non-ASCII or control
+// character as an entity, so whatever other text a file held could be written past what
+// the next read accepts, and that read would lose the save.
+void keepOnlyTheSettingsAsRead (juce::PropertiesFile& settings)
+{
+    const auto keys = settings.getAllProperties().getAllKeys();
+    for (const auto& key : keys)
+    {
+        if (key == defaultScaleKey)
+            settings.setValue (key, UserPreferences::sanitizeGuiScalePreset (settings.getValue (key)));
+        else if (key == autoSaveKey)
+            settings.setValue (key, settings.getBoolValue (key));
+        else
+            settings.removeValue (key);
+    }
+}
 } // namespace
 
 void UserPreferences::initialise (const AppInfo& info)
@@ -90,6 +106,7 @@ void UserPreferences::store (const juce::String& key, const juce::var& value)
     if (auto* settings = getSettings (Access::write))
     {
         settings->setValue (key, value);
+        keepOnlyTheSettingsAsRead (*settings);
         settings->saveIfNeeded();
     }
 }

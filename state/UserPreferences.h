@@ -6,7 +6,7 @@
 
 // The per-user settings that outlive any project: the scale a new editor window
 // starts with and whether choosing a scale also makes it that default. Each save
-// goes to disk at once. Message thread only.
+// goes to disk at once, with those two settings alone, as they read. Message thread only.
 class UserPreferences
 {
 public:

@@ -79,6 +79,40 @@ TEST_F (UserPreferencesTest, DamagedOrForeignFilesReadAsDefaultsAndTheNextSaveRe
     }
 }
 
+// The largest file read, filled with text that JUCE writes longer than it reads (each
+// character of it an entity), in a setting of another's or after the scale's number:
+// what a save writes after it reads back.
+TEST_F (UserPreferencesTest, ASaveAfterReadingTheLargestFileReadsBack)
+{
+    const std::string scale = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES><VALUE name=\"defaultGuiScalePreset\" val=\"75";
+    const std::string end = "\"/></PROPERTIES>";
+    struct Row { const char* where; std::string before; std::string unit; };
+    const Row table[] {
+        { "another's setting", scale + "\"/><VALUE name=\"elsewhere\" val=\"", "\xc3\xa9" },
+        { "the scale", scale, "\n" },
+    };
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (row.where);
+        auto text = row.before;
+        while (text.size() + row.unit.size() + end.size() <= maxDocumentBytes)
+            text += row.unit;
+        text += end;
+        ASSERT_TRUE (fitsDocumentLimits (text));
+        ASSERT_TRUE (settingsFile.getParentDirectory().createDirectory());
+        ASSERT_TRUE (settingsFile.replaceWithData (text.data(), text.size()));
+
+        UserPreferences preferences;
+        EXPECT_EQ (ready (preferences).getDefaultGuiScalePreset(), "75");
+        preferences.saveGuiScaleAutoSaveEnabled (false);
+
+        UserPreferences later;
+        EXPECT_FALSE (ready (later).isGuiScaleAutoSaveEnabled());
+        EXPECT_EQ (later.getDefaultGuiScalePreset(), "75");
+    }
+}
+
 // Such a file is never read, so it reads as a damaged one does.
 TEST_F (UserPreferencesTest, HostileFilesReadAsDefaultsWithoutBeingReadAndTheNextSaveReplacesThem)
 {
