@@ -77,7 +77,10 @@ using Cuts = std::vector<std::pair<std::size_t, std::size_t>>;
 class Scanner
 {
 public:
-    explicit Scanner (std::string_view textToScan, Cuts* cutsFound = nullptr) : text (textToScan), cuts (cutsFound) {}
+    Scanner (std::string_view textToScan, LongValues whatOfLongValues, Cuts* cutsFound)
+        : text (textToScan), longValues (whatOfLongValues), cuts (cutsFound)
+    {
+    }
 
     bool isAcceptable()
     {
@@ -188,7 +191,7 @@ private:
     // Each byte that starts a UTF-8 sequence, from `pos` up to `end`.
     void countCharacters (std::size_t end, ValueLength& length) const
     {
-        if (cuts == nullptr)
+        if (cuts == nullptr && longValues == LongValues::accepted)
             return;
         for (auto k = pos; k < end; ++k)
             if (((unsigned char) text[k] & 0xc0) != 0x80)
@@ -211,8 +214,8 @@ private:
             pos = end;
             if (text[pos] != '&')
             {
-                if (cuts != nullptr && length.cutFrom != std::string_view::npos)
-                    cuts->emplace_back (length.cutFrom, pos);
+                if (length.cutFrom != std::string_view::npos && ! isLongValueTaken (length.cutFrom))
+                    return false;
                 ++pos;
                 return true;
             }
@@ -298,7 +301,16 @@ private:
         return true;
     }
 
+    // Where a long value ends at `pos`, so cut or refused.
+    bool isLongValueTaken (std::size_t cutFrom) const
+    {
+        if (cuts != nullptr)
+            cuts->emplace_back (cutFrom, pos);
+        return longValues == LongValues::accepted;
+    }
+
     const std::string_view text;
+    const LongValues longValues;
     Cuts* const cuts;
     std::size_t pos = 0;
     int nodes = 0;
@@ -319,22 +331,22 @@ std::string_view readPart (std::string_view text)
     return text;
 }
 
-bool isAcceptable (std::string_view readable, Cuts* cuts)
+bool isAcceptable (std::string_view readable, LongValues longValues, Cuts* cuts)
 {
-    return ! readable.empty() && isStrictUtf8 (readable) && Scanner (readable, cuts).isAcceptable();
+    return ! readable.empty() && isStrictUtf8 (readable) && Scanner (readable, longValues, cuts).isAcceptable();
 }
 } // namespace
 
-bool fitsDocumentLimits (std::string_view text)
+bool fitsDocumentLimits (std::string_view text, LongValues longValues)
 {
-    return isAcceptable (readPart (text), nullptr);
+    return isAcceptable (readPart (text), longValues, nullptr);
 }
 
 std::string withValuesCut (std::string_view text)
 {
     const auto readable = readPart (text);
     Cuts cuts;
-    if (! isAcceptable (readable, &cuts))
+    if (! isAcceptable (readable, LongValues::accepted, &cuts))
         return {};
 
     std::string kept;

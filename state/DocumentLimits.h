@@ -22,6 +22,10 @@ inline constexpr int maxDocumentNodes = 4096;
 // its square. No value of ours comes near it, and a preset name is cut to it too.
 inline constexpr int maxValueLength = 1024;
 
+// Whether a value past maxValueLength characters passes: where the text reaches JUCE
+// through withValuesCut it can, but a reader that hands JUCE the text as it is refuses it.
+enum class LongValues { accepted, refused };
+
 // True when `text` (UTF-8 after an optional byte order mark, ending at its first zero
 // byte if it has one) is within the limits above and in the part of XML that JUCE's
 // parser reads as written: shortest-form UTF-8, an optional declaration, comments,
@@ -29,7 +33,7 @@ inline constexpr int maxValueLength = 1024;
 // entities. Refused: processing instructions after the start, DTDs and CDATA, other
 // entities, and whatever JUCE would have to recover from. One pass, constant memory,
 // no recursion.
-bool fitsDocumentLimits (std::string_view text);
+bool fitsDocumentLimits (std::string_view text, LongValues longValues = LongValues::accepted);
 
 // The text JUCE's parser is given: `text` as fitsDocumentLimits reads it, after its byte
 // order mark and up to its first zero byte, with every attribute value cut after

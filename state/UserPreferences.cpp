@@ -33,7 +33,8 @@ juce::PropertiesFile::Options makeStorageOptions (const AppInfo& info)
 }
 
 // JUCE's settings file reads whatever is there, through a parser that a deep or damaged
-// document crashes or hangs; a file refused here is left alone and never read.
+// document crashes or hangs, and that a long value slows as its square; a file refused
+// here is left alone and never read.
 bool canBeRead (const juce::File& file)
 {
     if (! file.exists())
@@ -41,7 +42,7 @@ bool canBeRead (const juce::File& file)
 
     juce::MemoryBlock bytes;
     return vantrel::readDocumentFile (file, bytes) == vantrel::ReadProblem::none
-        && vantrel::fitsDocumentLimits ({ static_cast<const char*> (bytes.getData()), bytes.getSize() });
+        && vantrel::fitsDocumentLimits ({ static_cast<const char*> (bytes.getData()), bytes.getSize() }, vantrel::LongValues::refused);
 }
 // Each setting as it reads, and nothing else: JUCE writes every non-ASCII or control
 // character as an entity, so whatever other text a file held could be written past what

@@ -113,7 +113,8 @@ std::string repeated (const std::string& unit, int times)
 }
 
 // Each value as JUCE reads the text handed to it: its first maxValueLength characters,
-// whatever they are written as, and the rest of the document as it was.
+// whatever they are written as, and the rest of the document as it was. A reader that
+// hands JUCE the text uncut refuses a longer value.
 TEST (DocumentLimits, ValuesAreReadToTheirLengthLimitCutBetweenCharacters)
 {
     struct Row { const char* description; std::string unit; juce::juce_wchar character; int count; int expectedLength; };
@@ -131,6 +132,8 @@ TEST (DocumentLimits, ValuesAreReadToTheirLengthLimitCutBetweenCharacters)
     {
         const auto value = repeated (row.unit, row.count);
         const auto text = "<P a=\"" + value + "\" b='x'>text<Q c='" + value + "'/></P>";
+        EXPECT_TRUE (fitsDocumentLimits (text)) << row.description;
+        EXPECT_EQ (fitsDocumentLimits (text, LongValues::refused), row.count <= maxValueLength) << row.description;
         const auto cut = withValuesCut (text);
         const auto xml = juce::parseXML (juce::String::fromUTF8 (cut.data(), (int) cut.size()));
         ASSERT_NE (xml, nullptr) << row.description;
