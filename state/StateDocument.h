@@ -91,9 +91,9 @@ WindowSize readWindowSize (const juce::ValueTree& document, const WindowSize& cu
 // value for every parameter, in the document's order and then the table's. The value is
 // the document's, the last of several winning as in the store, limited to the range and put
 // on the parameter's step; a value that is absent, or not a finite decimal number (an
-// optional sign, digits with an optional fraction and exponent, white space around), takes the default,
-// so that a damaged file can feed the engine neither NaN nor a value the store would write
-// back unlimited, and the document always holds what the parameter holds.
+// optional sign, digits with an optional fraction and exponent, white space around), takes
+// the default, so that a damaged file can feed the engine neither NaN nor a value the store
+// would write back unlimited, and the document always holds what the parameter holds.
 // Everything else is left out: unknown children and properties are ignored, and the
 // processor writes the root properties afresh.
 juce::ValueTree parameterTreeOf (const juce::ValueTree& document);
