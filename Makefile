@@ -89,7 +89,8 @@ bench: build
 	xvfb-run -a $(BUILD_DIR)/bench/vantrel_editor_bench
 	xvfb-run -a $(BUILD_DIR)/bench/vantrel_display_bench
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target vantrel_editor_load vantrel_hosted_bench
-	xvfb-run -a $(BUILD_DIR)/tests/hosting/vantrel_editor_load_artefacts/Release/vantrel_editor_load
+	xvfb-run -a $(BUILD_DIR)/tests/hosting/vantrel_editor_load_artefacts/Release/vantrel_editor_load vst3
+	xvfb-run -a $(BUILD_DIR)/tests/hosting/vantrel_editor_load_artefacts/Release/vantrel_editor_load lv2
 	$(BUILD_DIR)/tests/hosting/vantrel_hosted_bench_artefacts/Release/vantrel_hosted_bench
 
 # The inharmonic aliasing the plug-in adds to sines, per setting, after the method's own floor.

@@ -61,6 +61,15 @@ std::vector<Document> documents()
                                                                  { "attributes", vantrel::fuzz::withOnRootTag (own, attributes) } };
     for (const auto& [names, text] : atTheNodeLimit)
         list.push_back ({ std::string ("at-the-node-limit-with-distinct-") + names, text, expected (text) });
+
+    // A preset name written as entities, each character one: at twice the length, the time
+    // a load takes should no more than double.
+    for (const auto length : { 32500, 65000, 130000 })
+    {
+        const auto entity = std::string ("&#233;");
+        auto text = vantrel::fuzz::withPresetName (own, vantrel::fuzz::repeatedTo (entity.size() * (size_t) length, [&] (int) { return entity; }));
+        list.push_back ({ "a-name-of-" + std::to_string (length) + "-entities", text, expected (text) });
+    }
     return list;
 }
 

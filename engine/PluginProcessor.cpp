@@ -340,7 +340,7 @@ void VantrelAudioProcessor::setCurrentPresetInfo (const juce::String& name, bool
 {
     {
         const juce::ScopedLock lock (presetInfoLock);
-        currentPresetName = name.isEmpty() ? juce::String (vantrel::noPresetCaption) : name;
+        currentPresetName = vantrel::recordedPresetName (name);
         currentPresetIsUser = isUser;
     }
     currentPresetModified = modified;

@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace vantrel
 {
@@ -51,14 +53,34 @@ bool isStrictUtf8 (std::string_view text)
     return true;
 }
 
+// Where an attribute value passes maxValueLength characters, if it does.
+struct ValueLength
+{
+    void add (std::size_t characterStart)
+    {
+        if (++characters == maxValueLength + 1)
+            cutFrom = characterStart;
+    }
+
+    int characters = 0;
+    std::size_t cutFrom = std::string_view::npos;
+};
+
+// The spans of the text to leave out, in order: the ends of the values past maxValueLength.
+using Cuts = std::vector<std::pair<std::size_t, std::size_t>>;
+
 // Walks the text the way JUCE's XmlDocument reads it, counting open elements instead of
 // recursing, and elements and attributes, and gives up at the first thing JUCE would not read as written: where JUCE
 // recovers from an error it carries on parsing from a place this scan would not, and
-// could nest deeper there than the scan saw.
+// could nest deeper there than the scan saw. Given somewhere to put them, it finds the
+// cuts too.
 class Scanner
 {
 public:
-    explicit Scanner (std::string_view textToScan) : text (textToScan) {}
+    Scanner (std::string_view textToScan, LongValues whatOfLongValues, Cuts* cutsFound)
+        : text (textToScan), longValues (whatOfLongValues), cuts (cutsFound)
+    {
+    }
 
     bool isAcceptable()
     {
@@ -166,22 +188,38 @@ private:
         return true;
     }
 
+    // Each byte that starts a UTF-8 sequence, from `pos` up to `end`.
+    void countCharacters (std::size_t end, ValueLength& length) const
+    {
+        if (cuts == nullptr && longValues == LongValues::accepted)
+            return;
+        for (auto k = pos; k < end; ++k)
+            if (((unsigned char) text[k] & 0xc0) != 0x80)
+                length.add (k);
+    }
+
     bool quotedValue()
     {
         if (! at ('"') && ! at ('\''))
             return false;
         const char stops[] { text[pos], '&', 0 };
         ++pos;
+        ValueLength length;
         for (;;)
         {
-            pos = text.find_first_of (stops, pos);
-            if (pos == std::string_view::npos)
+            const auto end = text.find_first_of (stops, pos);
+            if (end == std::string_view::npos)
                 return false;
+            countCharacters (end, length);
+            pos = end;
             if (text[pos] != '&')
             {
+                if (length.cutFrom != std::string_view::npos && ! isLongValueTaken (length.cutFrom))
+                    return false;
                 ++pos;
                 return true;
             }
+            length.add (pos);
             if (! entity())
                 return false;
         }
@@ -263,24 +301,62 @@ private:
         return true;
     }
 
+    // Where a long value ends at `pos`, so cut or refused.
+    bool isLongValueTaken (std::size_t cutFrom) const
+    {
+        if (cuts != nullptr)
+            cuts->emplace_back (cutFrom, pos);
+        return longValues == LongValues::accepted;
+    }
+
     const std::string_view text;
+    const LongValues longValues;
+    Cuts* const cuts;
     std::size_t pos = 0;
     int nodes = 0;
 };
-} // namespace
 
-bool fitsDocumentLimits (std::string_view text)
+// The part of `text` that JUCE reads, after a byte order mark and up to the first zero
+// byte; nothing when the whole is empty or past the size limit.
+std::string_view readPart (std::string_view text)
 {
     if (text.empty() || text.size() > maxDocumentBytes)
-        return false;
+        return {};
 
     if (text.size() >= 3 && juce::CharPointer_UTF8::isByteOrderMark (text.data()))
         text.remove_prefix (3);
 
-    // JUCE reads a text up to its first zero byte.
     if (const auto* zero = static_cast<const char*> (std::memchr (text.data(), 0, text.size())))
         text = text.substr (0, (std::size_t) (zero - text.data()));
+    return text;
+}
 
-    return ! text.empty() && isStrictUtf8 (text) && Scanner (text).isAcceptable();
+bool isAcceptable (std::string_view readable, LongValues longValues, Cuts* cuts)
+{
+    return ! readable.empty() && isStrictUtf8 (readable) && Scanner (readable, longValues, cuts).isAcceptable();
+}
+} // namespace
+
+bool fitsDocumentLimits (std::string_view text, LongValues longValues)
+{
+    return isAcceptable (readPart (text), longValues, nullptr);
+}
+
+std::string withValuesCut (std::string_view text)
+{
+    const auto readable = readPart (text);
+    Cuts cuts;
+    if (! isAcceptable (readable, LongValues::accepted, &cuts))
+        return {};
+
+    std::string kept;
+    kept.reserve (readable.size());
+    std::size_t from = 0;
+    for (const auto& [start, end] : cuts)
+    {
+        kept.append (readable, from, start - from);
+        from = end;
+    }
+    return kept.append (readable, from);
 }
 } // namespace vantrel

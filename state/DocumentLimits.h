@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // What a document's text must be before JUCE's XML parser may see it. JUCE parses
@@ -16,6 +17,14 @@ namespace vantrel
 inline constexpr std::size_t maxDocumentBytes = 1024 * 1024;
 inline constexpr int maxDocumentDepth = 16;
 inline constexpr int maxDocumentNodes = 4096;
+// The characters of an attribute value that are read; the rest is cut. JUCE builds a value
+// an entity at a time, copying it whole at each, so a long value costs time growing with
+// its square. No value of ours comes near it, and a preset name is cut to it too.
+inline constexpr int maxValueLength = 1024;
+
+// Whether a value past maxValueLength characters passes: where the text reaches JUCE
+// through withValuesCut it can, but a reader that hands JUCE the text as it is refuses it.
+enum class LongValues { accepted, refused };
 
 // True when `text` (UTF-8 after an optional byte order mark, ending at its first zero
 // byte if it has one) is within the limits above and in the part of XML that JUCE's
@@ -24,5 +33,11 @@ inline constexpr int maxDocumentNodes = 4096;
 // entities. Refused: processing instructions after the start, DTDs and CDATA, other
 // entities, and whatever JUCE would have to recover from. One pass, constant memory,
 // no recursion.
-bool fitsDocumentLimits (std::string_view text);
+bool fitsDocumentLimits (std::string_view text, LongValues longValues = LongValues::accepted);
+
+// The text JUCE's parser is given: `text` as fitsDocumentLimits reads it, after its byte
+// order mark and up to its first zero byte, with every attribute value cut after
+// maxValueLength characters (a UTF-8 sequence or an entity is one). Empty when the text is
+// not within the limits.
+std::string withValuesCut (std::string_view text);
 } // namespace vantrel

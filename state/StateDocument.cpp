@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace vantrel
 {
@@ -25,28 +27,86 @@ double onItsStep (double value, const ParameterDefinition& definition)
     return std::abs (value - nearest) <= 0.001 * step ? value : nearest;
 }
 
-// Absent, it is the default too, as the store reads it.
+bool isAsciiDigit (juce::juce_wchar c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Digits, a sign, a fraction and an exponent as a decimal number has them, and nothing after.
+bool isDecimalNumber (juce::String::CharPointerType text)
+{
+    const auto digits = [&text]
+    {
+        int n = 0;
+        for (; isAsciiDigit (*text); ++text)
+            ++n;
+        return n;
+    };
+    const auto skipSign = [&text]
+    {
+        if (*text == '+' || *text == '-')
+            ++text;
+    };
+
+    skipSign();
+    auto mantissa = digits();
+    if (*text == '.')
+    {
+        ++text;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (*text == 'e' || *text == 'E')
+    {
+        ++text;
+        skipSign();
+        if (digits() == 0)
+            return false;
+    }
+    return text.isEmpty();
+}
+
+// The number a document's text gives, with white space around it allowed; a value that is
+// a number already, as in an undo snapshot, as it is. JUCE's own conversion would read
+// "12abc" as 12, and "", "abc" and "0x10" as 0.
+std::optional<double> numberIn (const juce::var& stored)
+{
+    if (stored.isDouble() || stored.isInt() || stored.isInt64() || stored.isBool())
+        return (double) stored;
+
+    if (! stored.isString())
+        return std::nullopt;
+    const auto text = stored.toString().trim();
+    return isDecimalNumber (text.getCharPointer()) ? std::optional<double> (text.getDoubleValue()) : std::nullopt;
+}
+
+// Absent or not a number, it is the default, as the store reads an absent one.
 double usableValue (const juce::var& stored, const ParameterDefinition& definition)
 {
-    const auto value = stored.isVoid() ? (double) definition.defaultValue : (double) stored;
+    const auto value = numberIn (stored).value_or ((double) definition.defaultValue);
     return std::isfinite (value) ? onItsStep (juce::jlimit ((double) definition.minimum, (double) definition.maximum, value), definition)
                                  : (double) definition.defaultValue;
+}
+
+// Absent, `current`; present and not a number, a length that is not usable.
+float lengthIn (const juce::ValueTree& document, const juce::Identifier& id, float current)
+{
+    const auto& stored = document.getProperty (id);
+    return stored.isVoid() ? current : (float) numberIn (stored).value_or (std::numeric_limits<double>::quiet_NaN());
 }
 } // namespace
 
 juce::ValueTree parseStateDocument (const void* text, size_t numBytes)
 {
-    auto start = static_cast<const char*> (text);
-    if (numBytes >= 3 && juce::CharPointer_UTF8::isByteOrderMark (start))
-    {
-        start += 3;
-        numBytes -= 3;
-    }
-
-    if (start == nullptr || ! fitsDocumentLimits ({ start, numBytes }))
+    if (text == nullptr)
         return {};
 
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (start, (int) numBytes));
+    const auto readable = withValuesCut ({ static_cast<const char*> (text), numBytes });
+    if (readable.empty())
+        return {};
+
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (readable.data(), (int) readable.size()));
     return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
 }
 
@@ -127,6 +187,11 @@ void leaveOutUnmovedLaterParameters (juce::ValueTree& document)
     }
 }
 
+juce::String recordedPresetName (const juce::String& name)
+{
+    return name.isEmpty() ? juce::String (noPresetCaption) : name.substring (0, maxValueLength);
+}
+
 PresetRecord readPresetRecord (const juce::ValueTree& document)
 {
     return { document.getProperty (StateIds::presetName, noPresetCaption).toString(),
@@ -136,8 +201,8 @@ PresetRecord readPresetRecord (const juce::ValueTree& document)
 
 WindowSize readWindowSize (const juce::ValueTree& document, const WindowSize& current)
 {
-    const auto width = (float) (double) document.getProperty (StateIds::windowWidth, (double) current.width);
-    const auto height = (float) (double) document.getProperty (StateIds::windowHeight, (double) current.height);
+    const auto width = lengthIn (document, StateIds::windowWidth, current.width);
+    const auto height = lengthIn (document, StateIds::windowHeight, current.height);
     const auto isSet = (bool) document.getProperty (StateIds::windowSizeSet, current.isSet);
 
     // A damaged size would reach the editor's clamping as NaN; the default size is the safe reading.

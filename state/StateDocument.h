@@ -49,7 +49,8 @@ namespace StateIds
 
 // The document in UTF-8 XML text, whatever its root's tag, or an invalid tree when the
 // text is not XML or is beyond the limits of fitsDocumentLimits, which is checked before
-// JUCE's parser sees it. A leading byte order mark is skipped.
+// JUCE's parser sees it. A leading byte order mark is skipped, and attribute values are
+// read to maxValueLength characters.
 juce::ValueTree parseStateDocument (const void* text, size_t numBytes);
 
 // The document in a host's blob, JUCE's binary XML: a magic number, the text's length
@@ -73,19 +74,26 @@ Quality readQuality (const juce::ValueTree& document);
 // storedAtDefault) where they still are at their defaults. Reading puts them back.
 void leaveOutUnmovedLaterParameters (juce::ValueTree& document);
 
+// The name the preset record keeps of `name`, from a document, a dialog or a host: the
+// caption of no preset when it is empty, else its first maxValueLength characters, as a
+// document's values are read, so that a document written holds no more than one read.
+juce::String recordedPresetName (const juce::String& name);
+
 // Absent properties read as "Presets", not user, not modified.
 PresetRecord readPresetRecord (const juce::ValueTree& document);
 
-// Absent properties keep the values of `current`. A size that is not set, or is
-// not a finite positive number, comes back unset with the current width and height.
+// Absent properties keep the values of `current`. A size that is not set, or is not a
+// finite positive number as a parameter's value is read, comes back unset with the current
+// width and height.
 WindowSize readWindowSize (const juce::ValueTree& document, const WindowSize& current);
 
 // The tree the parameter store keeps of a document: one "PARAM" child with an id and a
 // value for every parameter, in the document's order and then the table's. The value is
 // the document's, the last of several winning as in the store, limited to the range and put
-// on the parameter's step; a value that is absent or not a finite number takes the default,
-// so that a damaged file can feed the engine neither NaN nor a value the store would write
-// back unlimited, and the document always holds what the parameter holds.
+// on the parameter's step; a value that is absent, or not a finite decimal number (an
+// optional sign, digits with an optional fraction and exponent, white space around), takes
+// the default, so that a damaged file can feed the engine neither NaN nor a value the store
+// would write back unlimited, and the document always holds what the parameter holds.
 // Everything else is left out: unknown children and properties are ignored, and the
 // processor writes the root properties afresh.
 juce::ValueTree parameterTreeOf (const juce::ValueTree& document);

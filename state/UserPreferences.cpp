@@ -33,7 +33,8 @@ juce::PropertiesFile::Options makeStorageOptions (const AppInfo& info)
 }
 
 // JUCE's settings file reads whatever is there, through a parser that a deep or damaged
-// document crashes or hangs; a file refused here is left alone and never read.
+// document crashes or hangs, and that a long value slows as its square; a file refused
+// here is left alone and never read.
 bool canBeRead (const juce::File& file)
 {
     if (! file.exists())
@@ -41,7 +42,23 @@ bool canBeRead (const juce::File& file)
 
     juce::MemoryBlock bytes;
     return vantrel::readDocumentFile (file, bytes) == vantrel::ReadProblem::none
-        && vantrel::fitsDocumentLimits ({ static_cast<const char*> (bytes.getData()), bytes.getSize() });
+        && vantrel::fitsDocumentLimits ({ static_cast<const char*> (bytes.getData()), bytes.getSize() }, vantrel::LongValues::refused);
+}
+// Each setting as it reads, and nothing else: JUCE writes every non-ASCII or control
+// character as an entity, so whatever other text a file held could be written past what
+// the next read accepts, and that read would lose the save.
+void keepOnlyTheSettingsAsRead (juce::PropertiesFile& settings)
+{
+    const auto keys = settings.getAllProperties().getAllKeys();
+    for (const auto& key : keys)
+    {
+        if (key == defaultScaleKey)
+            settings.setValue (key, UserPreferences::sanitizeGuiScalePreset (settings.getValue (key)));
+        else if (key == autoSaveKey)
+            settings.setValue (key, settings.getBoolValue (key));
+        else
+            settings.removeValue (key);
+    }
 }
 } // namespace
 
@@ -90,6 +107,7 @@ void UserPreferences::store (const juce::String& key, const juce::var& value)
     if (auto* settings = getSettings (Access::write))
     {
         settings->setValue (key, value);
+        keepOnlyTheSettingsAsRead (*settings);
         settings->saveIfNeeded();
     }
 }

@@ -6,7 +6,7 @@
 
 // The per-user settings that outlive any project: the scale a new editor window
 // starts with and whether choosing a scale also makes it that default. Each save
-// goes to disk at once. Message thread only.
+// goes to disk at once, with those two settings alone, as they read. Message thread only.
 class UserPreferences
 {
 public:
@@ -15,8 +15,8 @@ public:
     // Points the store at the user's settings file; nothing is read or written before.
     void initialise (const AppInfo& info);
     // Initialised. A settings file that is not a document within the limits of
-    // fitsDocumentLimits is never read: it reads as a damaged file does, and the next
-    // save replaces it.
+    // fitsDocumentLimits, long values refused, is never read: it reads as a damaged file
+    // does, and the next save replaces it.
     bool isReady() const;
 
     static juce::String sanitizeGuiScalePreset (const juce::String& value);

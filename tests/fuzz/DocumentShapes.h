@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,14 @@ inline std::string nestedTo (const std::string& document, int depth)
     for (int level = 1; level < depth; ++level)
         chain += "</P>";
     return withInsideRoot (document, chain);
+}
+
+// `document`, one the plug-in wrote, with `name` (XML text) in place of its preset name.
+inline std::string withPresetName (std::string document, const std::string& name)
+{
+    const std::string attribute = "uiCurrentPresetName=\"";
+    const auto start = document.find (attribute) + attribute.size();
+    return document.replace (start, document.find ('"', start) - start, name);
 }
 
 // unit (0), unit (1)... for as long as they fit into `bytes`, then spaces up to it.
@@ -85,6 +94,8 @@ inline std::vector<FilledShape> filledShapes()
         { "a-comment", paddedWithAComment },
         { "a-long-value", [] (const std::string& document, std::size_t size)
           { return withOnRootTag (document, " a=\"" + std::string (size - document.size() - 5, 'x') + "\""); } },
+        { "a-long-name-of-entities", [] (const std::string& document, std::size_t size)
+          { return withPresetName (document, repeatedTo (size - document.size() + std::strlen ("Presets"), [] (int) { return std::string ("&#233;"); })); } },
         { "params", inside ([] (int k) { return "<PARAM id=\"mix\" value=\"" + std::to_string (k % 101) + "\"/>"; }) },
         { "empty-elements", inside ([] (int) { return std::string ("<T/>"); }) },
         { "distinct-tags", inside ([] (int k) { return "<T" + std::to_string (999999 - k) + "/>"; }) },

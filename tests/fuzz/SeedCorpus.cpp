@@ -10,9 +10,10 @@
 
 // Writes the seed corpus of the fuzz targets into <folder>/state, <folder>/preset and
 // <folder>/xml: the documents the plug-in itself writes, at its defaults, at each factory
-// preset, with edited values and at each end of every range; and the same document at the
-// limits, nested to just inside, just past and far past the depth limit, and filled to
-// the size limit and one byte past it. Host blobs for state, files for preset and xml.
+// preset, with edited values, at each end of every range and with the longest preset name
+// it keeps; and the same document at the limits, nested to just inside, just past and far
+// past the depth limit, and filled to the size limit and one byte past it. Host blobs for
+// state, files for preset and xml.
 namespace
 {
 struct Seed
@@ -31,6 +32,9 @@ std::vector<Seed> seeds()
     list.push_back ({ "minimum", [] (auto& p) { for (const auto& d : vantrel::parameterTable) p.setParamValue (d.id, d.minimum); } });
     list.push_back ({ "maximum", [] (auto& p) { for (const auto& d : vantrel::parameterTable) p.setParamValue (d.id, d.maximum); } });
     list.push_back ({ "user-preset", [] (auto& p) { p.saveUserPreset ("Kick Room"); p.setParamValue ("mix", 40.0f); } });
+    // The longest name kept, in the characters written longest.
+    list.push_back ({ "longest-name", [] (auto& p)
+                      { p.setCurrentPresetInfo (juce::String::repeatedString (juce::String::charToString (0x10ffff), vantrel::maxValueLength), true, true); } });
     return list;
 }
 

@@ -1,11 +1,18 @@
 // How much of a core the open editor's message thread takes while audio plays in real time,
-// with the display's response view and with its live view: the built VST3 in JUCE's hosting,
-// its editor in a window of its own as the host tests open it. A measurement, not a test.
+// and how much memory the process holds meanwhile, with the display's response view, with
+// its live view and with a preset name as long as a host's state can carry: the built VST3
+// or LV2 in JUCE's hosting, its editor in a window of its own as the host tests open it.
+// A measurement, not a test.
 #include "AudioThread.h"
 #include "HostedPlugin.h"
 
+#include "../support/StateBlob.h"
+#include "../../state/DocumentLimits.h"
+
 #include <ctime>
+#include <cstring>
 #include <iostream>
+#include <string>
 
 namespace vantrel::hosting
 {
@@ -22,21 +29,49 @@ double threadCpuSeconds()
     return (double) now.tv_sec + 1e-9 * (double) now.tv_nsec;
 }
 
-void loadView (juce::AudioPluginInstance& instance, const char* view)
+// The process's resident memory in MB, from Linux's /proc.
+double residentMegabytes()
 {
-    const auto xml = juce::parseXML (juce::String ("<PARAMETERS uiDisplayView=\"") + view + "\"/>");
-    juce::MemoryBlock blob;
-    juce::AudioProcessor::copyXmlToBinary (*xml, blob);
-    loadStateBlob (Format::vst3, instance, blob);
+    juce::StringArray lines;
+    juce::File ("/proc/self/status").readLines (lines);
+    for (const auto& line : lines)
+        if (line.startsWith ("VmRSS:"))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue() / 1024.0;
+    return -1.0;
 }
 
-// The share of one core the message thread spent while the editor showed `view`.
-double messageThreadLoad (juce::AudioPluginInstance& instance, const char* view)
+std::string stateText (const std::string& rootAttributes)
 {
-    loadView (instance, view);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS" + rootAttributes + "/>";
+}
+
+// A document of the largest size accepted, all of it but the markup a preset name.
+std::string longNameState()
+{
+    const auto markup = stateText (" uiCurrentPresetName=\"\"").size();
+    return stateText (" uiCurrentPresetName=\"" + std::string (vantrel::maxDocumentBytes - markup, 'n') + "\"");
+}
+
+struct Setting
+{
+    const char* name;
+    std::string state;
+};
+
+struct Load
+{
+    double coreShare;
+    double megabytes;
+};
+
+// The share of one core the message thread spent while the editor showed `setting`, and
+// the memory resident at the end.
+Load editorLoad (Format format, juce::AudioPluginInstance& instance, const Setting& setting)
+{
+    loadStateBlob (format, instance, vantrel::testing::rawBlobOf (setting.state));
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
     if (editor == nullptr)
-        return -1.0;
+        return { -1.0, -1.0 };
 
     juce::DocumentWindow window (instance.getName(), juce::Colours::black, 0);
     window.setContentNonOwned (editor.get(), true);
@@ -46,7 +81,7 @@ double messageThreadLoad (juce::AudioPluginInstance& instance, const char* view)
 
     const auto before = threadCpuSeconds();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (measuredMilliseconds);
-    const auto load = (threadCpuSeconds() - before) / (measuredMilliseconds / 1000.0);
+    const Load load { (threadCpuSeconds() - before) / (measuredMilliseconds / 1000.0), residentMegabytes() };
 
     editor.reset();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
@@ -55,24 +90,37 @@ double messageThreadLoad (juce::AudioPluginInstance& instance, const char* view)
 } // namespace
 } // namespace vantrel::hosting
 
-int main()
+// The format, "vst3" or "lv2", is the one argument; VST3 without it.
+int main (int argc, char** argv)
 {
     using namespace vantrel::hosting;
+    const auto format = argc > 1 && std::strcmp (argv[1], "lv2") == 0 ? Format::lv2 : Format::vst3;
     const juce::ScopedJuceInitialiser_GUI juce;
 
     juce::String error;
-    auto plugin = loadPlugin (Format::vst3, sampleRate, blockSize, error);
+    auto plugin = loadPlugin (format, sampleRate, blockSize, error);
     if (plugin.instance == nullptr)
     {
-        std::cerr << "cannot load the VST3: " << error << "\n";
+        std::cerr << "cannot load the " << formatName (format) << ": " << error << "\n";
         return 1;
     }
 
+    const Setting settings[] {
+        { "response", stateText ("") },
+        { "live", stateText (" uiDisplayView=\"live\"") },
+        { "response", stateText ("") },
+        { "live", stateText (" uiDisplayView=\"live\"") },
+        { "long name", longNameState() },
+    };
+
     AudioThread audio (*plugin.instance, sampleRate, blockSize, AudioThread::Pace::realTime);
-    std::cout << "editor's message thread, audio playing in real time at 48 kHz, blocks of " << blockSize << "\n";
-    for (const auto* view : { "response", "live", "response", "live" })
-        std::cout << "  " << juce::String (view).toUpperCase().paddedRight (' ', 10)
-                  << juce::String (100.0 * messageThreadLoad (*plugin.instance, view), 2) << " % of a core\n";
+    std::cout << formatName (format) << " editor's message thread, audio playing in real time at 48 kHz, blocks of " << blockSize << "\n";
+    for (const auto& setting : settings)
+    {
+        const auto load = editorLoad (format, *plugin.instance, setting);
+        std::cout << "  " << juce::String (setting.name).toUpperCase().paddedRight (' ', 10)
+                  << juce::String (100.0 * load.coreShare, 2) << " % of a core, " << juce::roundToInt (load.megabytes) << " MB resident\n";
+    }
     audio.stop();
     return 0;
 }

@@ -376,6 +376,90 @@ TEST_P (HostedPluginTest, RestoringADocumentTakesItsValuesOnlyWithinTheLimits)
     }
 }
 
+// A value that is not a decimal number leaves its parameter at its default, as a missing
+// one does, in a document that moves another.
+TEST_P (HostedPluginTest, ValuesThatAreNotNumbersLeaveTheirParametersAtTheirDefaults)
+{
+    struct Row { const char* id; const char* stored; const char* name; float normalised; };
+    const Row table[] {
+        { "mix", "", "Mix", 1.0f },
+        { "attack", "abc", "Attack", 17.0f / 24.0f },
+        { "output", "0x10", "Output", 0.5f },
+        { "sustain", "12abc", "Sustain", 9.5f / 24.0f },
+        { "power", "off", "Power", 1.0f },
+        { "punch", "nan", "Punch", 0.3f },
+        { "sensitivity", " 20\n", "Sensitivity", 0.2f },
+        { "focus", "2", "Focus", 1.0f },
+    };
+    std::string text = "<PARAMETERS>";
+    for (const auto& row : table)
+        text += std::string ("<PARAM id=\"") + row.id + "\" value=\"" + row.stored + "\"/>";
+    text += "</PARAMETERS>";
+
+    auto plugin = load();
+    ASSERT_NE (plugin.instance, nullptr);
+    setStoredValues (*plugin.instance);
+    settle (*plugin.instance);
+    loadStateBlob (GetParam(), *plugin.instance, vantrel::testing::rawBlobOf (text));
+    settle (*plugin.instance);
+
+    const auto parameters = ownParameters (*plugin.instance);
+    for (const auto& row : table)
+    {
+        const auto* parameter = parameterNamed (parameters, row.name);
+        ASSERT_NE (parameter, nullptr) << row.name;
+        EXPECT_NEAR (parameter->getValue(), row.normalised, 1e-6) << row.id << "=\"" << row.stored << "\"";
+    }
+}
+
+// The largest document the plug-in reads, its preset name filling it with characters that
+// grow as they are written: the state saved after it reloads into a fresh instance with
+// every parameter and the name's first characters, as many as a value is read to.
+TEST_P (HostedPluginTest, TheLargestDocumentReadIsSavedSoThatItReloadsWhole)
+{
+    struct Row { const char* description; std::string written; juce::juce_wchar character; };
+    const Row table[] {
+        { "two-byte UTF-8", "\xc3\xa9", 0xe9 },
+        { "the last code point", "\xf4\x8f\xbf\xbf", 0x10ffff },
+        { "the last code point as an entity", "&#1114111;", 0x10ffff },
+    };
+
+    auto plugin = load();
+    ASSERT_NE (plugin.instance, nullptr);
+    setStoredValues (*plugin.instance);
+    settle (*plugin.instance);
+    const auto own = readStateXml (GetParam(), *plugin.instance);
+    ASSERT_NE (own, nullptr);
+    own->setAttribute (presetName, "@");
+    const auto ownText = own->toString (juce::XmlElement::TextFormat().singleLine()).toStdString();
+    const auto namePosition = ownText.find ("\"@\"") + 1;
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (row.description);
+        std::string name;
+        while (ownText.size() - 1 + name.size() + row.written.size() <= vantrel::maxDocumentBytes)
+            name += row.written;
+        auto text = ownText;
+        text.replace (namePosition, 1, name);
+        loadStateBlob (GetParam(), *plugin.instance, vantrel::testing::rawBlobOf (text));
+        settle (*plugin.instance);
+
+        juce::MemoryBlock saved;
+        plugin.instance->getStateInformation (saved);
+        auto fresh = load();
+        ASSERT_NE (fresh.instance, nullptr);
+        fresh.instance->setStateInformation (saved.getData(), (int) saved.getSize());
+        settle (*fresh.instance);
+
+        expectStoredValues (*fresh.instance);
+        const auto reloaded = readStateXml (GetParam(), *fresh.instance);
+        ASSERT_NE (reloaded, nullptr);
+        EXPECT_EQ (reloaded->getStringAttribute (presetName),
+                   juce::String::repeatedString (juce::String::charToString (row.character), vantrel::maxValueLength));
+    }
+}
+
 TEST_P (HostedPluginTest, RepreparingAtEachRateSoundsLikeAFreshInstanceAtThatRate)
 {
     const double rates[] { 44100.0, 48000.0, 96000.0, 192000.0 };

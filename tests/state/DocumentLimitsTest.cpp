@@ -54,8 +54,8 @@ TEST (DocumentLimits, AcceptsTheDocumentsWeWriteAndWellFormedHandEditsAndJuceRea
     for (const auto& [name, text] : table)
     {
         EXPECT_TRUE (fitsDocumentLimits (text)) << name;
-        // Without the byte order mark, as the readers hand the text to JUCE.
-        const auto body = text.rfind ("\xef\xbb\xbf", 0) == 0 ? text.substr (3) : text;
+        // As the readers hand the text to JUCE.
+        const auto body = withValuesCut (text);
         const auto xml = juce::parseXML (juce::String::fromUTF8 (body.data(), (int) body.size()));
         ASSERT_NE (xml, nullptr) << name;
         EXPECT_LE (depthOf (*xml), maxDocumentDepth) << name;
@@ -98,7 +98,53 @@ TEST (DocumentLimits, RefusesWhatJuceCannotReadSafelyOrAsWritten)
     };
 
     for (const auto& [name, text] : table)
+    {
         EXPECT_FALSE (fitsDocumentLimits (text)) << name;
+        EXPECT_TRUE (withValuesCut (text).empty()) << name;
+    }
+}
+
+std::string repeated (const std::string& unit, int times)
+{
+    std::string text;
+    for (int k = 0; k < times; ++k)
+        text += unit;
+    return text;
+}
+
+// Each value as JUCE reads the text handed to it: its first maxValueLength characters,
+// whatever they are written as, and the rest of the document as it was. A reader that
+// hands JUCE the text uncut refuses a longer value.
+TEST (DocumentLimits, ValuesAreReadToTheirLengthLimitCutBetweenCharacters)
+{
+    struct Row { const char* description; std::string unit; juce::juce_wchar character; int count; int expectedLength; };
+    const Row table[] {
+        { "ASCII, as long as allowed", "n", 'n', maxValueLength, maxValueLength },
+        { "ASCII, one longer", "n", 'n', maxValueLength + 1, maxValueLength },
+        { "two-byte UTF-8", "\xc3\xa9", 0xe9, 3000, maxValueLength },
+        { "four-byte UTF-8", "\xf4\x8f\xbf\xbf", 0x10ffff, 3000, maxValueLength },
+        { "numeric entities", "&#233;", 0xe9, 3000, maxValueLength },
+        { "hexadecimal entities", "&#x10FFFF;", 0x10ffff, 3000, maxValueLength },
+        { "named entities", "&amp;", '&', 3000, maxValueLength },
+    };
+
+    for (const auto& row : table)
+    {
+        const auto value = repeated (row.unit, row.count);
+        const auto text = "<P a=\"" + value + "\" b='x'>text<Q c='" + value + "'/></P>";
+        EXPECT_TRUE (fitsDocumentLimits (text)) << row.description;
+        EXPECT_EQ (fitsDocumentLimits (text, LongValues::refused), row.count <= maxValueLength) << row.description;
+        const auto cut = withValuesCut (text);
+        const auto xml = juce::parseXML (juce::String::fromUTF8 (cut.data(), (int) cut.size()));
+        ASSERT_NE (xml, nullptr) << row.description;
+
+        const auto expected = juce::String::repeatedString (juce::String::charToString (row.character), row.expectedLength);
+        EXPECT_EQ (xml->getStringAttribute ("a"), expected) << row.description;
+        EXPECT_EQ (xml->getStringAttribute ("b"), "x") << row.description;
+        EXPECT_EQ (xml->getAllSubText(), "text") << row.description;
+        ASSERT_NE (xml->getChildByName ("Q"), nullptr) << row.description;
+        EXPECT_EQ (xml->getChildByName ("Q")->getStringAttribute ("c"), expected) << row.description;
+    }
 }
 } // namespace
 } // namespace vantrel::testing

@@ -1,3 +1,4 @@
+#include "../fuzz/DocumentShapes.h"
 #include "HostileFiles.h"
 #include "StateHelpers.h"
 #include "state/DocumentLimits.h"
@@ -5,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 namespace vantrel::testing
 {
@@ -23,6 +26,11 @@ void moveEverythingAwayFromDefaults (VantrelAudioProcessor& processor)
     processor.setCurrentPresetInfo ("Bass Knock", true, true);
     processor.setSavedWindowSize ({ 1234.0f, 777.0f, true });
 }
+
+// The tests that read or write user presets too.
+class StateDocumentFiles : public FreshCompanyFolder
+{
+};
 
 // The text a host stores, to the byte, fresh and with everything moved: hosts' sessions and
 // the undo history hold these, and a change of the code's shape must not move them.
@@ -249,28 +257,63 @@ TEST (StateDocument, NullDataChangesNothing)
     EXPECT_TRUE (processor.createFullState().isEquivalentTo (before));
 }
 
-TEST (StateDocument, RestoredValuesAreLimitedToTheirRangeAndNonFiniteOnesTakeTheDefault)
+// A host's state and a user preset file are read alike. Each row starts away from both the
+// default and the value expected, and a value that is not a decimal number leaves its
+// parameter at the default, as a missing one does.
+TEST_F (StateDocumentFiles, RestoredValuesAreLimitedToTheirRangeAndOnesThatAreNotFiniteNumbersTakeTheDefault)
 {
-    struct Row { const char* stored; float expected; };
+    struct Row { const char* id; const char* stored; float before; float expected; };
     const Row table[] {
-        { "7.5", 7.5f },
-        { "40", 12.0f },
-        { "-1e9", -12.0f },
-        { "nan", 5.0f },
-        { "inf", 5.0f },
-        { "-inf", 5.0f },
-        { "1e999", 5.0f },
+        { "attack", "7.5", -3.0f, 7.5f },
+        { "attack", "40", -3.0f, 12.0f },
+        { "attack", "-1e9", -3.0f, -12.0f },
+        { "attack", " \t+7.5\n", -3.0f, 7.5f },
+        { "attack", "-.25e1", -3.0f, -2.5f },
+        { "attack", "3.", -3.0f, 3.0f },
+        { "attack", "1E+1", -3.0f, 10.0f },
+        { "attack", "nan", -3.0f, 5.0f },
+        { "attack", "inf", -3.0f, 5.0f },
+        { "attack", "-inf", -3.0f, 5.0f },
+        { "attack", "1e999", -3.0f, 5.0f },
+        { "attack", "", -3.0f, 5.0f },
+        { "attack", "abc", -3.0f, 5.0f },
+        { "attack", "0x10", -3.0f, 5.0f },
+        { "attack", "12abc", -3.0f, 5.0f },
+        { "attack", "7,5", -3.0f, 5.0f },
+        { "attack", "1.5.1", -3.0f, 5.0f },
+        { "attack", "-", -3.0f, 5.0f },
+        { "attack", ".", -3.0f, 5.0f },
+        { "attack", "e1", -3.0f, 5.0f },
+        { "attack", "1e", -3.0f, 5.0f },
+        { "attack", "\xd9\xa3", -3.0f, 5.0f },
+        { "mix", "", 40.0f, 100.0f },
+        { "power", "0", 1.0f, 0.0f },
+        { "power", "true", 0.0f, 1.0f },
+        { "mode", "2", 0.0f, 2.0f },
+        { "mode", "smooth", 0.0f, 1.0f },
     };
 
-    for (const auto& row : table)
-    {
-        VantrelAudioProcessor processor;
-        processor.setParamValue ("attack", -3.0f);
-        restoreBlob (processor, blobOf (juce::String ("<PARAMETERS><PARAM id=\"attack\" value=\"") + row.stored + "\"/></PARAMETERS>"));
-        EXPECT_EQ (plainValue (processor, "attack"), row.expected) << row.stored;
-        EXPECT_TRUE (std::isfinite ((double) processor.createFullState().getChildWithProperty ("id", "attack").getProperty ("value")))
-            << row.stored;
-    }
+    const auto document = [] (const Row& row) { return juce::String ("<PARAMETERS><PARAM id=\"") + row.id + "\" value=\"" + row.stored + "\"/></PARAMETERS>"; };
+    const std::pair<const char*, std::function<void (VantrelAudioProcessor&, const Row&)>> readers[] {
+        { "host state", [&] (auto& processor, const Row& row) { restoreBlob (processor, blobOf (document (row))); } },
+        { "user preset", [&] (auto& processor, const Row& row)
+          {
+              ASSERT_TRUE (PresetManager (AppInfo {}).getPresetFile ("Edited").replaceWithText (document (row)));
+              ASSERT_EQ (processor.loadUserPreset ("Edited").problem, ReadProblem::none);
+          } },
+    };
+    ASSERT_TRUE (PresetManager (AppInfo {}).getPresetDirectory().createDirectory());
+
+    for (const auto& [reader, read] : readers)
+        for (const auto& row : table)
+        {
+            SCOPED_TRACE (juce::String (reader) + ", " + row.id + "=\"" + row.stored + "\"");
+            VantrelAudioProcessor processor;
+            processor.setParamValue (row.id, row.before);
+            read (processor, row);
+            EXPECT_EQ (plainValue (processor, row.id), row.expected);
+            EXPECT_TRUE (std::isfinite ((double) processor.getParameterState().copyState().getChildWithProperty ("id", row.id).getProperty ("value")));
+        }
 }
 
 // The written document is what the parameters hold, each named once, whatever the loaded
@@ -341,6 +384,8 @@ TEST (StateDocument, WindowSizeIsTakenOnlyWhenItsFlagIsSetAndItIsAUsableSize)
         { "uiSavedWindowWidth=\"nan\" uiSavedWindowHeight=\"710\" uiSavedWindowSizeSet=\"1\"", { 1234.0f, 777.0f, false } },
         { "uiSavedWindowWidth=\"1e300\" uiSavedWindowHeight=\"710\" uiSavedWindowSizeSet=\"1\"", { 1234.0f, 777.0f, false } },
         { "uiSavedWindowWidth=\"-5\" uiSavedWindowHeight=\"710\" uiSavedWindowSizeSet=\"1\"", { 1234.0f, 777.0f, false } },
+        { "uiSavedWindowWidth=\"1100px\" uiSavedWindowHeight=\"710\" uiSavedWindowSizeSet=\"1\"", { 1234.0f, 777.0f, false } },
+        { "uiSavedWindowWidth=\" 1100 \" uiSavedWindowHeight=\"\" uiSavedWindowSizeSet=\"1\"", { 1234.0f, 777.0f, false } },
     };
 
     for (const auto& row : table)
@@ -373,6 +418,93 @@ TEST (StateDocument, PresetRecordAndItsDisplayName)
         EXPECT_EQ (processor.getCurrentPresetName(), row.storedName);
         EXPECT_EQ (processor.getCurrentPresetDisplayName(), row.displayName);
         EXPECT_EQ (processor.isCurrentPresetUser(), row.isUser);
+    }
+}
+
+// The largest document read, its preset name filling it with characters that grow as they
+// are written (one kind a row), and everything else away from its defaults: what is written
+// of it is within the limits and reads back whole.
+TEST (StateDocument, TheLargestDocumentReadIsWrittenWithinTheLimitsAndReadsBackWhole)
+{
+    struct Row { const char* description; std::string written; juce::juce_wchar character; };
+    const Row table[] {
+        { "ASCII", "n", 'n' },
+        { "two-byte UTF-8, written as six bytes", "\xc3\xa9", 0xe9 },
+        { "the last code point, written as ten bytes", "\xf4\x8f\xbf\xbf", 0x10ffff },
+        { "the last code point as an entity", "&#1114111;", 0x10ffff },
+        { "a newline, written as five bytes", "\n", '\n' },
+        { "a named entity", "&quot;", '"' },
+    };
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (row.description);
+        VantrelAudioProcessor source;
+        moveEverythingAwayFromDefaults (source);
+        source.setParamValue ("listen", 3.0f);
+        source.setDisplayView (DisplayView::live);
+        source.setQuality (Quality::hq);
+
+        const auto own = source.createFullState().createXml()->toString (juce::XmlElement::TextFormat().singleLine()).toStdString();
+        const auto room = maxDocumentBytes - own.size() + std::strlen ("Bass Knock");
+        const auto text = fuzz::withPresetName (own, fuzz::repeatedTo (room, [&] (int) { return row.written; }));
+        ASSERT_EQ (text.size(), maxDocumentBytes);
+        ASSERT_TRUE (fitsDocumentLimits (text));
+
+        VantrelAudioProcessor reader;
+        restoreBlob (reader, rawBlobOf (text));
+        const auto name = juce::String::repeatedString (juce::String::charToString (row.character), maxValueLength);
+        EXPECT_EQ (reader.getCurrentPresetName(), name);
+
+        juce::MemoryBlock saved;
+        reader.getStateInformation (saved);
+        EXPECT_LE (saved.getSize() - 9, maxDocumentBytes);
+
+        VantrelAudioProcessor again;
+        restoreBlob (again, saved);
+        EXPECT_EQ (plainValues (again), plainValues (source));
+        EXPECT_EQ (again.getCurrentPresetName(), name);
+        EXPECT_TRUE (again.isCurrentPresetUser());
+        EXPECT_TRUE (again.isCurrentPresetModified());
+        EXPECT_EQ (again.getDisplayView(), DisplayView::live);
+        EXPECT_EQ (again.getQuality(), Quality::hq);
+        EXPECT_TRUE (again.getSavedWindowSize().isSet);
+        EXPECT_TRUE (again.createFullState().isEquivalentTo (reader.createFullState()));
+    }
+}
+
+// However a name reaches the preset record, it keeps the name's first characters, as many as
+// a document's value is read to, and so writes no more.
+TEST_F (StateDocumentFiles, ThePresetRecordKeepsTheFirstCharactersOfALongNameWhereverItComesFrom)
+{
+    const auto longName = juce::String::repeatedString (juce::String::charToString (0xe9), 3 * maxValueLength);
+    const auto recorded = longName.substring (0, maxValueLength);
+    const std::pair<const char*, std::function<void (VantrelAudioProcessor&)>> ways[] {
+        { "set", [&] (auto& p) { p.setCurrentPresetInfo (longName, false, true); } },
+        { "a host's state", [&] (auto& p) { restoreBlob (p, blobOf ("<PARAMETERS uiCurrentPresetName=\"" + longName + "\"/>")); } },
+        { "a factory preset the host names", [&] (auto& p) { p.applyFactoryPreset (longName); } },
+        { "a user preset saved", [&] (auto& p) { ASSERT_TRUE (p.saveUserPreset (longName)); } },
+        { "a user preset loaded", [&] (auto& p)
+          {
+              ASSERT_TRUE (p.saveUserPreset (longName));
+              p.setCurrentPresetInfo ("Other", false, false);
+              ASSERT_EQ (p.loadUserPreset (longName).problem, ReadProblem::none);
+          } },
+        { "a user preset renamed", [&] (auto& p)
+          {
+              ASSERT_TRUE (p.saveUserPreset ("Kick"));
+              ASSERT_TRUE (p.renameUserPreset ("Kick", longName));
+          } },
+    };
+
+    for (const auto& [way, give] : ways)
+    {
+        SCOPED_TRACE (way);
+        clearFolders();
+        VantrelAudioProcessor processor;
+        give (processor);
+        EXPECT_EQ (processor.getCurrentPresetName(), recorded);
+        EXPECT_EQ (processor.createFullState().getProperty ("uiCurrentPresetName").toString(), recorded);
     }
 }
 

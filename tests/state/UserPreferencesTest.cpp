@@ -1,3 +1,4 @@
+#include "../fuzz/DocumentShapes.h"
 #include "HostileFiles.h"
 #include "StateHelpers.h"
 #include "state/DocumentLimits.h"
@@ -56,12 +57,15 @@ TEST_F (UserPreferencesTest, NothingIsReadOrWrittenBeforeInitialising)
 
 TEST_F (UserPreferencesTest, DamagedOrForeignFilesReadAsDefaultsAndTheNextSaveReplacesThem)
 {
+    const auto longScaleFile = "<PROPERTIES><VALUE name=\"defaultGuiScalePreset\" val=\"75" + std::string ((size_t) maxValueLength - 1, ' ')
+                             + "\"/></PROPERTIES>";
     const std::pair<const char*, const char*> table[] {
         { "empty", "" },
         { "not XML", "\x01\x02garbage\xff" },
         { "truncated", "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"defaultGuiScalePreset\" val=\"7" },
         { "foreign root", "<SETTINGS><VALUE name=\"defaultGuiScalePreset\" val=\"75\"/></SETTINGS>" },
         { "a scale of no preset", "<PROPERTIES><VALUE name=\"defaultGuiScalePreset\" val=\"200\"/></PROPERTIES>" },
+        { "a value longer than is read", longScaleFile.c_str() },
     };
 
     for (const auto& [name, content] : table)
@@ -76,6 +80,37 @@ TEST_F (UserPreferencesTest, DamagedOrForeignFilesReadAsDefaultsAndTheNextSaveRe
         preferences.saveDefaultGuiScalePreset ("50");
         UserPreferences later;
         EXPECT_EQ (ready (later).getDefaultGuiScalePreset(), "50") << name;
+    }
+}
+
+// The largest file read: the two settings, then settings of another's, each value as long
+// as is read, in characters that JUCE writes longer than it reads (each an entity). What
+// a save writes after it reads back.
+TEST_F (UserPreferencesTest, ASaveAfterReadingTheLargestFileReadsBack)
+{
+    const std::string start = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES><VALUE name=\"defaultGuiScalePreset\" val=\"75\"/>"
+                              "<VALUE name=\"guiScaleAutoSaveEnabled\" val=\"1\"/>";
+    const std::string end = "</PROPERTIES>";
+    for (const std::string unit : { "\xc3\xa9", "\n" })
+    {
+        SCOPED_TRACE (unit);
+        std::string value;
+        for (int k = 0; k < maxValueLength; ++k)
+            value += unit;
+        const auto others = fuzz::repeatedTo (maxDocumentBytes - start.size() - end.size(), [&] (int k)
+                                              { return "<VALUE name=\"other" + std::to_string (k) + "\" val=\"" + value + "\"/>"; });
+        const auto text = start + others + end;
+        ASSERT_TRUE (fitsDocumentLimits (text, LongValues::refused));
+        ASSERT_TRUE (settingsFile.getParentDirectory().createDirectory());
+        ASSERT_TRUE (settingsFile.replaceWithData (text.data(), text.size()));
+
+        UserPreferences preferences;
+        EXPECT_EQ (ready (preferences).getDefaultGuiScalePreset(), "75");
+        preferences.saveGuiScaleAutoSaveEnabled (false);
+
+        UserPreferences later;
+        EXPECT_FALSE (ready (later).isGuiScaleAutoSaveEnabled());
+        EXPECT_EQ (later.getDefaultGuiScalePreset(), "75");
     }
 }
 
