@@ -16,6 +16,8 @@ namespace vantrel
 inline constexpr std::size_t maxDocumentBytes = 1024 * 1024;
 inline constexpr int maxDocumentDepth = 16;
 inline constexpr int maxDocumentNodes = 4096;
+// A host's state blob: JUCE's binary XML header (8 bytes), the text and its closing zero.
+inline constexpr std::size_t maxStateBlobBytes = 8 + maxDocumentBytes + 1;
 
 // True when `text` (UTF-8 after an optional byte order mark, ending at its first zero
 // byte if it has one) is within the limits above and in the part of XML that JUCE's
@@ -25,4 +27,10 @@ inline constexpr int maxDocumentNodes = 4096;
 // entities, and whatever JUCE would have to recover from. One pass, constant memory,
 // no recursion.
 bool fitsDocumentLimits (std::string_view text);
+
+// True when `text` (up to its first zero byte) is base64 as JUCE's MemoryBlock writes it,
+// "<size>.<characters>", with a size of at most `maxDecodedBytes` written in decimal
+// digits alone and no more characters than that size needs. JUCE's decoder allocates
+// whatever the prefix says, reading a sign or an overflowing number as a size of its own.
+bool fitsBase64Limits (std::string_view text, std::size_t maxDecodedBytes);
 } // namespace vantrel
