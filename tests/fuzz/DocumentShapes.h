@@ -38,6 +38,19 @@ inline std::string nestedTo (const std::string& document, int depth)
     return withInsideRoot (document, chain);
 }
 
+// A settings file in JUCE's format whose value `key` holds `depth` elements, each inside
+// the one before, escaped as JUCE escapes an attribute: 50,000 levels take 950 KB.
+inline std::string settingsWithEscapedNesting (const std::string& key, int depth)
+{
+    std::string text = "<PROPERTIES><VALUE name=\"" + key + "\" val=\"";
+    text.reserve (text.size() + (std::size_t) depth * 19 + 32);
+    for (int level = 0; level < depth; ++level)
+        text += "&lt;P&gt;";
+    for (int level = 0; level < depth; ++level)
+        text += "&lt;/P&gt;";
+    return text + "\"/></PROPERTIES>";
+}
+
 // unit (0), unit (1)... for as long as they fit into `bytes`, then spaces up to it.
 inline std::string repeatedTo (std::size_t bytes, const std::function<std::string (int)>& unit)
 {

@@ -30,20 +30,6 @@ inline std::string nestedDocument (int depth)
     return text;
 }
 
-// A settings file in JUCE's format whose value `key` holds `depth` elements, each inside
-// the one before, escaped as JUCE escapes an attribute: 50,000 levels take 950 KB,
-// within the size limit.
-inline std::string settingsWithEscapedNesting (const std::string& key, int depth)
-{
-    std::string text = "<PROPERTIES><VALUE name=\"" + key + "\" val=\"";
-    text.reserve (text.size() + (size_t) depth * 19 + 32);
-    for (int level = 0; level < depth; ++level)
-        text += "&lt;P&gt;";
-    for (int level = 0; level < depth; ++level)
-        text += "&lt;/P&gt;";
-    return text + "\"/></PROPERTIES>";
-}
-
 enum class Hostile
 {
     nested100000,

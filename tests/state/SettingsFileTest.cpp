@@ -1,3 +1,4 @@
+#include "../fuzz/DocumentShapes.h"
 #include "HostileFiles.h"
 #include "StateHelpers.h"
 #include "state/SettingsFile.h"
@@ -55,8 +56,8 @@ TEST_F (SettingsFileTest, JucesOwnValuesAreAcceptedAndEveryValueItWouldParseOrDe
         { "escaped XML within the limits", withValue ("audioSetup", "&lt;DEVICESETUP deviceType=&quot;ALSA&quot;/&gt;"), true },
         { "an empty base64 value", withValue ("filterState", ""), true },
         { "a negative size under a key that is not base64", withValue ("lastStateFile", "-1."), true },
-        { "escaped XML one level too deep", settingsWithEscapedNesting ("audioSetup", maxDocumentDepth + 1), false },
-        { "escaped XML nested 50,000 deep", settingsWithEscapedNesting ("audioSetup", 50000), false },
+        { "escaped XML one level too deep", fuzz::settingsWithEscapedNesting ("audioSetup", maxDocumentDepth + 1), false },
+        { "escaped XML nested 50,000 deep", fuzz::settingsWithEscapedNesting ("audioSetup", 50000), false },
         { "escaped XML after white space", withValue ("audioSetup", " \n&lt;P&gt;&lt;P&gt;"), false },
         { "a base64 size of -1", withValue ("filterState", "-1."), false },
         { "a base64 size of -2147483648", withValue ("filterState", "-2147483648."), false },
