@@ -7,8 +7,8 @@
 
 // Documents at the edges of the document limits, built around one the plug-in wrote:
 // nested far deeper than any real document, or filled up to a size in one of the ways a
-// text can grow. The fuzz seeds and the benchmark of refused and accepted loads share
-// them. Plain string functions, any thread.
+// text can grow. The fuzz seeds, the settings file tests and the benchmark of refused
+// and accepted loads share them. Plain string functions, any thread.
 namespace vantrel::fuzz
 {
 // `document` with `inner` just before its last closing tag, that of the root.

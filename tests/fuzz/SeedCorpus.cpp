@@ -99,7 +99,9 @@ void writeText (const juce::String& name, const std::string& text, const juce::F
 } // namespace
 
 // Size prefixes JUCE's base64 decoder reads as sizes near 2^64, 1.6 GB and one byte past
-// the largest blob, and values JUCE's settings reader parses deeper than the limit.
+// the largest blob, and escaped values at and one level past the depth limit. Not far
+// past it: JUCE's parser copies an attribute's whole value again at each entity, and a
+// value of 100,000 entities takes seconds, and gigabytes under AddressSanitizer.
 void writeHostileReadersInputs (const juce::File& folder)
 {
     for (const auto& prefix : { std::string ("-1"), std::string ("-2147483648"), std::string ("99999999999999999999"),
@@ -111,7 +113,7 @@ void writeHostileReadersInputs (const juce::File& folder)
                                   && folder.getChildFile ("settings/state-size-" + prefix + ".settings").replaceWithText (settings),
                               "the size prefix is written");
     }
-    for (const auto depth : { vantrel::maxDocumentDepth, vantrel::maxDocumentDepth + 1, 50000 })
+    for (const auto depth : { vantrel::maxDocumentDepth, vantrel::maxDocumentDepth + 1 })
         vantrel::fuzz::check (folder.getChildFile ("settings/audio-setup-nested-" + juce::String (depth) + "-deep.settings")
                                   .replaceWithText (vantrel::fuzz::settingsWithEscapedNesting ("audioSetup", depth)),
                               "the nested value is written");

@@ -57,7 +57,6 @@ TEST_F (SettingsFileTest, JucesOwnValuesAreAcceptedAndEveryValueItWouldParseOrDe
         { "an empty base64 value", withValue ("filterState", ""), true },
         { "a negative size under a key that is not base64", withValue ("lastStateFile", "-1."), true },
         { "escaped XML one level too deep", fuzz::settingsWithEscapedNesting ("audioSetup", maxDocumentDepth + 1), false },
-        { "escaped XML nested 50,000 deep", fuzz::settingsWithEscapedNesting ("audioSetup", 50000), false },
         { "escaped XML after white space", withValue ("audioSetup", " \n&lt;P&gt;&lt;P&gt;"), false },
         { "a base64 size of -1", withValue ("filterState", "-1."), false },
         { "a base64 size of -2147483648", withValue ("filterState", "-2147483648."), false },
