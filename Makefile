@@ -50,7 +50,7 @@ FUZZ_SECONDS ?= 90
 # Inputs are chosen less often the longer they take, or the seeds of a megabyte would
 # take most of the time.
 FUZZ_MAX_LEN ?= 1114112
-FUZZ_TARGETS := state preset xml
+FUZZ_TARGETS := state preset xml state-string settings
 FUZZ_RUNS := $(addprefix fuzz-,$(FUZZ_TARGETS))
 .PHONY: fuzz fuzz-seeds $(FUZZ_RUNS)
 

@@ -359,4 +359,23 @@ std::string withValuesCut (std::string_view text)
     }
     return kept.append (readable, from);
 }
+
+bool fitsBase64Limits (std::string_view text, std::size_t maxDecodedBytes)
+{
+    text = text.substr (0, text.find ('\0'));
+    const auto dot = text.find ('.');
+    if (dot == 0 || dot == std::string_view::npos)
+        return false;
+
+    std::size_t size = 0;
+    for (const auto digit : text.substr (0, dot))
+    {
+        if (! isDigit (digit, false))
+            return false;
+        size = size * 10 + (std::size_t) (digit - '0');
+        if (size > maxDecodedBytes)
+            return false;
+    }
+    return text.size() - dot - 1 <= (size * 8 + 5) / 6;
+}
 } // namespace vantrel

@@ -26,6 +26,9 @@ inline constexpr int maxValueLength = 1024;
 // through withValuesCut it can, but a reader that hands JUCE the text as it is refuses it.
 enum class LongValues { accepted, refused };
 
+// A host's state blob: JUCE's binary XML header (8 bytes), the text and its closing zero.
+inline constexpr std::size_t maxStateBlobBytes = 8 + maxDocumentBytes + 1;
+
 // True when `text` (UTF-8 after an optional byte order mark, ending at its first zero
 // byte if it has one) is within the limits above and in the part of XML that JUCE's
 // parser reads as written: shortest-form UTF-8, an optional declaration, comments,
@@ -40,4 +43,10 @@ bool fitsDocumentLimits (std::string_view text, LongValues longValues = LongValu
 // maxValueLength characters (a UTF-8 sequence or an entity is one). Empty when the text is
 // not within the limits.
 std::string withValuesCut (std::string_view text);
+
+// True when `text` (up to its first zero byte) is base64 as JUCE's MemoryBlock writes it,
+// "<size>.<characters>", with a size of at most `maxDecodedBytes` written in decimal
+// digits alone and no more characters than that size needs. JUCE's decoder allocates
+// whatever the prefix says, reading a sign or an overflowing number as a size of its own.
+bool fitsBase64Limits (std::string_view text, std::size_t maxDecodedBytes);
 } // namespace vantrel

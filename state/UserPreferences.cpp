@@ -1,7 +1,6 @@
 #include "UserPreferences.h"
 
-#include "DocumentFile.h"
-#include "UserFolders.h"
+#include "SettingsFile.h"
 
 #include <utility>
 
@@ -11,24 +10,11 @@ const juce::String defaultScaleKey { "defaultGuiScalePreset" };
 const juce::String autoSaveKey { "guiScaleAutoSaveEnabled" };
 const juce::String fallbackScale { "100" };
 
-// <config>/OmbrelAudio/Vantrel Q7/Vantrel Q7.settings, next to the version folders of the presets.
+// Saved by hand right after each change, never later from a timer.
 juce::PropertiesFile::Options makeStorageOptions (const AppInfo& info)
 {
-    juce::PropertiesFile::Options options;
-    options.applicationName = info.productName;
-    options.filenameSuffix = ".settings";
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    // Saved by hand right after each change, never later from a timer.
+    auto options = vantrel::settingsFileOptions (info, info.productName);
     options.millisecondsBeforeSaving = -1;
-   #if JUCE_MAC
-    options.osxLibrarySubFolder = "Application Support";
-    options.folderName = info.companyFolder + "/" + info.productName;
-   #else
-    options.folderName = vantrel::userApplicationDataFolder()
-                             .getChildFile (info.companyFolder)
-                             .getChildFile (info.productName)
-                             .getFullPathName();
-   #endif
     return options;
 }
 
@@ -37,13 +23,10 @@ juce::PropertiesFile::Options makeStorageOptions (const AppInfo& info)
 // here is left alone and never read.
 bool canBeRead (const juce::File& file)
 {
-    if (! file.exists())
-        return true;
-
-    juce::MemoryBlock bytes;
-    return vantrel::readDocumentFile (file, bytes) == vantrel::ReadProblem::none
-        && vantrel::fitsDocumentLimits ({ static_cast<const char*> (bytes.getData()), bytes.getSize() }, vantrel::LongValues::refused);
+    const auto problem = vantrel::checkSettingsFile (file, {}, vantrel::LongValues::refused);
+    return problem == vantrel::ReadProblem::none || problem == vantrel::ReadProblem::missing;
 }
+
 // Each setting as it reads, and nothing else: JUCE writes every non-ASCII or control
 // character as an entity, so whatever other text a file held could be written past what
 // the next read accepts, and that read would lose the save.

@@ -14,9 +14,8 @@ public:
 
     // Points the store at the user's settings file; nothing is read or written before.
     void initialise (const AppInfo& info);
-    // Initialised. A settings file that is not a document within the limits of
-    // fitsDocumentLimits, long values refused, is never read: it reads as a damaged file
-    // does, and the next save replaces it.
+    // Initialised. A settings file that checkSettingsFile refuses, long values included,
+    // is never read: it reads as a damaged file does, and the next save replaces it.
     bool isReady() const;
 
     static juce::String sanitizeGuiScalePreset (const juce::String& value);

@@ -14,6 +14,7 @@
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
 #include <lv2/patch/patch.h>
+#include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
 
 #include <dlfcn.h>
@@ -64,6 +65,8 @@ extern "C" void* realloc (void* block, std::size_t size)
 
 namespace
 {
+constexpr const char* pluginUri = "https://ombrel.audio/plugins/vantrel-q7";
+
 // The built plug-in's descriptor, its library opened once and kept, as hosts keep it.
 const LV2_Descriptor* pluginDescriptor()
 {
@@ -140,6 +143,21 @@ public:
 
     void run (uint32_t numFrames) { descriptor->run (instance, numFrames); }
 
+    // The state as the plug-in stores it in a host's session: its one StateString.
+    std::string storeState()
+    {
+        std::string stored;
+        stateInterface()->save (instance, storeValue, &stored, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, nullptr);
+        return stored;
+    }
+
+    // `text` handed back as the StateString, as a host does when it loads a session.
+    LV2_State_Status restoreState (const std::string& text)
+    {
+        restoring = &text;
+        return stateInterface()->restore (instance, retrieveValue, this, 0, nullptr);
+    }
+
     LV2_URID_Map* getUridMap() { return &uridMap; }
 
     LV2_URID mapUri (const char* uri)
@@ -161,7 +179,30 @@ private:
         return static_cast<BareHost*> (handle)->mapUri (uri);
     }
 
+    const LV2_State_Interface* stateInterface() const
+    {
+        return static_cast<const LV2_State_Interface*> (descriptor->extension_data (LV2_STATE__interface));
+    }
+
+    static LV2_State_Status storeValue (LV2_State_Handle handle, uint32_t, const void* value, size_t size, uint32_t, uint32_t)
+    {
+        static_cast<std::string*> (handle)->assign (static_cast<const char*> (value), size > 0 ? size - 1 : 0);
+        return LV2_STATE_SUCCESS;
+    }
+
+    static const void* retrieveValue (LV2_State_Handle handle, uint32_t key, size_t* size, uint32_t* type, uint32_t* flags)
+    {
+        auto& host = *static_cast<BareHost*> (handle);
+        if (key != host.mapUri ((std::string (pluginUri) + ":StateString").c_str()))
+            return nullptr;
+        *size = host.restoring->size() + 1;
+        *type = host.mapUri (LV2_ATOM__String);
+        *flags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
+        return host.restoring->c_str();
+    }
+
     std::vector<std::string> uris;
+    const std::string* restoring = nullptr;
     LV2_URID_Map uridMap { this, map };
     const LV2_Feature mapFeature { LV2_URID__map, &uridMap };
     int32_t maxBlockLength = 0;
@@ -320,8 +361,6 @@ private:
     LV2_Atom_Sequence* notify() { return reinterpret_cast<LV2_Atom_Sequence*> (notifyBuffer); }
     const LV2_Atom_Sequence* notify() const { return reinterpret_cast<const LV2_Atom_Sequence*> (notifyBuffer); }
 
-    static constexpr const char* pluginUri = "https://ombrel.audio/plugins/vantrel-q7";
-
     BareHost& host;
     LV2_Atom_Forge forge;
     LV2_Atom_Forge_Frame sequence;
@@ -394,6 +433,51 @@ TEST (Lv2BareHost, APatchGetIsAnsweredWithAPatchSetPerParameterAskedForWithoutAl
         EXPECT_EQ (allocations.load(), 0);
         EXPECT_TRUE (channel.wroteNotifySequence()) << "the notify port was left unwritten";
         expectAnswers (answers, c.expected());
+    }
+}
+struct StateStringCase
+{
+    const char* what;
+    std::string text;
+    bool restores;
+};
+
+// JUCE's decoder allocates the size a StateString starts with before it decodes it: a
+// negative one threw std::bad_alloc through the host's restore, aborting the host.
+TEST (Lv2BareHost, AStateStringWithASizeJuceWouldMisreadIsRefusedAndTheStateStays)
+{
+    const auto attackAt = [] (BareHost& host, std::vector<float>& input, std::vector<float>& output, float value)
+    {
+        host.connect (input, output);
+        PatchChannel channel (host);
+        channel.set ("attack", value);
+        channel.run (256);
+    };
+    std::vector<float> input (256, 0.0f);
+    std::vector<float> output (2 * 256, 0.0f);
+
+    BareHost saving ({ true, true, 512 });
+    ASSERT_TRUE (saving.isRunning()) << "the plug-in refuses to instantiate";
+    attackAt (saving, input, output, 12.0f);
+    const auto saved = saving.storeState();
+
+    const StateStringCase cases[] {
+        { "the state the plug-in stored, attack at 12", saved, true },
+        { "a size of -1", "-1." + saved.substr (saved.find ('.') + 1), false },
+        { "a size of -2147483648", "-2147483648.", false },
+        { "a size overflowing 64 bits", "99999999999999999999.", false },
+        { "a size past the largest state", "1048586." + saved.substr (saved.find ('.') + 1), false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        BareHost host ({ true, true, 512 });
+        attackAt (host, input, output, 6.0f);
+
+        EXPECT_EQ (host.restoreState (c.text) == LV2_STATE_SUCCESS, c.restores);
+        PatchChannel channel (host);
+        channel.get ("attack");
+        expectAnswers (channel.run (256), { { PatchChannel::parameterUri ("attack"), c.restores ? 12.0f : 6.0f } });
     }
 }
 } // namespace

@@ -8,8 +8,8 @@
 
 // Documents at the edges of the document limits, built around one the plug-in wrote:
 // nested far deeper than any real document, or filled up to a size in one of the ways a
-// text can grow. The fuzz seeds and the benchmark of refused and accepted loads share
-// them. Plain string functions, any thread.
+// text can grow. The fuzz seeds, the settings file tests and the benchmark of refused
+// and accepted loads share them. Plain string functions, any thread.
 namespace vantrel::fuzz
 {
 // `document` with `inner` just before its last closing tag, that of the root.
@@ -45,6 +45,19 @@ inline std::string withPresetName (std::string document, const std::string& name
     const std::string attribute = "uiCurrentPresetName=\"";
     const auto start = document.find (attribute) + attribute.size();
     return document.replace (start, document.find ('"', start) - start, name);
+}
+
+// A settings file in JUCE's format whose value `key` holds `depth` elements, each inside
+// the one before, escaped as JUCE escapes an attribute: 50,000 levels take 950 KB.
+inline std::string settingsWithEscapedNesting (const std::string& key, int depth)
+{
+    std::string text = "<PROPERTIES><VALUE name=\"" + key + "\" val=\"";
+    text.reserve (text.size() + (std::size_t) depth * 19 + 32);
+    for (int level = 0; level < depth; ++level)
+        text += "&lt;P&gt;";
+    for (int level = 0; level < depth; ++level)
+        text += "&lt;/P&gt;";
+    return text + "\"/></PROPERTIES>";
 }
 
 // unit (0), unit (1)... for as long as they fit into `bytes`, then spaces up to it.

@@ -108,4 +108,21 @@ void checkAcceptedState (VantrelAudioProcessor& processor)
     reader->setStateInformation (blob.getData(), (int) blob.getSize());
     check (snapshotOf (*reader).holdsSameStateAs (snapshotOf (processor)), "the state read back loads as the same state");
 }
+
+void checkHostBlobLoad (const void* data, size_t size)
+{
+    auto processor = makeEditedProcessor();
+    const auto before = snapshotOf (*processor);
+    processor->setStateInformation (data, (int) size);
+
+    // The starting state has a step to undo, and only a load clears the history.
+    if (processor->canUndo())
+    {
+        check (snapshotOf (*processor) == before, "a refused blob leaves the state and the history as they were");
+        return;
+    }
+
+    check (! processor->canRedo(), "a blob from the host leaves nothing to undo or redo");
+    checkAcceptedState (*processor);
+}
 } // namespace vantrel::fuzz

@@ -40,4 +40,9 @@ void check (bool condition, const char* what);
 // writes, and the host's blob of that document loads into another processor in the
 // starting state as the same state.
 void checkAcceptedState (VantrelAudioProcessor& processor);
+
+// A host's blob given to setStateInformation of an edited processor: refused, it leaves
+// the state and the history as they were; accepted, it leaves nothing to undo or redo and
+// passes checkAcceptedState.
+void checkHostBlobLoad (const void* data, size_t size);
 } // namespace vantrel::fuzz

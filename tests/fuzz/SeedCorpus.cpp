@@ -7,13 +7,17 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 
-// Writes the seed corpus of the fuzz targets into <folder>/state, <folder>/preset and
-// <folder>/xml: the documents the plug-in itself writes, at its defaults, at each factory
-// preset, with edited values, at each end of every range and with the longest preset name
-// it keeps; and the same document at the limits, nested to just inside, just past and far
-// past the depth limit, and filled to the size limit and one byte past it. Host blobs for
-// state, files for preset and xml.
+// Writes the seed corpus of the fuzz targets into <folder>/state, <folder>/preset,
+// <folder>/xml, <folder>/state-string and <folder>/settings: the documents the plug-in
+// itself writes, at its defaults, at each factory preset, with edited values, at each end
+// of every range and with the longest preset name it keeps; and the same document at the
+// limits, nested to just inside, just past and far past the depth limit, and filled to the
+// size limit and one byte past it. Host blobs for state, files for preset and xml, each
+// blob as an LV2 host keeps it for state-string, and the Standalone app's settings file
+// holding it for settings; for those two also the size prefixes and nested values that
+// JUCE's readers crash on.
 namespace
 {
 struct Seed
@@ -38,6 +42,20 @@ std::vector<Seed> seeds()
     return list;
 }
 
+// As JUCE's Standalone app writes its settings: the device setup as an element, the
+// plug-in's state in base64.
+bool writeStandaloneSettings (const juce::File& file, const juce::MemoryBlock& state)
+{
+    juce::PropertiesFile settings (file, {});
+    juce::XmlElement setup ("DEVICESETUP");
+    setup.setAttribute ("deviceType", "ALSA");
+    setup.setAttribute ("audioOutputDeviceName", "default");
+    settings.setValue ("audioSetup", &setup);
+    settings.setValue ("shouldMuteInput", true);
+    settings.setValue ("filterState", state.toBase64Encoding());
+    return settings.save();
+}
+
 void writeSeed (const Seed& seed, const juce::File& folder)
 {
     auto processor = std::make_unique<VantrelAudioProcessor>();
@@ -45,7 +63,9 @@ void writeSeed (const Seed& seed, const juce::File& folder)
 
     juce::MemoryBlock blob;
     processor->getStateInformation (blob);
-    vantrel::fuzz::check (folder.getChildFile ("state/" + seed.name + ".bin").replaceWithData (blob.getData(), blob.getSize()),
+    vantrel::fuzz::check (folder.getChildFile ("state/" + seed.name + ".bin").replaceWithData (blob.getData(), blob.getSize())
+                              && folder.getChildFile ("state-string/" + seed.name + ".txt").replaceWithText (blob.toBase64Encoding())
+                              && writeStandaloneSettings (folder.getChildFile ("settings/" + seed.name + ".settings"), blob),
                           "the blob is written");
 
     // A preset file as the plug-in saves one, and a whole document with its root properties.
@@ -82,6 +102,27 @@ void writeText (const juce::String& name, const std::string& text, const juce::F
 }
 } // namespace
 
+// Size prefixes JUCE's base64 decoder reads as sizes near 2^64, 1.6 GB and one byte past
+// the largest blob, and escaped values at and one level past the depth limit. Not far
+// past it: JUCE's parser copies an attribute's whole value again at each entity, and a
+// value of 100,000 entities takes seconds, and gigabytes under AddressSanitizer.
+void writeHostileReadersInputs (const juce::File& folder)
+{
+    for (const auto& prefix : { std::string ("-1"), std::string ("-2147483648"), std::string ("99999999999999999999"),
+                                      std::to_string (vantrel::maxStateBlobBytes + 1) })
+    {
+        const auto text = prefix + ".AAAA";
+        const auto settings = "<PROPERTIES><VALUE name=\"filterState\" val=\"" + text + "\"/></PROPERTIES>";
+        vantrel::fuzz::check (folder.getChildFile ("state-string/size-" + prefix + ".txt").replaceWithText (text)
+                                  && folder.getChildFile ("settings/state-size-" + prefix + ".settings").replaceWithText (settings),
+                              "the size prefix is written");
+    }
+    for (const auto depth : { vantrel::maxDocumentDepth, vantrel::maxDocumentDepth + 1 })
+        vantrel::fuzz::check (folder.getChildFile ("settings/audio-setup-nested-" + juce::String (depth) + "-deep.settings")
+                                  .replaceWithText (vantrel::fuzz::settingsWithEscapedNesting ("audioSetup", depth)),
+                              "the nested value is written");
+}
+
 int main (int argc, char** argv)
 {
     if (argc != 2)
@@ -92,12 +133,13 @@ int main (int argc, char** argv)
 
     vantrel::fuzz::setUpProcess();
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
-    for (const auto* kind : { "state", "preset", "xml" })
+    for (const auto* kind : { "state", "preset", "xml", "state-string", "settings" })
         vantrel::fuzz::check (folder.getChildFile (kind).createDirectory(), "the seed folders are made");
 
     for (const auto& seed : seeds())
         writeSeed (seed, folder);
     for (const auto& [name, text] : documentsAtTheLimits())
         writeText (name, text, folder);
+    writeHostileReadersInputs (folder);
     return 0;
 }

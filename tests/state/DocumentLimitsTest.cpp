@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace vantrel::testing
 {
 namespace
@@ -145,6 +147,45 @@ TEST (DocumentLimits, ValuesAreReadToTheirLengthLimitCutBetweenCharacters)
         ASSERT_NE (xml->getChildByName ("Q"), nullptr) << row.description;
         EXPECT_EQ (xml->getChildByName ("Q")->getStringAttribute ("c"), expected) << row.description;
     }
+}
+
+std::string base64Of (const juce::MemoryBlock& block)
+{
+    return block.toBase64Encoding().toStdString();
+}
+
+// JUCE's decoder allocates the size its prefix names before it reads a character, and
+// reads that prefix as a signed 32-bit number that may wrap.
+TEST (DocumentLimits, Base64IsAcceptedOnlyWithTheSizePrefixJuceWritesWithinTheLimit)
+{
+    juce::MemoryBlock state;
+    VantrelAudioProcessor().getStateInformation (state);
+    const juce::MemoryBlock largest (maxStateBlobBytes, true);
+    const auto largestText = base64Of (largest);
+
+    const std::tuple<const char*, std::string, bool> table[] {
+        { "a state blob as JUCE encodes it", base64Of (state), true },
+        { "an empty block", base64Of ({}), true },
+        { "the largest blob", largestText, true },
+        { "ended by a zero byte, with anything after it", base64Of (state) + std::string ("\0-1.", 4), true },
+        { "a size, no characters", "5.", true },
+        { "negative", "-1.", false },
+        { "the most negative 32-bit number", "-2147483648.", false },
+        { "wrapping to -1 as a 32-bit number", "4294967295.", false },
+        { "overflowing 64 bits", "99999999999999999999.", false },
+        { "one byte past the largest blob", std::to_string (maxStateBlobBytes + 1) + ".", false },
+        { "more characters than the size needs", "1.AAAAAAAA", false },
+        { "the largest blob's characters under a smaller size", "1" + largestText.substr (largestText.find ('.')), false },
+        { "space before the size", " 5.", false },
+        { "a plus sign", "+5.", false },
+        { "hexadecimal", "0x5.", false },
+        { "no size", ".AAAA", false },
+        { "no dot", "5", false },
+        { "empty", "", false },
+    };
+
+    for (const auto& [name, text, accepted] : table)
+        EXPECT_EQ (fitsBase64Limits (text, maxStateBlobBytes), accepted) << name;
 }
 } // namespace
 } // namespace vantrel::testing
