@@ -4,9 +4,11 @@
 #include "StateDocument.h"
 #include "UserFolders.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -61,6 +63,27 @@ juce::File newestOlderPresetFolder (const juce::File& versionFolder, const juce:
     return found;
 }
 
+juce::String listedNameOf (const juce::File& file)
+{
+    return vantrel::listedPresetName (file.getFileNameWithoutExtension());
+}
+
+// By the file system's own identity of a file, which on macOS ignores case and Unicode
+// normalisation; by path when either is not there.
+bool isSameFile (const juce::File& a, const juce::File& b)
+{
+    struct stat infoA {}, infoB {};
+    if (::stat (a.getFullPathName().toRawUTF8(), &infoA) != 0 || ::stat (b.getFullPathName().toRawUTF8(), &infoB) != 0)
+        return a == b;
+    return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
+}
+
+// Rights are the effective ones, so that root without its override counts as the user it stands for.
+bool canList (const juce::File& folder)
+{
+    return ::faccessat (AT_FDCWD, folder.getFullPathName().toRawUTF8(), R_OK | X_OK, AT_EACCESS) == 0;
+}
+
 // A copy of each file, through the same read as a load; false when one cannot be written.
 bool copyPresetFiles (const juce::Array<juce::File>& files, const juce::File& folder)
 {
@@ -79,8 +102,7 @@ bool copyPresetFiles (const juce::Array<juce::File>& files, const juce::File& fo
 }
 
 // Why `file` could not be written, moved or removed, told from the disk afterwards, since
-// JUCE keeps no error code. Rights are the effective ones, so that root without its
-// override counts as the user it stands for.
+// JUCE keeps no error code. Rights are the effective ones, as for canList.
 vantrel::ChangeProblem problemChanging (const juce::File& file)
 {
     auto folder = file.getParentDirectory();
@@ -123,7 +145,7 @@ juce::File PresetManager::getPresetFile (const juce::String& presetName) const
 
 PresetChangeResult PresetManager::savePreset (const juce::String& presetName, const juce::ValueTree& state) const
 {
-    const auto file = getPresetFile (presetName);
+    const auto file = presetFileInUse (presetName);
     const auto xml = state.createXml();
     if (presetFolderInUse().createDirectory() && xml != nullptr && xml->writeTo (file))
         return {};
@@ -133,23 +155,43 @@ PresetChangeResult PresetManager::savePreset (const juce::String& presetName, co
 juce::String PresetManager::getExistingPresetName (const juce::String& presetName) const
 {
     const auto file = presetFileInUse (presetName);
-    return file.existsAsFile() ? file.getFileNameWithoutExtension() : juce::String();
+    for (const auto& listed : presetFilesIn (presetFolderInUse()))
+        if (isSameFile (listed, file))
+            return listedNameOf (listed);
+    return {};
 }
 
 juce::StringArray PresetManager::getUserPresetNames() const
 {
     juce::StringArray names;
     for (const auto& file : presetFilesIn (presetFolderInUse()))
-        names.add (file.getFileNameWithoutExtension());
+        names.add (listedNameOf (file));
 
     names.sort (true);
     return names;
 }
 
+vantrel::FolderProblem PresetManager::getFolderProblem() const
+{
+    const auto folder = presetFolderInUse();
+    struct stat info {};
+    if (::stat (folder.getFullPathName().toRawUTF8(), &info) != 0)
+    {
+        if (errno == ENOTDIR)
+            return vantrel::FolderProblem::notAFolder;
+        if (errno != ENOENT)
+            return vantrel::FolderProblem::unreadable;
+        return olderPresetsNotCopied ? vantrel::FolderProblem::notCopied : vantrel::FolderProblem::none;
+    }
+    if (! S_ISDIR (info.st_mode))
+        return vantrel::FolderProblem::notAFolder;
+    return canList (folder) ? vantrel::FolderProblem::none : vantrel::FolderProblem::unreadable;
+}
+
 PresetChangeResult PresetManager::renamePreset (const juce::String& oldName, const juce::String& newName) const
 {
     const auto oldFile = presetFileInUse (oldName);
-    const auto newFile = getPresetFile (newName);
+    const auto newFile = presetFileInUse (newName);
 
     if (! oldFile.existsAsFile())
         return { vantrel::ChangeProblem::missing };
@@ -176,7 +218,9 @@ PresetChangeResult PresetManager::replacePreset (const juce::String& presetName,
     if (! file.moveFileTo (backup))
         return { problemChanging (backup) };
 
+    fileBeingReplaced = file;
     const auto replaced = replace();
+    fileBeingReplaced = juce::File();
     if (replaced)
     {
         // A copy left behind is out of the list; the replacement itself succeeded.
@@ -210,7 +254,7 @@ PresetManager::PresetRead PresetManager::loadPreset (const juce::String& presetN
 
 bool PresetManager::isSamePreset (const juce::String& a, const juce::String& b) const
 {
-    return getPresetFile (a) == getPresetFile (b);
+    return presetFileInUse (a) == presetFileInUse (b);
 }
 
 void PresetManager::adoptOlderVersionPresets() const
@@ -225,11 +269,16 @@ void PresetManager::adoptOlderVersionPresets() const
     if (older == juce::File())
         return;
 
-    const auto staging = folder.getSiblingFile ("." + presetFolderName + " being copied");
+    // A folder it cannot list would be copied as no presets, and then never again.
     // rename() replaces no folder that holds anything, such as presets another instance saved meanwhile.
-    if (! staging.deleteRecursively() || ! staging.createDirectory() || ! copyPresetFiles (presetFilesIn (older), staging)
+    const auto staging = folder.getSiblingFile ("." + presetFolderName + " being copied");
+    if (! canList (older) || ! staging.deleteRecursively() || ! staging.createDirectory()
+        || ! copyPresetFiles (presetFilesIn (older), staging)
         || std::rename (staging.getFullPathName().toRawUTF8(), folder.getFullPathName().toRawUTF8()) != 0)
+    {
         staging.deleteRecursively();
+        olderPresetsNotCopied = true;
+    }
 }
 
 juce::File PresetManager::presetFolderInUse() const
@@ -240,6 +289,16 @@ juce::File PresetManager::presetFolderInUse() const
 
 juce::File PresetManager::presetFileInUse (const juce::String& presetName) const
 {
-    adoptOlderVersionPresets();
+    for (const auto& file : filesNamedInUse())
+        if (listedNameOf (file) == presetName)
+            return file;
     return getPresetFile (presetName);
+}
+
+juce::Array<juce::File> PresetManager::filesNamedInUse() const
+{
+    auto files = presetFilesIn (presetFolderInUse());
+    if (fileBeingReplaced != juce::File())
+        files.add (fileBeingReplaced);
+    return files;
 }

@@ -174,25 +174,35 @@ TEST_F (PresetUpgradeTest, AnExistingPresetFolderIsNeverFilledAndAnInterruptedCo
     }
 }
 
-// A copy that could not be made is tried again when the plug-in is next loaded, not on
-// every call meanwhile.
+// A copy that could not be made, for want of a folder to write or because the older one
+// cannot be read, is tried again when the plug-in is next loaded, not on every call meanwhile.
 TEST_F (PresetUpgradeTest, ACopyThatFailsIsMadeByTheNextInstance)
 {
-    writeOlderPreset ("1.0.0", "Kick.xml");
     const auto versionFolder = currentPresets.getParentDirectory();
-    ASSERT_TRUE (versionFolder.createDirectory());
-    ASSERT_TRUE (versionFolder.setReadOnly (true));
+    const std::tuple<const char*, juce::File, mode_t> table[] {
+        { "version folder read-only", versionFolder, 0500 },
+        { "older folder unreadable", presetsOf ("1.0.0"), 0 },
+    };
 
-    const auto listedWhileReadOnly = [this]
+    for (const auto& [why, locked, mode] : table)
     {
-        const WithoutRootOverride asAUser;
-        return processor.getUserPresetNames();
-    }();
-    ASSERT_TRUE (versionFolder.setReadOnly (false));
+        clearFolders();
+        writeOlderPreset ("1.0.0", "Kick.xml");
+        ASSERT_TRUE (versionFolder.createDirectory());
+        ASSERT_EQ (::chmod (locked.getFullPathName().toRawUTF8(), mode), 0);
 
-    EXPECT_TRUE (listedWhileReadOnly.isEmpty()) << listedWhileReadOnly.joinIntoString ("|");
-    EXPECT_TRUE (processor.getUserPresetNames().isEmpty());
-    EXPECT_EQ (VantrelAudioProcessor().getUserPresetNames(), juce::StringArray { "Kick" });
+        VantrelAudioProcessor first;
+        const auto listedWhileLocked = [&first]
+        {
+            const WithoutRootOverride asAUser;
+            return first.getUserPresetNames();
+        }();
+        ASSERT_EQ (::chmod (locked.getFullPathName().toRawUTF8(), 0755), 0);
+
+        EXPECT_TRUE (listedWhileLocked.isEmpty()) << why << ": " << listedWhileLocked.joinIntoString ("|");
+        EXPECT_TRUE (first.getUserPresetNames().isEmpty()) << why;
+        EXPECT_EQ (VantrelAudioProcessor().getUserPresetNames(), juce::StringArray { "Kick" }) << why;
+    }
 }
 } // namespace
 } // namespace vantrel::testing
