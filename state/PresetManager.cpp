@@ -4,6 +4,7 @@
 #include "StateDocument.h"
 #include "UserFolders.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -167,7 +168,13 @@ juce::StringArray PresetManager::getUserPresetNames() const
     for (const auto& file : presetFilesIn (presetFolderInUse()))
         names.add (listedNameOf (file));
 
-    names.sort (true);
+    // Names that differ only in letter case, two files where names are case-sensitive, keep
+    // one order, as the menu finds a chosen entry by its place.
+    std::sort (names.begin(), names.end(), [] (const juce::String& a, const juce::String& b)
+    {
+        const auto ignoringCase = a.compareIgnoreCase (b);
+        return ignoringCase != 0 ? ignoringCase < 0 : a < b;
+    });
     return names;
 }
 

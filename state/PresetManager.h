@@ -32,7 +32,7 @@ public:
     // replace, or empty when there is none.
     juce::String getExistingPresetName (const juce::String& presetName) const;
     // The listed names of the regular files ending in ".xml" (in that case), sorted
-    // ignoring case; empty when there is no folder and none to copy.
+    // ignoring case, then by case; empty when there is no folder and none to copy.
     juce::StringArray getUserPresetNames() const;
     vantrel::FolderProblem getFolderProblem() const;
     PresetChangeResult renamePreset (const juce::String& oldName, const juce::String& newName) const;

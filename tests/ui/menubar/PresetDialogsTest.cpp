@@ -237,6 +237,29 @@ TEST_F (PresetDialogs, ALoadedListedPresetIsShownAndOverwrittenUnderItsOwnName)
     }
 }
 
+// Where names are case-sensitive, "Kick" and "kick" are two presets: a save under either
+// asks about that one and replaces only its file.
+TEST_F (PresetDialogs, OverwritingOneOfTwoNamesThatDifferOnlyInCaseLeavesTheOther)
+{
+    for (const auto* typed : { "Kick", "kick" })
+    {
+        clearFolders();
+        ASSERT_TRUE (processor.saveUserPreset ("kick"));
+        ASSERT_TRUE (processor.saveUserPreset ("Kick"));
+        const auto other = juce::String (typed) == "Kick" ? "kick.xml" : "Kick.xml";
+        const auto otherText = fileText (other);
+
+        processor.setParamValue ("attack", -4.0f);
+        saveThroughTheDialog (typed);
+        EXPECT_EQ (openDialogMessage(), "A preset named \"" + juce::String (typed) + "\" already exists.\nDo you want to overwrite it?");
+        bar.finishDialog (1);
+        bar.finishDialog (1);
+        EXPECT_EQ (presetFiles(), (juce::StringArray { "Kick.xml", "kick.xml" })) << typed;
+        EXPECT_TRUE (fileText (juce::String (typed) + ".xml").contains ("value=\"-4.0\"")) << typed;
+        EXPECT_EQ (fileText (other), otherText) << typed;
+    }
+}
+
 TEST_F (PresetDialogs, RenamingToAFreeNameRenamesAndSaysSo)
 {
     ASSERT_TRUE (processor.saveUserPreset ("Kick"));
