@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace vantrel
 {
@@ -116,13 +117,13 @@ juce::String codePointText (juce::juce_wchar c)
     return "<U+" + juce::String::toHexString ((int) c).toUpperCase().paddedLeft ('0', 4) + ">";
 }
 
-// Whether the character at `index` of `text` is written as its code point in a listed name.
-bool isWrittenAsCodePoint (const juce::String& text, int index, int firstVisible, int endOfVisible)
+// Whether the character at `index` is written as its code point in a listed name.
+bool isWrittenAsCodePoint (const std::vector<juce::juce_wchar>& chars, size_t index, size_t firstVisible, size_t endOfVisible)
 {
-    const auto c = text[index];
+    const auto c = chars[index];
     return isIn (invisibleCharacters, c)
         || (isIn (spaces, c) && (index < firstVisible || index >= endOfVisible))
-        || (c == '<' && text.substring (index + 1, index + 3) == "U+");
+        || (c == '<' && index + 2 < chars.size() && chars[index + 1] == 'U' && chars[index + 2] == '+');
 }
 
 // At most `maxBytes` of UTF-8, cut between characters.
@@ -154,17 +155,20 @@ juce::String presetFileName (const juce::String& presetName)
 
 juce::String listedPresetName (const juce::String& fileStem)
 {
-    const auto length = fileStem.length();
-    int firstVisible = 0, endOfVisible = length;
-    while (firstVisible < length && isIn (spaces, fileStem[firstVisible]))
+    std::vector<juce::juce_wchar> chars;
+    for (auto c = fileStem.getCharPointer(); ! c.isEmpty(); ++c)
+        chars.push_back (*c);
+
+    size_t firstVisible = 0, endOfVisible = chars.size();
+    while (firstVisible < endOfVisible && isIn (spaces, chars[firstVisible]))
         ++firstVisible;
-    while (endOfVisible > firstVisible && isIn (spaces, fileStem[endOfVisible - 1]))
+    while (endOfVisible > firstVisible && isIn (spaces, chars[endOfVisible - 1]))
         --endOfVisible;
 
     juce::String listed;
-    for (int i = 0; i < length; ++i)
-        listed << (isWrittenAsCodePoint (fileStem, i, firstVisible, endOfVisible) ? codePointText (fileStem[i])
-                                                                                  : juce::String::charToString (fileStem[i]));
+    for (size_t i = 0; i < chars.size(); ++i)
+        listed << (isWrittenAsCodePoint (chars, i, firstVisible, endOfVisible) ? codePointText (chars[i])
+                                                                               : juce::String::charToString (chars[i]));
     return listed;
 }
 } // namespace vantrel

@@ -34,6 +34,7 @@ public:
     // The listed names of the regular files ending in ".xml" (in that case), sorted
     // ignoring case, then by case; empty when there is no folder and none to copy.
     juce::StringArray getUserPresetNames() const;
+    // Why the list is empty when that is not for want of presets; effective rights count.
     vantrel::FolderProblem getFolderProblem() const;
     PresetChangeResult renamePreset (const juce::String& oldName, const juce::String& newName) const;
     // Moves the file `presetName` leads to aside under its file name plus "__backup",

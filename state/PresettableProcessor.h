@@ -70,15 +70,14 @@ public:
     virtual ~PresettableProcessor() = default;
 
     virtual juce::StringArray getFactoryPresetNames() const = 0;
-    // One name per preset file, which leads back to that file in every call below;
-    // readable, of one line, and not always what a save under it would write.
+    // One name per preset file, readable and of one line. In every call below a listed
+    // name leads to the file it was listed from, any other name to the file presetFileName
+    // names after it.
     virtual juce::StringArray getUserPresetNames() const = 0;
     // Why the list is empty when that is not for want of presets.
     virtual vantrel::FolderProblem getUserPresetFolderProblem() const = 0;
     // One undo step; the name becomes the current preset even when it matches no row.
     virtual void applyFactoryPreset (const juce::String& presetName) = 0;
-    // A listed name leads to the file it was listed from, any other name to the file
-    // named after it by presetFileName.
     // Replaces the file a name leads to; ask getExistingUserPresetName first.
     virtual PresetChangeResult saveUserPreset (const juce::String& presetName) = 0;
     // One undo step; a file that is missing, unreadable, too large or damaged is refused
