@@ -94,9 +94,13 @@ bool copyPresetFiles (const juce::Array<juce::File>& files, const juce::File& fo
         if (vantrel::readDocumentFile (file, bytes) != vantrel::ReadProblem::none)
             continue;
 
-        // JUCE's replaceWithData deletes the file it is given no bytes for.
-        const auto copy = folder.getChildFile (file.getFileName());
-        if (! (bytes.isEmpty() ? copy.create().wasOk() : copy.replaceWithData (bytes.getData(), bytes.getSize())))
+        // In place: the folder is new and taken into use whole, and JUCE's replaceWithData
+        // writes a temporary file first, whose longer name does not fit beside a name of 255 bytes.
+        juce::FileOutputStream copy (folder.getChildFile (file.getFileName()));
+        if (! copy.openedOk() || (! bytes.isEmpty() && ! copy.write (bytes.getData(), bytes.getSize())))
+            return false;
+        copy.flush();
+        if (copy.getStatus().failed())
             return false;
     }
     return true;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -116,6 +117,26 @@ TEST_F (PresetUpgradeTest, TheCopyIsTheListedFilesAsTheyAreAndLeavesTheOlderFold
                "Linked.xml: <PARAMETERS/>");
     EXPECT_EQ (entriesOf (older).joinIntoString ("|"), olderBefore.joinIntoString ("|"));
     EXPECT_EQ (entriesOf (currentPresets.getParentDirectory()).joinIntoString ("|"), "Presets");
+}
+
+// Names a save would not write, up to the 255 bytes a file system takes, are copied as
+// they are, and listed as they were there.
+TEST_F (PresetUpgradeTest, ListedFilesOfAnyNameAreCopiedUnderTheirNames)
+{
+    const auto longest = juce::String::repeatedString ("a", 251);
+    const juce::StringArray stems { " two\nlines ", "Kick", "My.Preset", longest };
+    ASSERT_TRUE (presetsOf ("1.0.0").createDirectory());
+    for (const auto& stem : stems)
+    {
+        // In place: JUCE's replaceWithText writes a temporary file first, whose longer name
+        // does not fit beside a name of 255 bytes.
+        std::ofstream file (presetsOf ("1.0.0").getChildFile (stem + ".xml").getFullPathName().toStdString(), std::ios::binary);
+        file << "<PARAMETERS/>";
+        ASSERT_TRUE (file.flush().good()) << stem;
+    }
+
+    EXPECT_EQ (processor.getUserPresetNames(), (juce::StringArray { "<U+0020>two<U+000A>lines<U+0020>", longest, "Kick", "My.Preset" }));
+    EXPECT_EQ (fileNamesIn (currentPresets), fileNamesIn (presetsOf ("1.0.0")));
 }
 
 // Whichever operation first needs the presets finds the older ones in place; afterwards the
