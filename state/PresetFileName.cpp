@@ -165,10 +165,14 @@ juce::String listedPresetName (const juce::String& fileStem)
     while (endOfVisible > firstVisible && isIn (spaces, chars[endOfVisible - 1]))
         --endOfVisible;
 
-    juce::String listed;
+    juce::MemoryOutputStream listed;
     for (size_t i = 0; i < chars.size(); ++i)
-        listed << (isWrittenAsCodePoint (chars, i, firstVisible, endOfVisible) ? codePointText (chars[i])
-                                                                               : juce::String::charToString (chars[i]));
-    return listed;
+    {
+        if (isWrittenAsCodePoint (chars, i, firstVisible, endOfVisible))
+            listed << codePointText (chars[i]);
+        else
+            listed.appendUTF8Char (chars[i]);
+    }
+    return listed.toUTF8();
 }
 } // namespace vantrel

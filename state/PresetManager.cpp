@@ -69,6 +69,14 @@ juce::String listedNameOf (const juce::File& file)
     return vantrel::listedPresetName (file.getFileNameWithoutExtension());
 }
 
+// A listed name differs from its file's stem only where it writes a code point, so most
+// files are told apart by their stem alone.
+bool isListedAs (const juce::File& file, const juce::String& name)
+{
+    const auto stem = file.getFileNameWithoutExtension();
+    return (stem == name || name.contains ("<U+")) && vantrel::listedPresetName (stem) == name;
+}
+
 // By the file system's own identity of a file, which on macOS ignores case and Unicode
 // normalisation; by path when either is not there.
 bool isSameFile (const juce::File& a, const juce::File& b)
@@ -301,7 +309,7 @@ juce::File PresetManager::presetFolderInUse() const
 juce::File PresetManager::presetFileInUse (const juce::String& presetName) const
 {
     for (const auto& file : filesNamedInUse())
-        if (listedNameOf (file) == presetName)
+        if (isListedAs (file, presetName))
             return file;
     return getPresetFile (presetName);
 }
