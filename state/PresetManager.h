@@ -38,8 +38,9 @@ public:
     vantrel::FolderProblem getFolderProblem() const;
     PresetChangeResult renamePreset (const juce::String& oldName, const juce::String& newName) const;
     // Moves the file `presetName` leads to aside under its file name plus "__backup",
-    // which the list never shows, while `replace` writes over its place; the copy is
-    // deleted when `replace` succeeds and put back when it fails, so nothing is lost.
+    // which the list never shows, while `replace` writes over its place, to which the
+    // name still leads; the copy is deleted when `replace` succeeds and put back when it
+    // fails, so nothing is lost.
     PresetChangeResult replacePreset (const juce::String& presetName, const std::function<PresetChangeResult()>& replace) const;
     PresetChangeResult deletePreset (const juce::String& presetName) const;
     // A preset file's document, or an invalid tree and why.
