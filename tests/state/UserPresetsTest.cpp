@@ -449,6 +449,7 @@ TEST_F (UserPresetsTest, EveryListedNameLeadsBackToItsOwnFile)
     }
     EXPECT_TRUE (fileNames().isEmpty()) << fileNames().joinIntoString (", ");
 }
+
 juce::String presetWithAttack (float attack)
 {
     return "<PARAMETERS><PARAM id=\"attack\" value=\"" + juce::String (attack) + "\"/></PARAMETERS>";
@@ -473,15 +474,16 @@ TEST_F (UserPresetsTest, AListedNameStandsForTheFileItWasListedFrom)
         { "x<U+200B>y", "x<U+003C>U+200B>y", utf8 ("x\xe2\x80\x8b" "y"), "x<U+200B>y" },
     };
 
+    const auto sorted = [] (juce::StringArray names, bool ignoringCase)
+    {
+        names.sort (ignoringCase);
+        return names;
+    };
+
     for (const auto& row : table)
     {
         SCOPED_TRACE (row.listed);
         const auto neighbourListed = row.neighbourListed.isEmpty() ? row.neighbour : row.neighbourListed;
-        const auto sorted = [] (juce::StringArray names, bool ignoringCase)
-        {
-            names.sort (ignoringCase);
-            return names;
-        };
         const auto setUp = [&]
         {
             clearFolders();
