@@ -77,14 +77,15 @@ bool isListedAs (const juce::File& file, const juce::String& name)
     return (stem == name || name.contains ("<U+")) && vantrel::listedPresetName (stem) == name;
 }
 
-// By the file system's own identity of a file, which on macOS ignores case and Unicode
-// normalisation; by path when either is not there.
-bool isSameFile (const juce::File& a, const juce::File& b)
+// The same path, or the same entry in the folder by the file system's own identity, which
+// on macOS ignores case and Unicode normalisation. Links are not followed: two links to one
+// file are two presets.
+bool isSameEntry (const juce::File& a, const juce::File& b)
 {
     struct stat infoA {}, infoB {};
-    if (::stat (a.getFullPathName().toRawUTF8(), &infoA) != 0 || ::stat (b.getFullPathName().toRawUTF8(), &infoB) != 0)
-        return a == b;
-    return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
+    return a == b
+        || (::lstat (a.getFullPathName().toRawUTF8(), &infoA) == 0 && ::lstat (b.getFullPathName().toRawUTF8(), &infoB) == 0
+            && infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino);
 }
 
 // Rights are the effective ones, so that root without its override counts as the user it stands for.
@@ -169,7 +170,7 @@ juce::String PresetManager::getExistingPresetName (const juce::String& presetNam
 {
     const auto file = presetFileInUse (presetName);
     for (const auto& listed : presetFilesIn (presetFolderInUse()))
-        if (isSameFile (listed, file))
+        if (isSameEntry (listed, file))
             return listedNameOf (listed);
     return {};
 }

@@ -531,5 +531,17 @@ TEST_F (UserPresetsTest, RenamingOrDeletingAListedFileLeavesAnotherCurrentPreset
         EXPECT_EQ (presetFolder.getChildFile ("MyPreset.xml").loadFileAsString(), presetWithAttack (8.0f));
     }
 }
+// Each link is a preset of its own, whatever file it leads to.
+TEST_F (UserPresetsTest, LinksToOneFileAreEachTheirOwnListedPreset)
+{
+    writePresetFile ("Kick.xml", presetWithAttack (7.0f));
+    for (const auto* link : { "A.xml", "B.xml" })
+        ASSERT_TRUE (presetFolder.getChildFile ("Kick.xml").createSymbolicLink (presetFolder.getChildFile (link), false));
+
+    ASSERT_EQ (processor.getUserPresetNames(), (juce::StringArray { "A", "B", "Kick" }));
+    for (const auto& name : processor.getUserPresetNames())
+        EXPECT_EQ (processor.getExistingUserPresetName (name), name);
+}
+
 } // namespace
 } // namespace vantrel::testing
