@@ -25,6 +25,7 @@ int currentPresetPosition (const PresettableProcessor& presets, const juce::Stri
     const auto i = user.indexOf (presets.getExistingUserPresetName (name));
     return i < 0 ? -1 : factory.size() + i;
 }
+
 // Why there is nothing to list, when that is not for want of presets, as a file that
 // cannot be loaded says why.
 juce::String emptyUserSectionText (const PresettableProcessor& presets)
