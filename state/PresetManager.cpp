@@ -104,9 +104,11 @@ bool copyPresetFiles (const juce::Array<juce::File>& files, const juce::File& fo
             continue;
 
         // In place: the folder is new and taken into use whole, and JUCE's replaceWithData
-        // writes a temporary file first, whose longer name does not fit beside a name of 255 bytes.
+        // writes a temporary file first, whose longer name does not fit beside a name of 255
+        // bytes. Truncated, as JUCE opens at the end, for a name that folds onto an earlier one.
         juce::FileOutputStream copy (folder.getChildFile (file.getFileName()));
-        if (! copy.openedOk() || (! bytes.isEmpty() && ! copy.write (bytes.getData(), bytes.getSize())))
+        if (! copy.openedOk() || ! copy.setPosition (0) || copy.truncate().failed()
+            || (! bytes.isEmpty() && ! copy.write (bytes.getData(), bytes.getSize())))
             return false;
         copy.flush();
         if (copy.getStatus().failed())
