@@ -119,6 +119,34 @@ bool makeSparseFile (const char* path, off_t size)
     return fd >= 0 && ::close (fd) == 0 && made;
 }
 
+// A load and a listing by listed name, which look through the folder, among `count` more
+// presets of the longest names a file system takes, each held in place while it runs.
+void lookThroughACrowdedFolder (benchmark::State& state, int count, bool listOnly)
+{
+    const auto folder = PresetManager (AppInfo {}).getPresetDirectory();
+    juce::Array<juce::File> crowd;
+    for (int k = 0; k < count; ++k)
+    {
+        crowd.add (folder.getChildFile (juce::String (k).paddedLeft ('0', 251) + ".xml"));
+        juce::FileOutputStream (crowd.getLast()).writeText ("<PARAMETERS/>", false, false, nullptr);
+    }
+
+    VantrelAudioProcessor processor;
+    const auto name = juce::String (count / 2).paddedLeft ('0', 251);
+    if (! processor.loadUserPreset (name) || processor.getUserPresetNames().size() < count)
+        state.SkipWithError ("the crowd was not listed");
+
+    for (auto _ : state)
+    {
+        if (listOnly)
+            benchmark::DoNotOptimize (processor.getUserPresetNames());
+        else
+            benchmark::DoNotOptimize (processor.loadUserPreset (name));
+    }
+    for (const auto& file : crowd)
+        file.deleteFile();
+}
+
 // The preset files that are no document at all.
 struct HostileFile
 {
@@ -159,6 +187,13 @@ bool registerBenchmarks()
             return false;
         }
         benchmark::RegisterBenchmark ((std::string ("preset/") + file.name).c_str(), loadPreset, juce::String (file.name), file.problem);
+    }
+
+    for (const auto count : { 100, 1000 })
+    {
+        const auto crowd = "among-" + std::to_string (count) + "-of-255-bytes";
+        benchmark::RegisterBenchmark (("preset/load-by-listed-name-" + crowd).c_str(), lookThroughACrowdedFolder, count, false);
+        benchmark::RegisterBenchmark (("preset/list-" + crowd).c_str(), lookThroughACrowdedFolder, count, true);
     }
     return true;
 }

@@ -273,6 +273,11 @@ juce::StringArray VantrelAudioProcessor::getUserPresetNames() const
     return presetManager.getUserPresetNames();
 }
 
+vantrel::FolderProblem VantrelAudioProcessor::getUserPresetFolderProblem() const
+{
+    return presetManager.getFolderProblem();
+}
+
 PresetChangeResult VantrelAudioProcessor::saveUserPreset (const juce::String& presetName)
 {
     auto document = parameters.copyState();
@@ -301,10 +306,12 @@ PresetLoadResult VantrelAudioProcessor::loadUserPreset (const juce::String& pres
     return {};
 }
 
+// Asked before the change: once the file is gone, its listed name leads where a typed one would.
 PresetChangeResult VantrelAudioProcessor::deleteUserPreset (const juce::String& presetName)
 {
+    const auto wasCurrent = isCurrentUserPreset (presetName);
     const auto deleted = presetManager.deletePreset (presetName);
-    if (deleted && isCurrentUserPreset (presetName))
+    if (deleted && wasCurrent)
         setCurrentPresetInfo (vantrel::noPresetCaption, false, false);
     return deleted;
 }
@@ -312,8 +319,9 @@ PresetChangeResult VantrelAudioProcessor::deleteUserPreset (const juce::String& 
 // The edits since the last save are still unsaved under the new name.
 PresetChangeResult VantrelAudioProcessor::renameUserPreset (const juce::String& oldName, const juce::String& newName)
 {
+    const auto wasCurrent = isCurrentUserPreset (oldName);
     const auto renamed = presetManager.renamePreset (oldName, newName);
-    if (renamed && isCurrentUserPreset (oldName))
+    if (renamed && wasCurrent)
         setCurrentPresetInfo (newName, true, currentPresetModified.load());
     return renamed;
 }
@@ -332,8 +340,7 @@ PresetChangeResult VantrelAudioProcessor::replaceUserPreset (const juce::String&
 // By file, not by name: " Kick " and "Kick" are one preset, "kick" another where names are case-sensitive.
 bool VantrelAudioProcessor::isCurrentUserPreset (const juce::String& presetName) const
 {
-    const juce::ScopedLock lock (presetInfoLock);
-    return currentPresetIsUser && presetManager.isSamePreset (currentPresetName, presetName);
+    return isCurrentPresetUser() && presetManager.isSamePreset (getCurrentPresetName(), presetName);
 }
 
 void VantrelAudioProcessor::setCurrentPresetInfo (const juce::String& name, bool isUser, bool modified)

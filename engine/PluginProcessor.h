@@ -77,6 +77,7 @@ public:
     void applyFactoryPreset (const juce::String& presetName) override;
 
     juce::StringArray getUserPresetNames() const override;
+    vantrel::FolderProblem getUserPresetFolderProblem() const override;
     PresetChangeResult saveUserPreset (const juce::String& presetName) override;
     PresetLoadResult loadUserPreset (const juce::String& presetName) override;
     PresetChangeResult deleteUserPreset (const juce::String& presetName) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace vantrel
 {
@@ -76,6 +77,31 @@ constexpr CodePointRange lettersMarksAndNumbers[] {
     { 0xE0100, 0xE01EF },
 };
 
+// Unicode 14.0's control and format characters and line and paragraph separators
+// (general categories Cc, Cf, Zl and Zp), which show as nothing or move the text around
+// them; made from Python's unicodedata.
+constexpr CodePointRange invisibleCharacters[] {
+    { 0x0000, 0x001F }, { 0x007F, 0x009F }, { 0x00AD, 0x00AD }, { 0x0600, 0x0605 }, { 0x061C, 0x061C },
+    { 0x06DD, 0x06DD }, { 0x070F, 0x070F }, { 0x0890, 0x0891 }, { 0x08E2, 0x08E2 }, { 0x180E, 0x180E },
+    { 0x200B, 0x200F }, { 0x2028, 0x202E }, { 0x2060, 0x2064 }, { 0x2066, 0x206F }, { 0xFEFF, 0xFEFF },
+    { 0xFFF9, 0xFFFB }, { 0x110BD, 0x110BD }, { 0x110CD, 0x110CD }, { 0x13430, 0x13438 }, { 0x1BCA0, 0x1BCA3 },
+    { 0x1D173, 0x1D17A }, { 0xE0001, 0xE0001 }, { 0xE0020, 0xE007F },
+};
+
+// Unicode 14.0's space separators (general category Zs).
+constexpr CodePointRange spaces[] {
+    { 0x0020, 0x0020 }, { 0x00A0, 0x00A0 }, { 0x1680, 0x1680 }, { 0x2000, 0x200A }, { 0x202F, 0x202F },
+    { 0x205F, 0x205F }, { 0x3000, 0x3000 },
+};
+
+template <size_t size>
+bool isIn (const CodePointRange (&table)[size], juce::juce_wchar c)
+{
+    const auto after = std::upper_bound (std::begin (table), std::end (table), c,
+                                         [] (juce::juce_wchar value, const CodePointRange& range) { return value < range.first; });
+    return after != std::begin (table) && c <= std::prev (after)->last;
+}
+
 // The ASCII characters a preset file name has always been made of.
 constexpr std::string_view asciiKept = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 _-";
 
@@ -83,10 +109,21 @@ bool isKept (juce::juce_wchar c)
 {
     if (c < 0x80)
         return asciiKept.find ((char) c) != std::string_view::npos;
+    return isIn (lettersMarksAndNumbers, c);
+}
 
-    const auto after = std::upper_bound (std::begin (lettersMarksAndNumbers), std::end (lettersMarksAndNumbers), c,
-                                         [] (juce::juce_wchar value, const CodePointRange& range) { return value < range.first; });
-    return after != std::begin (lettersMarksAndNumbers) && c <= std::prev (after)->last;
+juce::String codePointText (juce::juce_wchar c)
+{
+    return "<U+" + juce::String::toHexString ((int) c).toUpperCase().paddedLeft ('0', 4) + ">";
+}
+
+// Whether the character at `index` is written as its code point in a listed name.
+bool isWrittenAsCodePoint (const std::vector<juce::juce_wchar>& chars, size_t index, size_t firstVisible, size_t endOfVisible)
+{
+    const auto c = chars[index];
+    return isIn (invisibleCharacters, c)
+        || (isIn (spaces, c) && (index < firstVisible || index >= endOfVisible))
+        || (c == '<' && index + 2 < chars.size() && chars[index + 1] == 'U' && chars[index + 2] == '+');
 }
 
 // At most `maxBytes` of UTF-8, cut between characters.
@@ -114,5 +151,28 @@ juce::String presetFileName (const juce::String& presetName)
 
     const auto stem = cutToBytes (kept.toUTF8(), maxPresetStemBytes).trimCharactersAtEnd (" ");
     return (stem.isEmpty() ? juce::String ("Preset") : stem) + presetFileExtension;
+}
+
+juce::String listedPresetName (const juce::String& fileStem)
+{
+    std::vector<juce::juce_wchar> chars;
+    for (auto c = fileStem.getCharPointer(); ! c.isEmpty(); ++c)
+        chars.push_back (*c);
+
+    size_t firstVisible = 0, endOfVisible = chars.size();
+    while (firstVisible < endOfVisible && isIn (spaces, chars[firstVisible]))
+        ++firstVisible;
+    while (endOfVisible > firstVisible && isIn (spaces, chars[endOfVisible - 1]))
+        --endOfVisible;
+
+    juce::MemoryOutputStream listed;
+    for (size_t i = 0; i < chars.size(); ++i)
+    {
+        if (isWrittenAsCodePoint (chars, i, firstVisible, endOfVisible))
+            listed << codePointText (chars[i]);
+        else
+            listed.appendUTF8Char (chars[i]);
+    }
+    return listed.toUTF8();
 }
 } // namespace vantrel

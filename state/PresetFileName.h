@@ -2,9 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
-// The rule that turns a typed preset name into the name of its file. A pure function of
-// the name, whatever the platform or the host's locale, so that a preset saved on one
-// machine is found under its name on another. Any thread.
+// The rules between preset names and file names: the one that turns a typed name into
+// the name of its file, and the one that names a file in the preset list. Pure functions,
+// whatever the platform or the host's locale, so that a preset saved on one machine is
+// found under its name on another. Any thread.
 namespace vantrel
 {
 inline constexpr const char* presetFileExtension = ".xml";
@@ -23,4 +24,11 @@ inline constexpr size_t maxPresetStemBytes = 255 - 5 - 8 - 4;
 // Applied to a file name's stem, it gives that file name back. No Unicode normalisation:
 // the code points stay as typed.
 juce::String presetFileName (const juce::String& presetName);
+
+// The name the preset list shows for a file's stem: the stem, with each control, format
+// and line or paragraph separator character, each white space in a run at either end,
+// and each '<' that begins "<U+" written as "<U+" and its code point's four to six hex
+// digits and ">". So every file has a name of one line whose ends and invisible
+// characters can be seen, and no two stems have one name.
+juce::String listedPresetName (const juce::String& fileStem);
 } // namespace vantrel

@@ -4,9 +4,12 @@
 #include "StateDocument.h"
 #include "UserFolders.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -61,6 +64,36 @@ juce::File newestOlderPresetFolder (const juce::File& versionFolder, const juce:
     return found;
 }
 
+juce::String listedNameOf (const juce::File& file)
+{
+    return vantrel::listedPresetName (file.getFileNameWithoutExtension());
+}
+
+// A listed name differs from its file's stem only where it writes a code point, so most
+// files are told apart by their stem alone.
+bool isListedAs (const juce::File& file, const juce::String& name)
+{
+    const auto stem = file.getFileNameWithoutExtension();
+    return (stem == name || name.contains ("<U+")) && vantrel::listedPresetName (stem) == name;
+}
+
+// The same path, or the same entry in the folder by the file system's own identity, which
+// on macOS ignores case and Unicode normalisation. Links are not followed: two links to one
+// file are two presets.
+bool isSameEntry (const juce::File& a, const juce::File& b)
+{
+    struct stat infoA {}, infoB {};
+    return a == b
+        || (::lstat (a.getFullPathName().toRawUTF8(), &infoA) == 0 && ::lstat (b.getFullPathName().toRawUTF8(), &infoB) == 0
+            && infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino);
+}
+
+// Rights are the effective ones, so that root without its override counts as the user it stands for.
+bool canList (const juce::File& folder)
+{
+    return ::faccessat (AT_FDCWD, folder.getFullPathName().toRawUTF8(), R_OK | X_OK, AT_EACCESS) == 0;
+}
+
 // A copy of each file, through the same read as a load; false when one cannot be written.
 bool copyPresetFiles (const juce::Array<juce::File>& files, const juce::File& folder)
 {
@@ -70,17 +103,22 @@ bool copyPresetFiles (const juce::Array<juce::File>& files, const juce::File& fo
         if (vantrel::readDocumentFile (file, bytes) != vantrel::ReadProblem::none)
             continue;
 
-        // JUCE's replaceWithData deletes the file it is given no bytes for.
-        const auto copy = folder.getChildFile (file.getFileName());
-        if (! (bytes.isEmpty() ? copy.create().wasOk() : copy.replaceWithData (bytes.getData(), bytes.getSize())))
+        // In place: the folder is new and taken into use whole, and JUCE's replaceWithData
+        // writes a temporary file first, whose longer name does not fit beside a name of 255
+        // bytes. Truncated, as JUCE opens at the end, for a name that folds onto an earlier one.
+        juce::FileOutputStream copy (folder.getChildFile (file.getFileName()));
+        if (! copy.openedOk() || ! copy.setPosition (0) || copy.truncate().failed()
+            || (! bytes.isEmpty() && ! copy.write (bytes.getData(), bytes.getSize())))
+            return false;
+        copy.flush();
+        if (copy.getStatus().failed())
             return false;
     }
     return true;
 }
 
 // Why `file` could not be written, moved or removed, told from the disk afterwards, since
-// JUCE keeps no error code. Rights are the effective ones, so that root without its
-// override counts as the user it stands for.
+// JUCE keeps no error code. Rights are the effective ones, as for canList.
 vantrel::ChangeProblem problemChanging (const juce::File& file)
 {
     auto folder = file.getParentDirectory();
@@ -123,7 +161,7 @@ juce::File PresetManager::getPresetFile (const juce::String& presetName) const
 
 PresetChangeResult PresetManager::savePreset (const juce::String& presetName, const juce::ValueTree& state) const
 {
-    const auto file = getPresetFile (presetName);
+    const auto file = presetFileInUse (presetName);
     const auto xml = state.createXml();
     if (presetFolderInUse().createDirectory() && xml != nullptr && xml->writeTo (file))
         return {};
@@ -133,23 +171,49 @@ PresetChangeResult PresetManager::savePreset (const juce::String& presetName, co
 juce::String PresetManager::getExistingPresetName (const juce::String& presetName) const
 {
     const auto file = presetFileInUse (presetName);
-    return file.existsAsFile() ? file.getFileNameWithoutExtension() : juce::String();
+    for (const auto& listed : presetFilesIn (presetFolderInUse()))
+        if (isSameEntry (listed, file))
+            return listedNameOf (listed);
+    return {};
 }
 
 juce::StringArray PresetManager::getUserPresetNames() const
 {
     juce::StringArray names;
     for (const auto& file : presetFilesIn (presetFolderInUse()))
-        names.add (file.getFileNameWithoutExtension());
+        names.add (listedNameOf (file));
 
-    names.sort (true);
+    // Names that differ only in letter case, two files where names are case-sensitive, keep
+    // one order, as the menu finds a chosen entry by its place.
+    std::sort (names.begin(), names.end(), [] (const juce::String& a, const juce::String& b)
+    {
+        const auto ignoringCase = a.compareIgnoreCase (b);
+        return ignoringCase != 0 ? ignoringCase < 0 : a < b;
+    });
     return names;
+}
+
+vantrel::FolderProblem PresetManager::getFolderProblem() const
+{
+    const auto folder = presetFolderInUse();
+    struct stat info {};
+    if (::stat (folder.getFullPathName().toRawUTF8(), &info) != 0)
+    {
+        if (errno == ENOTDIR)
+            return vantrel::FolderProblem::notAFolder;
+        if (errno != ENOENT)
+            return vantrel::FolderProblem::unreadable;
+        return olderPresetsNotCopied ? vantrel::FolderProblem::notCopied : vantrel::FolderProblem::none;
+    }
+    if (! S_ISDIR (info.st_mode))
+        return vantrel::FolderProblem::notAFolder;
+    return canList (folder) ? vantrel::FolderProblem::none : vantrel::FolderProblem::unreadable;
 }
 
 PresetChangeResult PresetManager::renamePreset (const juce::String& oldName, const juce::String& newName) const
 {
     const auto oldFile = presetFileInUse (oldName);
-    const auto newFile = getPresetFile (newName);
+    const auto newFile = presetFileInUse (newName);
 
     if (! oldFile.existsAsFile())
         return { vantrel::ChangeProblem::missing };
@@ -176,7 +240,9 @@ PresetChangeResult PresetManager::replacePreset (const juce::String& presetName,
     if (! file.moveFileTo (backup))
         return { problemChanging (backup) };
 
+    fileBeingReplaced = file;
     const auto replaced = replace();
+    fileBeingReplaced = juce::File();
     if (replaced)
     {
         // A copy left behind is out of the list; the replacement itself succeeded.
@@ -210,7 +276,7 @@ PresetManager::PresetRead PresetManager::loadPreset (const juce::String& presetN
 
 bool PresetManager::isSamePreset (const juce::String& a, const juce::String& b) const
 {
-    return getPresetFile (a) == getPresetFile (b);
+    return presetFileInUse (a) == presetFileInUse (b);
 }
 
 void PresetManager::adoptOlderVersionPresets() const
@@ -225,11 +291,16 @@ void PresetManager::adoptOlderVersionPresets() const
     if (older == juce::File())
         return;
 
-    const auto staging = folder.getSiblingFile ("." + presetFolderName + " being copied");
+    // A folder it cannot list would be copied as no presets, and then never again.
     // rename() replaces no folder that holds anything, such as presets another instance saved meanwhile.
-    if (! staging.deleteRecursively() || ! staging.createDirectory() || ! copyPresetFiles (presetFilesIn (older), staging)
+    const auto staging = folder.getSiblingFile ("." + presetFolderName + " being copied");
+    if (! canList (older) || ! staging.deleteRecursively() || ! staging.createDirectory()
+        || ! copyPresetFiles (presetFilesIn (older), staging)
         || std::rename (staging.getFullPathName().toRawUTF8(), folder.getFullPathName().toRawUTF8()) != 0)
+    {
         staging.deleteRecursively();
+        olderPresetsNotCopied = true;
+    }
 }
 
 juce::File PresetManager::presetFolderInUse() const
@@ -240,6 +311,16 @@ juce::File PresetManager::presetFolderInUse() const
 
 juce::File PresetManager::presetFileInUse (const juce::String& presetName) const
 {
-    adoptOlderVersionPresets();
+    for (const auto& file : filesNamedInUse())
+        if (isListedAs (file, presetName))
+            return file;
     return getPresetFile (presetName);
+}
+
+juce::Array<juce::File> PresetManager::filesNamedInUse() const
+{
+    auto files = presetFilesIn (presetFolderInUse());
+    if (fileBeingReplaced != juce::File())
+        files.add (fileBeingReplaced);
+    return files;
 }

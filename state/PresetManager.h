@@ -8,10 +8,11 @@
 
 #include <functional>
 
-// The user preset library: one folder of XML files per product version, its files named
-// by presetFileName. Two names that give one file name are one preset. The first
-// operation that needs the folder, while it does not exist, fills it from the newest
-// older version's folder. Message thread only.
+// The user preset library: one folder of XML files per product version. A name the list
+// shows (listedPresetName of a file's stem) stands for that file; any other name, typed or
+// from a session, for the file presetFileName gives it, and two such names that give one
+// file name are one preset. The first operation that needs the folder, while it does not
+// exist, fills it from the newest older version's folder. Message thread only.
 class PresetManager
 {
 public:
@@ -21,6 +22,7 @@ public:
     juce::File getBaseDirectory() const;
     // Where the folder and the files are; neither looks at the disk.
     juce::File getPresetDirectory() const;
+    // The file a save under a typed name writes.
     juce::File getPresetFile (const juce::String& presetName) const;
 
     // Writes the tree, replacing any file of that name; why not when the folder or the
@@ -29,13 +31,16 @@ public:
     // The listed name of the preset whose file a save under `presetName` would
     // replace, or empty when there is none.
     juce::String getExistingPresetName (const juce::String& presetName) const;
-    // The names of the regular files ending in ".xml" (in that case), without it, sorted
-    // ignoring case; empty when there is no folder and none to copy.
+    // The listed names of the regular files ending in ".xml" (in that case), sorted
+    // ignoring case, then by case; empty when there is no folder and none to copy.
     juce::StringArray getUserPresetNames() const;
+    // Why the list is empty when that is not for want of presets; effective rights count.
+    vantrel::FolderProblem getFolderProblem() const;
     PresetChangeResult renamePreset (const juce::String& oldName, const juce::String& newName) const;
     // Moves the file `presetName` leads to aside under its file name plus "__backup",
-    // which the list never shows, while `replace` writes over its place; the copy is
-    // deleted when `replace` succeeds and put back when it fails, so nothing is lost.
+    // which the list never shows, while `replace` writes over its place, to which the
+    // name still leads; the copy is deleted when `replace` succeeds and put back when it
+    // fails, so nothing is lost.
     PresetChangeResult replacePreset (const juce::String& presetName, const std::function<PresetChangeResult()>& replace) const;
     PresetChangeResult deletePreset (const juce::String& presetName) const;
     // A preset file's document, or an invalid tree and why.
@@ -48,7 +53,7 @@ public:
     // The document of a preset file, read within the document limits.
     PresetRead loadPreset (const juce::String& presetName) const;
 
-    // Whether two names lead to the same file.
+    // Whether two names lead to the same path.
     bool isSamePreset (const juce::String& a, const juce::String& b) const;
 
 private:
@@ -62,9 +67,12 @@ private:
     // The folder, or a preset's file in it, once the older presets are in.
     juce::File presetFolderInUse() const;
     juce::File presetFileInUse (const juce::String& presetName) const;
+    // The listed files, with the one replacePreset has put aside, which its name still leads to.
+    juce::Array<juce::File> filesNamedInUse() const;
 
     const juce::String productName, version, companyFolder;
-    mutable bool olderPresetsSought = false;
+    mutable bool olderPresetsSought = false, olderPresetsNotCopied = false;
+    mutable juce::File fileBeingReplaced;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };

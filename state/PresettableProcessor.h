@@ -21,6 +21,28 @@ enum class ChangeProblem
     nameTooLong,   // the file's name or path is longer than the file system takes
     notWritten     // anything else the file system refused
 };
+
+// Why the user presets cannot be listed; none when they can, be there any or not.
+enum class FolderProblem
+{
+    none,
+    unreadable, // the preset folder cannot be read or searched
+    notAFolder, // a file stands where the preset folder should be
+    notCopied   // there is no preset folder, and the older version's presets could not be copied
+};
+
+// The reason as the user reads it after "cannot be listed: ".
+inline juce::String describeFolderProblem (FolderProblem problem)
+{
+    switch (problem)
+    {
+        case FolderProblem::none: return {};
+        case FolderProblem::unreadable: return "the preset folder is not readable (permission denied)";
+        case FolderProblem::notAFolder: return "a file is in the place of the preset folder";
+        case FolderProblem::notCopied: return "the presets of the older version could not be copied";
+    }
+    return {};
+}
 } // namespace vantrel
 
 // What loading a user preset came to: true when it loaded, else why it did not.
@@ -48,7 +70,12 @@ public:
     virtual ~PresettableProcessor() = default;
 
     virtual juce::StringArray getFactoryPresetNames() const = 0;
+    // One name per preset file, readable and of one line. In every call below a listed
+    // name leads to the file it was listed from, any other name to the file presetFileName
+    // names after it.
     virtual juce::StringArray getUserPresetNames() const = 0;
+    // Why the list is empty when that is not for want of presets.
+    virtual vantrel::FolderProblem getUserPresetFolderProblem() const = 0;
     // One undo step; the name becomes the current preset even when it matches no row.
     virtual void applyFactoryPreset (const juce::String& presetName) = 0;
     // Replaces the file a name leads to; ask getExistingUserPresetName first.

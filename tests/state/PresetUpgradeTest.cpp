@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -118,6 +119,26 @@ TEST_F (PresetUpgradeTest, TheCopyIsTheListedFilesAsTheyAreAndLeavesTheOlderFold
     EXPECT_EQ (entriesOf (currentPresets.getParentDirectory()).joinIntoString ("|"), "Presets");
 }
 
+// Names a save would not write, up to the 255 bytes a file system takes, are copied as
+// they are, and listed as they were there.
+TEST_F (PresetUpgradeTest, ListedFilesOfAnyNameAreCopiedUnderTheirNames)
+{
+    const auto longest = juce::String::repeatedString ("a", 251);
+    const juce::StringArray stems { " two\nlines ", "Kick", "My.Preset", longest };
+    ASSERT_TRUE (presetsOf ("1.0.0").createDirectory());
+    for (const auto& stem : stems)
+    {
+        // In place: JUCE's replaceWithText writes a temporary file first, whose longer name
+        // does not fit beside a name of 255 bytes.
+        std::ofstream file (presetsOf ("1.0.0").getChildFile (stem + ".xml").getFullPathName().toStdString(), std::ios::binary);
+        file << "<PARAMETERS/>";
+        ASSERT_TRUE (file.flush().good()) << stem;
+    }
+
+    EXPECT_EQ (processor.getUserPresetNames(), (juce::StringArray { "<U+0020>two<U+000A>lines<U+0020>", longest, "Kick", "My.Preset" }));
+    EXPECT_EQ (fileNamesIn (currentPresets), fileNamesIn (presetsOf ("1.0.0")));
+}
+
 // Whichever operation first needs the presets finds the older ones in place; afterwards the
 // older folder is never read again, so presets deleted here stay deleted.
 TEST_F (PresetUpgradeTest, TheCopyIsMadeOnceByTheFirstOperationThatNeedsThePresets)
@@ -174,25 +195,35 @@ TEST_F (PresetUpgradeTest, AnExistingPresetFolderIsNeverFilledAndAnInterruptedCo
     }
 }
 
-// A copy that could not be made is tried again when the plug-in is next loaded, not on
-// every call meanwhile.
+// A copy that could not be made, for want of a folder to write or because the older one
+// cannot be read, is tried again when the plug-in is next loaded, not on every call meanwhile.
 TEST_F (PresetUpgradeTest, ACopyThatFailsIsMadeByTheNextInstance)
 {
-    writeOlderPreset ("1.0.0", "Kick.xml");
     const auto versionFolder = currentPresets.getParentDirectory();
-    ASSERT_TRUE (versionFolder.createDirectory());
-    ASSERT_TRUE (versionFolder.setReadOnly (true));
+    const std::tuple<const char*, juce::File, mode_t> table[] {
+        { "version folder read-only", versionFolder, 0500 },
+        { "older folder unreadable", presetsOf ("1.0.0"), 0 },
+    };
 
-    const auto listedWhileReadOnly = [this]
+    for (const auto& [why, locked, mode] : table)
     {
-        const WithoutRootOverride asAUser;
-        return processor.getUserPresetNames();
-    }();
-    ASSERT_TRUE (versionFolder.setReadOnly (false));
+        clearFolders();
+        writeOlderPreset ("1.0.0", "Kick.xml");
+        ASSERT_TRUE (versionFolder.createDirectory());
+        ASSERT_EQ (::chmod (locked.getFullPathName().toRawUTF8(), mode), 0);
 
-    EXPECT_TRUE (listedWhileReadOnly.isEmpty()) << listedWhileReadOnly.joinIntoString ("|");
-    EXPECT_TRUE (processor.getUserPresetNames().isEmpty());
-    EXPECT_EQ (VantrelAudioProcessor().getUserPresetNames(), juce::StringArray { "Kick" });
+        VantrelAudioProcessor first;
+        const auto listedWhileLocked = [&first]
+        {
+            const WithoutRootOverride asAUser;
+            return first.getUserPresetNames();
+        }();
+        ASSERT_EQ (::chmod (locked.getFullPathName().toRawUTF8(), 0755), 0);
+
+        EXPECT_TRUE (listedWhileLocked.isEmpty()) << why << ": " << listedWhileLocked.joinIntoString ("|");
+        EXPECT_TRUE (first.getUserPresetNames().isEmpty()) << why;
+        EXPECT_EQ (VantrelAudioProcessor().getUserPresetNames(), juce::StringArray { "Kick" }) << why;
+    }
 }
 } // namespace
 } // namespace vantrel::testing

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace vantrel::testing
 {
 namespace
@@ -19,10 +21,14 @@ protected:
         return names;
     }
 
+    // In place, as another program would: JUCE's replaceWithText writes a temporary file
+    // first, whose longer name does not fit beside a name of 255 bytes.
     void writePresetFile (const juce::String& fileName, const juce::String& content) const
     {
         ASSERT_TRUE (presetFolder.createDirectory());
-        ASSERT_TRUE (presetFolder.getChildFile (fileName).replaceWithText (content));
+        std::ofstream file (presetFolder.getChildFile (fileName).getFullPathName().toStdString(), std::ios::binary);
+        file << content.toStdString();
+        ASSERT_TRUE (file.flush().good()) << fileName;
     }
 
     const juce::File presetFolder = companyFolder.getChildFile ("Vantrel Q7/version_1.0.1/Presets");
@@ -443,5 +449,99 @@ TEST_F (UserPresetsTest, EveryListedNameLeadsBackToItsOwnFile)
     }
     EXPECT_TRUE (fileNames().isEmpty()) << fileNames().joinIntoString (", ");
 }
+
+juce::String presetWithAttack (float attack)
+{
+    return "<PARAMETERS><PARAM id=\"attack\" value=\"" + juce::String (attack) + "\"/></PARAMETERS>";
+}
+
+// Files a hand or another program left beside the file a save under their listed name
+// would write: the listed names are readable, one line each and distinct, and each loads,
+// renames and deletes its own file.
+TEST_F (UserPresetsTest, AListedNameStandsForTheFileItWasListedFrom)
+{
+    struct Row { juce::String stem, listed, neighbour, neighbourListed = {}; };
+    const Row table[] {
+        { "My.Preset", "My.Preset", "MyPreset" },
+        { utf8 ("abc\xe2\x80\xae" "dcba"), "abc<U+202E>dcba", "abcdcba" },
+        { juce::String::repeatedString ("a", 251), juce::String::repeatedString ("a", 251), juce::String::repeatedString ("a", 238) },
+        { " Kick ", "<U+0020>Kick<U+0020>", "Kick" },
+        { utf8 ("\xe3\x80\x80" "Wide Space"), "<U+3000>Wide Space", "Wide Space" },
+        { "dots...", "dots...", "dots" },
+        { utf8 ("zero\xe2\x80\x8b" "width"), "zero<U+200B>width", "zerowidth" },
+        { "two\nlines", "two<U+000A>lines", "twolines" },
+        { utf8 ("x\xf3\xa0\x80\x81" "y"), "x<U+E0001>y", "xy" },
+        { "x<U+200B>y", "x<U+003C>U+200B>y", utf8 ("x\xe2\x80\x8b" "y"), "x<U+200B>y" },
+    };
+
+    const auto sorted = [] (juce::StringArray names, bool ignoringCase)
+    {
+        names.sort (ignoringCase);
+        return names;
+    };
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (row.listed);
+        const auto neighbourListed = row.neighbourListed.isEmpty() ? row.neighbour : row.neighbourListed;
+        const auto setUp = [&]
+        {
+            clearFolders();
+            writePresetFile (row.stem + ".xml", presetWithAttack (7.0f));
+            writePresetFile (row.neighbour + ".xml", presetWithAttack (8.0f));
+        };
+
+        setUp();
+        EXPECT_EQ (processor.getUserPresetNames(), sorted ({ row.listed, neighbourListed }, true));
+        for (const auto& [name, attack] : { std::pair { row.listed, 7.0f }, { neighbourListed, 8.0f } })
+        {
+            ASSERT_TRUE (processor.loadUserPreset (name)) << name;
+            EXPECT_EQ (plainValue (processor, "attack"), attack) << name;
+            EXPECT_EQ (processor.getExistingUserPresetName (name), name);
+        }
+
+        ASSERT_TRUE (processor.renameUserPreset (row.listed, "Renamed"));
+        EXPECT_EQ (fileNames(), sorted ({ row.neighbour + ".xml", "Renamed.xml" }, false));
+        EXPECT_EQ (presetFolder.getChildFile ("Renamed.xml").loadFileAsString(), presetWithAttack (7.0f));
+
+        setUp();
+        ASSERT_TRUE (processor.deleteUserPreset (row.listed));
+        EXPECT_EQ (fileNames(), juce::StringArray { row.neighbour + ".xml" });
+    }
+}
+
+// Which preset is current is asked before the change: once a listed file is gone, its name
+// leads where a typed one would, to the file of another preset.
+TEST_F (UserPresetsTest, RenamingOrDeletingAListedFileLeavesAnotherCurrentPresetAlone)
+{
+    const std::function<PresetChangeResult (VantrelAudioProcessor&)> changes[] {
+        [] (auto& p) { return p.renameUserPreset ("My.Preset", "Other"); },
+        [] (auto& p) { return p.deleteUserPreset ("My.Preset"); },
+    };
+    for (const auto& change : changes)
+    {
+        clearFolders();
+        writePresetFile ("My.Preset.xml", presetWithAttack (7.0f));
+        writePresetFile ("MyPreset.xml", presetWithAttack (8.0f));
+        ASSERT_TRUE (processor.loadUserPreset ("MyPreset"));
+
+        ASSERT_TRUE (change (processor));
+        EXPECT_EQ (processor.getCurrentPresetName(), "MyPreset");
+        EXPECT_TRUE (processor.isCurrentPresetUser());
+        EXPECT_EQ (presetFolder.getChildFile ("MyPreset.xml").loadFileAsString(), presetWithAttack (8.0f));
+    }
+}
+// Each link is a preset of its own, whatever file it leads to.
+TEST_F (UserPresetsTest, LinksToOneFileAreEachTheirOwnListedPreset)
+{
+    writePresetFile ("Kick.xml", presetWithAttack (7.0f));
+    for (const auto* link : { "A.xml", "B.xml" })
+        ASSERT_TRUE (presetFolder.getChildFile ("Kick.xml").createSymbolicLink (presetFolder.getChildFile (link), false));
+
+    ASSERT_EQ (processor.getUserPresetNames(), (juce::StringArray { "A", "B", "Kick" }));
+    for (const auto& name : processor.getUserPresetNames())
+        EXPECT_EQ (processor.getExistingUserPresetName (name), name);
+}
+
 } // namespace
 } // namespace vantrel::testing

@@ -888,6 +888,23 @@ juce::String listingOf (const juce::StringArray& factoryNames, const juce::Strin
     return "Factory presets:\n" + names (factoryNames) + "\nUser presets:\n" + names (userNames);
 }
 
+// What to launch the renderer with so that it meets file permissions as a user does, in
+// the same home. Root reads a file whatever its mode, and exec gives root back every
+// capability left in its bounding set, so the two that allow that are dropped from it.
+// Empty when the test is not root; nothing when the probe finds `unreadable` still readable.
+std::optional<juce::StringArray> withPermissionsCounting (const juce::File& unreadable)
+{
+    if (::geteuid() != 0)
+        return juce::StringArray();
+
+    const juce::StringArray launcher { "setpriv", "--bounding-set=-dac_override,-dac_read_search", "--" };
+    auto probe = launcher;
+    probe.addArray ({ "test", "-r", unreadable.getFullPathName() });
+    juce::ChildProcess process;
+    const auto unreadableThere = process.start (probe, 0) && process.waitForProcessToFinish (10000) && process.getExitCode() == 1;
+    return unreadableThere ? std::optional<juce::StringArray> (launcher) : std::nullopt;
+}
+
 TEST_F (RendererPresetTest, ListsTheFactoryPresetsThenTheUserPresets)
 {
     const auto factoryNames = vantrel::getFactoryPresetNames();
@@ -903,6 +920,110 @@ TEST_F (RendererPresetTest, ListsTheFactoryPresetsThenTheUserPresets)
     const auto saved = list();
     EXPECT_EQ (saved.exitCode, 0);
     EXPECT_EQ (saved.output, listingOf (factoryNames, { "bass room", "Room Kick" }));
+}
+
+// Files a hand or another program left beside the files a save under their listed names
+// would write, all in one folder: each is one readable line of the list, and that line
+// given to --preset renders from that file.
+TEST_F (RendererPresetTest, EveryListedUserPresetIsOneLineThatRendersFromItsOwnFile)
+{
+    struct Row { juce::String stem, listed; float attack; };
+    const auto a = [] (int count) { return juce::String::repeatedString ("a", count); };
+    const Row table[] {
+        { "My.Preset", "My.Preset", 7.0f },
+        { "MyPreset", "MyPreset", 8.0f },
+        { juce::String::fromUTF8 ("abc\xe2\x80\xae" "dcba"), "abc<U+202E>dcba", -3.0f },
+        { "abcdcba", "abcdcba", -4.0f },
+        { a (251), a (251), 5.0f },
+        { a (238), a (238), 6.0f },
+        { " Kick ", "<U+0020>Kick<U+0020>", 2.0f },
+        { "Kick", "Kick", 3.0f },
+        { "dots...", "dots...", 1.0f },
+        { juce::String::fromUTF8 ("zero\xe2\x80\x8b" "width"), "zero<U+200B>width", -2.0f },
+        { "two\nlines", "two<U+000A>lines", 4.0f },
+        { "twolines", "twolines", -5.0f },
+    };
+
+    ASSERT_TRUE (presetFolder.createDirectory());
+    juce::StringArray listed;
+    for (const auto& row : table)
+    {
+        // In place: JUCE's replaceWithText writes a temporary file first, whose longer name
+        // does not fit beside a name of 255 bytes.
+        std::ofstream file (presetFolder.getChildFile (row.stem + ".xml").getFullPathName().toStdString(), std::ios::binary);
+        file << "<PARAMETERS><PARAM id=\"attack\" value=\"" << row.attack << "\"/></PARAMETERS>";
+        ASSERT_TRUE (file.flush().good()) << row.listed;
+        listed.add (row.listed);
+    }
+    listed.sort (true);
+
+    const auto list = runRenderer ({ "--list-presets" }, juce::ChildProcess::wantStdOut);
+    EXPECT_EQ (list.exitCode, 0);
+    EXPECT_EQ (list.output, listingOf (vantrel::getFactoryPresetNames(), listed));
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (row.listed);
+        const auto expected = render ({ "--set", "attack=" + juce::String (row.attack) });
+        ASSERT_GT (expected.getNumSamples(), 0);
+        EXPECT_EQ (largestDifference (expected, render ({ "--preset", row.listed })), 0.0f);
+    }
+}
+
+// The list says why it has no user presets, when that is not for want of any, on standard
+// error with a failure, and so does a refused --preset. As a user, for whom permissions count
+// even where the test runs as root.
+TEST_F (RendererPresetTest, UserPresetsThatCannotBeListedSayWhyAndFail)
+{
+    const auto olderPresets = presetFolder.getParentDirectory().getSiblingFile ("version_1.0.0").getChildFile ("Presets");
+    const auto chmod = [] (const juce::File& f, mode_t mode) { ASSERT_EQ (::chmod (f.getFullPathName().toRawUTF8(), mode), 0); };
+    struct Row
+    {
+        const char* why;
+        std::function<void()> lock, unlock;
+        // What a user cannot read there, to see that permissions count; none where they do not matter.
+        juce::File locked;
+        const char* reason;
+    };
+    const Row table[] {
+        { "no read", [&] { chmod (presetFolder, 0300); }, [&] { chmod (presetFolder, 0700); }, presetFolder,
+          "the preset folder is not readable (permission denied)" },
+        { "no search", [&] { chmod (presetFolder, 0600); }, [&] { chmod (presetFolder, 0700); }, presetFolder.getChildFile ("Room Kick.xml"),
+          "the preset folder is not readable (permission denied)" },
+        { "a file", [&] { ASSERT_TRUE (presetFolder.deleteRecursively() && presetFolder.replaceWithText ("x")); },
+          [&] { presetFolder.deleteFile(); }, {}, "a file is in the place of the preset folder" },
+        { "older unreadable", [&] { ASSERT_TRUE (olderPresets.getParentDirectory().createDirectory() && presetFolder.moveFileTo (olderPresets)); chmod (olderPresets, 0); },
+          [&] { chmod (olderPresets, 0700); olderPresets.getParentDirectory().deleteRecursively(); }, olderPresets,
+          "the presets of the older version could not be copied" },
+    };
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (row.why);
+        saveUserPreset ("Room Kick", roomKick);
+        row.lock();
+        auto launcher = withinAMinute;
+        const auto asAUser = row.locked == juce::File() ? std::optional<juce::StringArray> (juce::StringArray())
+                                                        : withPermissionsCounting (row.locked);
+        if (asAUser)
+            launcher.addArray (*asAUser);
+        const auto run = [&launcher] (const juce::StringArray& arguments, int streams) { return runRenderer (arguments, streams, launcher); };
+        const auto listOut = run ({ "--list-presets" }, juce::ChildProcess::wantStdOut);
+        const auto listErr = run ({ "--list-presets" }, juce::ChildProcess::wantStdErr);
+        const auto preset = run ({ "--preset", "Room Kick", pathOf ("in.wav"), pathOf ("out.wav") }, juce::ChildProcess::wantStdErr);
+        row.unlock();
+        if (! asAUser)
+            GTEST_SKIP() << "this test runs as root, and setpriv could not drop CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH here";
+
+        const auto why = "the user presets cannot be listed: " + juce::String (row.reason);
+        EXPECT_EQ (listOut.exitCode, 1);
+        EXPECT_EQ (listOut.output, listingOf (vantrel::getFactoryPresetNames(), { "(none)" }));
+        EXPECT_EQ (listErr.output, "vantrel-render: " + why + "\n");
+        EXPECT_EQ (preset.exitCode, 1);
+        EXPECT_TRUE (preset.output.startsWith ("vantrel-render: unknown preset 'Room Kick'; ")) << preset.output;
+        EXPECT_TRUE (preset.output.endsWith ("; user presets: (none); " + why + "\n")) << preset.output;
+        EXPECT_FALSE (folder.getChildFile ("out.wav").exists());
+    }
 }
 
 //==============================================================================
@@ -949,23 +1070,6 @@ const HostilePreset hostilePresets[] {
     { "NoReadPermission", "Locked.xml", hostile (Hostile::noPermission), true, "its file is not readable (permission denied)", true },
 };
 
-
-// What to launch the renderer with so that it meets file permissions as a user does, in
-// the same home. Root reads a file whatever its mode, and exec gives root back every
-// capability left in its bounding set, so the two that allow that are dropped from it.
-// Empty when the test is not root; nothing when the probe finds `unreadable` still readable.
-std::optional<juce::StringArray> withPermissionsCounting (const juce::File& unreadable)
-{
-    if (::geteuid() != 0)
-        return juce::StringArray();
-
-    const juce::StringArray launcher { "setpriv", "--bounding-set=-dac_override,-dac_read_search", "--" };
-    auto probe = launcher;
-    probe.addArray ({ "test", "-r", unreadable.getFullPathName() });
-    juce::ChildProcess process;
-    const auto unreadableThere = process.start (probe, 0) && process.waitForProcessToFinish (10000) && process.getExitCode() == 1;
-    return unreadableThere ? std::optional<juce::StringArray> (launcher) : std::nullopt;
-}
 
 class RendererHostilePresetTest : public RendererPresetTest,
                                   public ::testing::WithParamInterface<HostilePreset>

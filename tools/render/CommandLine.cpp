@@ -224,7 +224,9 @@ juce::String usageText()
            "  --quality Q      standard (the default) or hq, which shapes oversampled; an\n"
            "                   hq OUT is aligned with IN, its latency taken out\n"
            "  --list-params    lists the parameters, their ranges and defaults\n"
-           "  --list-presets   lists the factory presets, then the user presets\n"
+           "  --list-presets   lists the factory presets, then the user presets, one a line,\n"
+           "                   invisible characters as their code points (<U+200B>); fails\n"
+           "                   saying why when the user presets cannot be listed\n"
            "  --help           shows this text\n";
 }
 

@@ -89,12 +89,17 @@ juce::Result renderFile (const RenderOptions& options)
     return checked.wasOk() ? renderInto (input, outputFile, options) : checked;
 }
 
-// The names come from a processor, which needs JUCE running as for a render.
+// The names come from a processor, which needs JUCE running as for a render. A list
+// short of the user presets is printed, and fails.
 int listPresets()
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    std::cout << presetListText (VantrelAudioProcessor());
-    return 0;
+    const VantrelAudioProcessor processor;
+    std::cout << presetListText (processor) << std::flush;
+    const auto listed = checkUserPresetsListed (processor);
+    if (listed.failed())
+        printError (listed.getErrorMessage());
+    return listed.wasOk() ? 0 : 1;
 }
 } // namespace
 

@@ -28,8 +28,12 @@ juce::Result applyPreset (PresettableProcessor& processor, const juce::String& p
 
     const auto userNames = processor.getUserPresetNames();
     if (! userNames.contains (presetName))
-        return juce::Result::fail ("unknown preset '" + presetName + "'; factory presets: "
-                                   + namesOrNone (factoryNames, ", ") + "; user presets: " + namesOrNone (userNames, ", "));
+    {
+        const auto listed = checkUserPresetsListed (processor);
+        return juce::Result::fail ("unknown preset '" + presetName + "'; factory presets: " + namesOrNone (factoryNames, ", ")
+                                   + "; user presets: " + namesOrNone (userNames, ", ")
+                                   + (listed.failed() ? "; " + listed.getErrorMessage() : juce::String()));
+    }
 
     if (const auto loaded = processor.loadUserPreset (presetName); ! loaded)
         return juce::Result::fail ("the user preset '" + presetName + "' cannot be read: " + vantrel::describeReadProblem (loaded.problem));
@@ -40,5 +44,13 @@ juce::String presetListText (const PresettableProcessor& processor)
 {
     return listing ("Factory presets", processor.getFactoryPresetNames()) + "\n"
          + listing ("User presets", processor.getUserPresetNames());
+}
+
+juce::Result checkUserPresetsListed (const PresettableProcessor& processor)
+{
+    const auto problem = processor.getUserPresetFolderProblem();
+    return problem == vantrel::FolderProblem::none
+             ? juce::Result::ok()
+             : juce::Result::fail ("the user presets cannot be listed: " + vantrel::describeFolderProblem (problem));
 }
 } // namespace vantrel::render

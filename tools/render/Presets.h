@@ -10,4 +10,7 @@ juce::Result applyPreset (PresettableProcessor& processor, const juce::String& p
 
 // The factory presets in menu order, then the user presets, under a heading each.
 juce::String presetListText (const PresettableProcessor& processor);
+
+// Fails with the reason when the user presets cannot be listed.
+juce::Result checkUserPresetsListed (const PresettableProcessor& processor);
 } // namespace vantrel::render

@@ -37,6 +37,7 @@ MenuBar::MenuBar()
 void MenuBar::setPresettableProcessor (PresettableProcessor* processorToUse)
 {
     presets = processorToUse;
+    labelledName.clear();
     undoRedoShown = presets != nullptr;
     timerCallback();
 }
@@ -100,17 +101,23 @@ void MenuBar::refreshPresetButtonText()
 }
 
 // A user preset goes by the name the list shows for its file, which a typed name such as
-// "My/Kick ../x" is not; the display name is the name and then its modified mark. The
-// file's name follows from the typed one, so the timer asks nothing of the disk.
-juce::String MenuBar::currentPresetLabel() const
+// "My/Kick ../x" is not; the display name is the name and then its modified mark. The disk
+// is asked once for each current name, not at every tick.
+juce::String MenuBar::currentPresetLabel()
 {
     const auto display = presets->getCurrentPresetDisplayName();
     if (! presets->isCurrentPresetUser())
         return display;
 
     const auto name = presets->getCurrentPresetName();
-    const auto listed = vantrel::presetFileName (name).dropLastCharacters ((int) std::strlen (vantrel::presetFileExtension));
-    return display.startsWith (name) ? listed + display.substring (name.length()) : display;
+    if (name != labelledName)
+    {
+        labelledName = name;
+        listedLabel = presets->getExistingUserPresetName (name);
+        if (listedLabel.isEmpty())
+            listedLabel = vantrel::presetFileName (name).dropLastCharacters ((int) std::strlen (vantrel::presetFileExtension));
+    }
+    return display.startsWith (name) ? listedLabel + display.substring (name.length()) : display;
 }
 
 void MenuBar::timerCallback()

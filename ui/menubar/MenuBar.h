@@ -88,7 +88,7 @@ private:
 
     void timerCallback() override;
     void refreshUndoButtons();
-    juce::String currentPresetLabel() const;
+    juce::String currentPresetLabel();
 
     // The listed name of the user preset a save or rename to `presetName` would replace, or empty.
     juce::String findUserPreset (const juce::String& presetName) const;
@@ -117,6 +117,8 @@ private:
     MenuBarLookAndFeel popupLook;
 
     PresettableProcessor* presets = nullptr;
+    // The current preset name the button's label was last worked out for, and that label.
+    juce::String labelledName, listedLabel;
 
     IconButton undoButton { "Undo", IconButton::undo };
     IconButton redoButton { "Redo", IconButton::redo };

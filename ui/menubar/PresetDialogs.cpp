@@ -68,10 +68,13 @@ juce::String MenuBar::findUserPreset (const juce::String& presetName) const
     if (presets == nullptr)
         return {};
 
-    // Names that differ only in letter case are one preset to the user, whatever the
-    // file system says; the listed spelling comes first because a file system that
-    // ignores case would give back the typed one.
-    for (const auto& listed : presets->getUserPresetNames())
+    // A listed name is its own file's. Names that differ only in letter case are one
+    // preset to the user, whatever the file system says; the listed spelling comes first
+    // because a file system that ignores case would give back the typed one.
+    const auto listedNames = presets->getUserPresetNames();
+    if (listedNames.contains (presetName))
+        return presetName;
+    for (const auto& listed : listedNames)
         if (listed.equalsIgnoreCase (presetName.trim()))
             return listed;
     return presets->getExistingUserPresetName (presetName);
@@ -216,7 +219,7 @@ void MenuBar::renamePresetWithOverwritePrompt (const juce::String& oldName, cons
         return;
 
     const auto replaced = findUserPreset (newName);
-    if (replaced.isEmpty() || replaced.equalsIgnoreCase (oldName))
+    if (replaced.isEmpty() || replaced == oldName)
         renamePreset (oldName, newName, {});
     else
         askToOverwrite (replaced, [this, oldName, newName, replaced] { renamePreset (oldName, newName, replaced); });

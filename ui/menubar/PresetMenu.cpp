@@ -22,8 +22,17 @@ int currentPresetPosition (const PresettableProcessor& presets, const juce::Stri
     if (! presets.isCurrentPresetUser())
         return factory.indexOf (name);
 
-    const auto i = user.indexOf (presets.getExistingUserPresetName (name), true);
+    const auto i = user.indexOf (presets.getExistingUserPresetName (name));
     return i < 0 ? -1 : factory.size() + i;
+}
+
+// Why there is nothing to list, when that is not for want of presets, as a file that
+// cannot be loaded says why.
+juce::String emptyUserSectionText (const PresettableProcessor& presets)
+{
+    const auto problem = presets.getUserPresetFolderProblem();
+    return problem == vantrel::FolderProblem::none ? juce::String ("None yet: the save button adds one")
+                                                   : "Cannot be listed: " + vantrel::describeFolderProblem (problem);
 }
 } // namespace
 
@@ -46,7 +55,7 @@ juce::PopupMenu MenuBar::createPresetMenu()
     menu.addSectionHeader ("User Presets");
     const auto user = presets->getUserPresetNames();
     if (user.isEmpty())
-        menu.addItem (noUserPresetsId, "None yet: the save button adds one", false);
+        menu.addItem (noUserPresetsId, emptyUserSectionText (*presets), false);
     for (int i = 0; i < user.size() && loadBase + i < renameBase; ++i)
     {
         juce::PopupMenu actions;

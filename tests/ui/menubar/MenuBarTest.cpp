@@ -169,5 +169,21 @@ TEST_F (PresetArrows, FromOutsideTheListsForwardStartsAtTheFirstAndBackAtTheLast
     child ("Previous Preset").onClick();
     EXPECT_EQ (processor.getCurrentPresetName(), "Alpha");
 }
+// Where names are case-sensitive, "Kick" and "kick" are two presets, each a step of its own.
+TEST_F (PresetArrows, StepOverTwoPresetsWhoseNamesDifferOnlyInCase)
+{
+    ASSERT_TRUE (processor.saveUserPreset ("kick"));
+    ASSERT_TRUE (processor.saveUserPreset ("Kick"));
+    const auto factory = processor.getFactoryPresetNames();
+    processor.applyFactoryPreset (factory[factory.size() - 1]);
+
+    for (const auto* expected : { "Kick", "kick" })
+    {
+        child ("Next Preset").onClick();
+        EXPECT_EQ (processor.getCurrentPresetName(), expected);
+    }
+    child ("Next Preset").onClick();
+    EXPECT_EQ (processor.getCurrentPresetName(), factory[0]);
+}
 } // namespace
 } // namespace vantrel::testing

@@ -199,6 +199,67 @@ TEST_F (PresetDialogs, OverwritingReplacesTheOldPresetUnderTheNewName)
     }
 }
 
+// A preset file not named as a save would name it, beside the file that would be: the
+// button shows the listed name, and overwriting it, by a save or a rename, replaces that
+// file and leaves the other as it was.
+TEST_F (PresetDialogs, ALoadedListedPresetIsShownAndOverwrittenUnderItsOwnName)
+{
+    const std::function<void()> overwrites[] {
+        [this] { saveThroughTheDialog ("My.Preset"); },
+        [this]
+        {
+            ASSERT_TRUE (processor.saveUserPreset ("Source"));
+            bar.showRenamePresetDialog ("Source");
+            answer (1, "My.Preset");
+        },
+    };
+    for (const auto& overwrite : overwrites)
+    {
+        clearFolders();
+        ASSERT_TRUE (presetFolder.createDirectory());
+        ASSERT_TRUE (presetFolder.getChildFile ("My.Preset.xml").replaceWithText ("<PARAMETERS><PARAM id=\"attack\" value=\"7\"/></PARAMETERS>"));
+        ASSERT_TRUE (presetFolder.getChildFile ("MyPreset.xml").replaceWithText ("<PARAMETERS><PARAM id=\"attack\" value=\"8\"/></PARAMETERS>"));
+        const auto other = fileText ("MyPreset.xml");
+
+        bar.handlePresetMenuResult (2000);
+        EXPECT_EQ (plainValue (processor, "attack"), 7.0f);
+        tick();
+        EXPECT_EQ (child ("Preset").getButtonText(), "My.Preset" + juce::String::fromUTF8 ("  \xe2\x96\xbe"));
+
+        processor.setParamValue ("attack", -4.0f);
+        overwrite();
+        EXPECT_EQ (openDialogMessage(), "A preset named \"My.Preset\" already exists.\nDo you want to overwrite it?");
+        bar.finishDialog (1);
+        bar.finishDialog (1);
+        EXPECT_EQ (presetFiles(), (juce::StringArray { "My.Preset.xml", "MyPreset.xml" }));
+        EXPECT_TRUE (fileText ("My.Preset.xml").contains ("value=\"-4.0\"")) << fileText ("My.Preset.xml");
+        EXPECT_EQ (fileText ("MyPreset.xml"), other);
+    }
+}
+
+// Where names are case-sensitive, "Kick" and "kick" are two presets: a save under either
+// asks about that one and replaces only its file.
+TEST_F (PresetDialogs, OverwritingOneOfTwoNamesThatDifferOnlyInCaseLeavesTheOther)
+{
+    for (const auto* typed : { "Kick", "kick" })
+    {
+        clearFolders();
+        ASSERT_TRUE (processor.saveUserPreset ("kick"));
+        ASSERT_TRUE (processor.saveUserPreset ("Kick"));
+        const auto other = juce::String (typed) == "Kick" ? "kick.xml" : "Kick.xml";
+        const auto otherText = fileText (other);
+
+        processor.setParamValue ("attack", -4.0f);
+        saveThroughTheDialog (typed);
+        EXPECT_EQ (openDialogMessage(), "A preset named \"" + juce::String (typed) + "\" already exists.\nDo you want to overwrite it?");
+        bar.finishDialog (1);
+        bar.finishDialog (1);
+        EXPECT_EQ (presetFiles(), (juce::StringArray { "Kick.xml", "kick.xml" })) << typed;
+        EXPECT_TRUE (fileText (juce::String (typed) + ".xml").contains ("value=\"-4.0\"")) << typed;
+        EXPECT_EQ (fileText (other), otherText) << typed;
+    }
+}
+
 TEST_F (PresetDialogs, RenamingToAFreeNameRenamesAndSaysSo)
 {
     ASSERT_TRUE (processor.saveUserPreset ("Kick"));

@@ -168,5 +168,69 @@ TEST_F (PresetMenu, ALoadThatFailsSaysWhyInADialogAndChangesNothing)
             bar.finishDialog (1);
         }
 }
+// A file named with a newline or a character that reverses the text after it is one
+// readable entry, which loads that file and no other.
+TEST_F (PresetMenu, AFileNamedWithInvisibleCharactersIsOneReadableEntryThatLoadsIt)
+{
+    clearFolders();
+    ASSERT_TRUE (presetFolder.createDirectory());
+    const std::pair<const char*, float> files[] { { "two\nlines", 7.0f }, { "twolines", 8.0f }, { "abc\xe2\x80\xae" "dcba", 9.0f } };
+    for (const auto& [stem, attack] : files)
+        ASSERT_TRUE (presetFolder.getChildFile (juce::String::fromUTF8 (stem) + ".xml")
+                         .replaceWithText ("<PARAMETERS><PARAM id=\"attack\" value=\"" + juce::String (attack) + "\"/></PARAMETERS>"));
+
+    const auto rows = rowsOf (bar.createPresetMenu());
+    const auto user = rows.begin() + factory.size() + 3;
+    ASSERT_EQ (rows.end() - user, 3);
+    const std::pair<const char*, float> entries[] { { "abc<U+202E>dcba", 9.0f }, { "two<U+000A>lines", 7.0f }, { "twolines", 8.0f } };
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto& [text, attack] = entries[i];
+        EXPECT_EQ (user[i].text, text);
+        bar.handlePresetMenuResult (2000 + i);
+        EXPECT_EQ (plainValue (processor, "attack"), attack) << text;
+        tick();
+        EXPECT_EQ (child ("Preset").getButtonText(), text + juce::String::fromUTF8 ("  \xe2\x96\xbe"));
+    }
+}
+
+// Why the user section is empty, when it is not for want of presets; as a user, for
+// whom permissions count even where the test runs as root.
+TEST_F (PresetMenu, AnEmptyUserSectionSaysWhyWhenThePresetsCannotBeListed)
+{
+    const auto olderPresets = companyFolder.getChildFile ("Vantrel Q7/version_1.0.0/Presets");
+    const auto chmod = [] (const juce::File& f, mode_t mode) { ASSERT_EQ (::chmod (f.getFullPathName().toRawUTF8(), mode), 0); };
+    const std::tuple<const char*, std::function<void()>, std::function<void()>, const char*> table[] {
+        { "no read", [&] { chmod (presetFolder, 0300); }, [&] { chmod (presetFolder, 0700); },
+          "Cannot be listed: the preset folder is not readable (permission denied)" },
+        { "no search", [&] { chmod (presetFolder, 0600); }, [&] { chmod (presetFolder, 0700); },
+          "Cannot be listed: the preset folder is not readable (permission denied)" },
+        { "a file", [&] { ASSERT_TRUE (presetFolder.deleteRecursively() && presetFolder.replaceWithText ("x")); }, [] {},
+          "Cannot be listed: a file is in the place of the preset folder" },
+        { "older unreadable",
+          [&] { ASSERT_TRUE (olderPresets.getParentDirectory().createDirectory() && presetFolder.moveFileTo (olderPresets)); chmod (olderPresets, 0); }, [&] { chmod (olderPresets, 0700); },
+          "Cannot be listed: the presets of the older version could not be copied" },
+    };
+
+    for (const auto& [why, lock, unlock, text] : table)
+    {
+        clearFolders();
+        ASSERT_TRUE (processor.saveUserPreset ("Kick"));
+        lock();
+        VantrelAudioProcessor fresh;
+        MenuBar freshBar;
+        freshBar.setPresettableProcessor (&fresh);
+        const auto rows = [&freshBar]
+        {
+            const WithoutRootOverride asAUser;
+            return rowsOf (freshBar.createPresetMenu());
+        }();
+        unlock();
+
+        ASSERT_EQ (rows.size(), (size_t) factory.size() + 4) << why;
+        EXPECT_EQ (rows.back().text, text) << why;
+        EXPECT_FALSE (rows.back().enabled) << why;
+    }
+}
 } // namespace
 } // namespace vantrel::testing
