@@ -212,10 +212,12 @@ local function edited_attack (attack)
 end
 
 function commands.programs (folder, samples, exports, ...)
-	open_session (folder)
 	-- Cycles of 32 samples, so that one often falls between a program change and the
 	-- plug-in's own callbacks that follow it, as one now and then does at the usual sizes.
+	-- Before the session starts the engine: Ardour 7.3 crashes now and then in a process
+	-- thread that a change of size made while it runs.
 	if AudioEngine:set_buffer_size (32) ~= 0 then fail ("Ardour's dummy backend refuses 32-sample cycles") end
+	open_session (folder)
 	local plugin = the_plugin ()
 	for n, name in ipairs ({ ... }) do
 		choose_preset (plugin, name)
