@@ -113,6 +113,18 @@ local function the_plugin ()
 	return plugin
 end
 
+-- Attack runs from -12 to +12 dB; Ardour's VST3 controls run from 0 to 1, its LV2 ones
+-- over the plug-in's own range.
+local function attack_value (attack, db)
+	local range = attack:desc ()
+	return range.lower + (db + 12) / 24 * (range.upper - range.lower)
+end
+
+local function attack_db (attack, value)
+	local range = attack:desc ()
+	return (value - range.lower) / (range.upper - range.lower) * 24 - 12
+end
+
 -- By label, because JUCE's LV2 parameters reach Ardour as patch properties and its
 -- VST3 parameters as plain controls.
 local function attack_control (plugin)
@@ -130,9 +142,11 @@ end
 -- the plug-in holds.
 local function check_attack_shown_at (plugin, expected, when)
 	if plugin:to_insert ():type () == ARDOUR.PluginType.LV2 then return end
-	local shown = attack_control (plugin):get_value ()
+	local attack = attack_control (plugin)
+	local shown = attack:get_value ()
 	if math.abs (shown - expected) > 1e-4 then
-		fail (string.format ("Ardour's attack control reads %g %s, not %g", shown, when, expected))
+		fail (string.format ("Ardour's attack control reads %g (%+g dB) %s, not %g (%+g dB)",
+			shown, attack_db (attack, shown), when, expected, attack_db (attack, expected)))
 	end
 end
 
@@ -149,7 +163,8 @@ local function read_every_control (plugin)
 	end
 end
 
--- Lets what a preset started arrive: the plug-in's own callbacks, and a few process cycles.
+-- Lets what an action started arrive before the next, as a user's next one would: the
+-- plug-in's own callbacks, and a few process cycles.
 local function settle ()
 	ARDOUR.LuaAPI.usleep (200000)
 end
@@ -204,12 +219,8 @@ function commands.reload (folder, samples, exports)
 	close_session ()
 end
 
--- An edit of attack on top of a program, as a user makes one: -6 dB of -12 to +12 dB.
--- As a share of the control's range, since Ardour's VST3 controls run from 0 to 1.
-local function edited_attack (attack)
-	local range = attack:desc ()
-	return range.lower + 0.25 * (range.upper - range.lower)
-end
+-- An edit of attack on top of a program, as a user makes one.
+local EDITED_ATTACK_DB = -6
 
 function commands.programs (folder, samples, exports, ...)
 	-- Cycles of 32 samples, so that one often falls between a program change and the
@@ -225,7 +236,7 @@ function commands.programs (folder, samples, exports, ...)
 		export (exports, "program-" .. n, math.tointeger (tonumber (samples)))
 	end
 	local attack = attack_control (plugin)
-	attack:set_value (edited_attack (attack), PBD.GroupControlDisposition.NoGroup)
+	attack:set_value (attack_value (attack, EDITED_ATTACK_DB), PBD.GroupControlDisposition.NoGroup)
 	export (exports, "edited", math.tointeger (tonumber (samples)))
 	Session:save_state ("", false, false, false, false, false)
 	close_session ()
@@ -234,9 +245,8 @@ end
 function commands.reopen (folder, samples, exports)
 	open_and_export (folder, samples, exports, "reopened")
 	local plugin = the_plugin ()
-	check_attack_shown_at (plugin, edited_attack (attack_control (plugin)), "after the reopen")
+	check_attack_shown_at (plugin, attack_value (attack_control (plugin), EDITED_ATTACK_DB), "after the reopen")
 	read_every_control (plugin)
-	settle ()
 	export (exports, "reread", math.tointeger (tonumber (samples)))
 	close_session ()
 end
