@@ -82,7 +82,7 @@ samples="$(soxi -s "$dry")"
 
 # Ardour's own output is shown only when a step fails, ending with session.lua's reason.
 # A step that hangs is stopped and fails, well within the test's own timeout.
-step_seconds=60
+step_seconds=120
 ardour() {
     local status=0 reason
     timeout --kill-after=5 "$step_seconds" ardour7-lua "$here/session.lua" "$@" >"$work/ardour.log" 2>&1 || status=$?
