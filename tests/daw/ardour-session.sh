@@ -1,19 +1,37 @@
 #!/usr/bin/env bash
-# The built plug-in in Ardour 7, headless: a stereo drum signal exported through it at
-# its defaults, twice in the same Ardour, and with attack at its top, the session saved,
-# reloaded in a fresh Ardour and exported again. Checks that the plug-in processed at
-# all, that a second export repeats the first, that attack changes the sound, and that
-# the reloaded session sounds exactly as before saving.
-# Usage: ardour-session.sh VST3|LV2 PLUGIN_BUNDLE
+# The built plug-in in Ardour 7, headless, on a stereo drum signal. Each case starts
+# from a session whose track plays the signal through the plug-in, exported at its
+# defaults twice in the same Ardour.
+#   session: attack at its top, the session saved, reloaded in a fresh Ardour and
+#     exported again. Checks that the plug-in processed at all, that a second export
+#     repeats the first, that attack changes the sound, and that the reloaded session
+#     sounds exactly as before saving.
+#   programs RENDERER: each factory preset chosen in turn from Ardour's preset menu
+#     sounds as RENDERER (vantrel-render) renders it; the last one edited and saved
+#     reopens in a fresh Ardour with the edit heard and shown, also once Ardour has
+#     read its controls back.
+#   user-preset: a VST3 user preset made from the session with attack at its top,
+#     chosen from Ardour's preset menu over attack at its bottom, loads without
+#     hanging Ardour and sounds as the session it was made from.
+# Usage: ardour-session.sh VST3|LV2 PLUGIN_BUNDLE [session | programs RENDERER | user-preset]
 set -euo pipefail
 
 format=${1:-}
 bundle=${2:-}
+scenario=${3:-session}
+renderer=${4:-}
 here="$(cd "$(dirname "$0")" && pwd)"
 
-fail() { echo "$format: $*" >&2; exit 1; }
+fail() { echo "$format $scenario: $*" >&2; exit 1; }
 
-case $format in VST3 | LV2) ;; *) fail "usage: ardour-session.sh VST3|LV2 PLUGIN_BUNDLE" ;; esac
+usage="usage: ardour-session.sh VST3|LV2 PLUGIN_BUNDLE [session | programs RENDERER | user-preset]"
+case $format in VST3 | LV2) ;; *) fail "$usage" ;; esac
+case $scenario in
+    session) ;;
+    programs) [ -x "$renderer" ] || fail "$usage" ;;
+    user-preset) [ "$format" = VST3 ] || fail "user presets here are VST3 preset files" ;;
+    *) fail "$usage" ;;
+esac
 [ -d "$bundle" ] || fail "no plug-in bundle at $bundle"
 # Absolute and without "..", so that it names the bundle.
 bundle="$(cd "$bundle" && pwd -P)"
@@ -63,25 +81,29 @@ sox "$dry" "$work/dry-R.wav" remix 2
 samples="$(soxi -s "$dry")"
 
 # Ardour's own output is shown only when a step fails, ending with session.lua's reason.
+# A step that hangs is stopped and fails, well within the test's own timeout.
+step_seconds=120
 ardour() {
     local status=0 reason
-    ardour7-lua "$here/session.lua" "$@" >"$work/ardour.log" 2>&1 || status=$?
+    timeout --kill-after=5 "$step_seconds" ardour7-lua "$here/session.lua" "$@" >"$work/ardour.log" 2>&1 || status=$?
     [ "$status" -eq 0 ] && return
     cat "$work/ardour.log" >&2
+    [ "$status" -eq 124 ] || [ "$status" -eq 137 ] && fail "Ardour's $1 step hung: stopped after $step_seconds s"
     # No such line after a crash: grep's failure must not end the script before fail.
     reason="$(grep '^session.lua: ' "$work/ardour.log" | tail -n 1)" || true
     fail "Ardour's $1 step failed: ${reason:-ardour7-lua ended with status $status and no reason (a crash?)}"
 }
 session="$work/session"
 exports="$work/exports"
-ardour create "$session" "$format" "$work/dry-L.wav" "$work/dry-R.wav" "$samples" "$exports"
-ardour attack "$session" "$samples" "$exports"
-ardour reload "$session" "$samples" "$exports"
 
-for name in defaults defaults-again attack reloaded; do
-    [ -s "$exports/$name.wav" ] || fail "Ardour wrote no $name.wav export"
-    [ "$(soxi -V1 -s "$exports/$name.wav")" = "$samples" ] || fail "$name.wav is not $samples samples long"
-done
+# Each export Ardour should have written, of the dry signal's length.
+check_exports() {
+    local name
+    for name in "$@"; do
+        [ -s "$exports/$name.wav" ] || fail "Ardour wrote no $name.wav export"
+        [ "$(soxi -V1 -s "$exports/$name.wav")" = "$samples" ] || fail "$name.wav is not $samples samples long"
+    done
+}
 
 # The largest sample of the difference of two stereo files.
 peak_difference() {
@@ -94,15 +116,70 @@ matches() { awk -v d="$(peak_difference "$1" "$2")" 'BEGIN { exit !(d < 1e-5) }'
 # Below -120 dBFS: an offline render that starts fresh repeats itself to the last bit.
 nulls() { awk -v d="$(peak_difference "$1" "$2")" 'BEGIN { exit !(d < 1e-6) }'; }
 
+ardour create "$session" "$format" "$work/dry-L.wav" "$work/dry-R.wav" "$samples" "$exports"
+check_exports defaults defaults-again
 differs "$exports/defaults.wav" "$dry" ||
     fail "the export at the defaults is the dry signal (peak difference $(peak_difference "$exports/defaults.wav" "$dry")): the plug-in did not process"
-differs "$exports/attack.wav" "$exports/defaults.wav" ||
-    fail "attack at its top sounds like the defaults (peak difference $(peak_difference "$exports/attack.wav" "$exports/defaults.wav"))"
 nulls "$exports/defaults-again.wav" "$exports/defaults.wav" ||
     fail "a second export in the same Ardour differs from the first (peak difference $(peak_difference "$exports/defaults-again.wav" "$exports/defaults.wav")): the plug-in kept what it played before"
-matches "$exports/reloaded.wav" "$exports/attack.wav" ||
-    fail "the reloaded session sounds different from before saving (peak difference $(peak_difference "$exports/reloaded.wav" "$exports/attack.wav"))"
-echo "$format: peak differences: defaults from dry $(peak_difference "$exports/defaults.wav" "$dry")," \
-     "second export from first $(peak_difference "$exports/defaults-again.wav" "$exports/defaults.wav")," \
-     "attack from defaults $(peak_difference "$exports/attack.wav" "$exports/defaults.wav")," \
-     "reloaded from saved $(peak_difference "$exports/reloaded.wav" "$exports/attack.wav")"
+
+session_round_trip() {
+    ardour attack "$session" "$samples" "$exports"
+    ardour reload "$session" "$samples" "$exports"
+    check_exports attack reloaded
+    differs "$exports/attack.wav" "$exports/defaults.wav" ||
+        fail "attack at its top sounds like the defaults (peak difference $(peak_difference "$exports/attack.wav" "$exports/defaults.wav"))"
+    matches "$exports/reloaded.wav" "$exports/attack.wav" ||
+        fail "the reloaded session sounds different from before saving (peak difference $(peak_difference "$exports/reloaded.wav" "$exports/attack.wav"))"
+    echo "$format: peak differences: defaults from dry $(peak_difference "$exports/defaults.wav" "$dry")," \
+         "second export from first $(peak_difference "$exports/defaults-again.wav" "$exports/defaults.wav")," \
+         "attack from defaults $(peak_difference "$exports/attack.wav" "$exports/defaults.wav")," \
+         "reloaded from saved $(peak_difference "$exports/reloaded.wav" "$exports/attack.wav")"
+}
+
+# Twice through the factory presets, each differing from the one before, ending on the
+# one that is edited; a host's program change is only now and then undone.
+programs_round_trip() {
+    local presets=() n=0 name
+    mapfile -t presets < <("$renderer" --list-presets | sed -n '/^Factory presets:/,/^$/ { /^  /s/^  //p }')
+    [ "${#presets[@]}" -ge 2 ] || fail "vantrel-render lists no factory presets"
+    presets=("${presets[@]:1}" "${presets[@]}" "${presets[0]}")
+    ardour programs "$session" "$samples" "$exports" "${presets[@]}"
+    for name in "${presets[@]}"; do
+        n=$((n + 1))
+        check_exports "program-$n"
+        "$renderer" --preset "$name" "$dry" "$work/rendered.wav" >/dev/null
+        matches "$exports/program-$n.wav" "$work/rendered.wav" ||
+            fail "\"$name\", chosen from Ardour's preset menu as choice $n, sounds different from it in vantrel-render (peak difference $(peak_difference "$exports/program-$n.wav" "$work/rendered.wav"))"
+    done
+    ardour reopen "$session" "$samples" "$exports"
+    check_exports edited reopened reread
+    differs "$exports/edited.wav" "$exports/program-$n.wav" ||
+        fail "the edit of \"$name\" sounds like the preset itself"
+    matches "$exports/reopened.wav" "$exports/edited.wav" ||
+        fail "the reopened session sounds different from the edited preset it saved (peak difference $(peak_difference "$exports/reopened.wav" "$exports/edited.wav"))"
+    matches "$exports/reread.wav" "$exports/edited.wav" ||
+        fail "once Ardour read its controls, the reopened session sounds different from the edited preset it saved (peak difference $(peak_difference "$exports/reread.wav" "$exports/edited.wav"))"
+    echo "$format: ${#presets[@]} programs chosen from Ardour's menu sound as rendered; the edited one reopens as saved"
+}
+
+# Ardour lists the files under ~/.vst3/presets/<maker>/<plug-in>/ as user presets; a
+# preset file has the layout of the state Ardour saves in the session, base64-encoded.
+user_preset_load() {
+    local folder="$HOME/.vst3/presets/Ombrel Audio/Vantrel Q7"
+    ardour attack "$session" "$samples" "$exports"
+    mkdir -p "$folder"
+    tr -d '\n' <"$session/roundtrip.ardour" | grep -o '<chunk>[^<]*</chunk>' | sed 's/<[^>]*>//g' |
+        base64 -d >"$folder/Top Attack.vstpreset" || fail "the saved session holds no VST3 state"
+    ardour user-preset "$session" "$samples" "$exports" "Top Attack"
+    check_exports attack user-preset
+    matches "$exports/user-preset.wav" "$exports/attack.wav" ||
+        fail "the user preset sounds different from the session it was made from (peak difference $(peak_difference "$exports/user-preset.wav" "$exports/attack.wav"))"
+    echo "$format: a user preset chosen from Ardour's menu loads and sounds as saved"
+}
+
+case $scenario in
+    session) session_round_trip ;;
+    programs) programs_round_trip ;;
+    user-preset) user_preset_load ;;
+esac

@@ -7,6 +7,16 @@
 --     turns attack to its top, exports attack.wav and saves the session.
 --   session.lua reload FOLDER SAMPLES EXPORTS
 --     checks that Ardour shows attack at its top and exports reloaded.wav.
+--   session.lua programs FOLDER SAMPLES EXPORTS PRESET...
+--     chooses each preset in turn from Ardour's preset menu and exports program-N.wav
+--     after the Nth; then sets attack to -6 dB, exports edited.wav and saves the session.
+--   session.lua reopen FOLDER SAMPLES EXPORTS
+--     exports reopened.wav, checks that Ardour shows attack at -6 dB, reads every
+--     control as Ardour's editor does and exports reread.wav.
+--   session.lua user-preset FOLDER SAMPLES EXPORTS PRESET
+--     turns attack to its bottom, chooses the user preset from Ardour's preset menu,
+--     checks that Ardour shows attack at its top, reads every control and exports
+--     user-preset.wav.
 
 local SESSION = "roundtrip"
 local TRACK = "Drums"
@@ -103,6 +113,18 @@ local function the_plugin ()
 	return plugin
 end
 
+-- Attack runs from -12 to +12 dB; Ardour's VST3 controls run from 0 to 1, its LV2 ones
+-- over the plug-in's own range.
+local function attack_value (attack, db)
+	local range = attack:desc ()
+	return range.lower + (db + 12) / 24 * (range.upper - range.lower)
+end
+
+local function attack_db (attack, value)
+	local range = attack:desc ()
+	return (value - range.lower) / (range.upper - range.lower) * 24 - 12
+end
+
 -- By label, because JUCE's LV2 parameters reach Ardour as patch properties and its
 -- VST3 parameters as plain controls.
 local function attack_control (plugin)
@@ -118,12 +140,42 @@ end
 -- patch property's value only as the host last set it, leaves it out of the saved
 -- session and never takes one from the plug-in, so after a reload it reads 0 whatever
 -- the plug-in holds.
-local function check_attack_shown_at_top (plugin)
+local function check_attack_shown_at (plugin, expected, when)
 	if plugin:to_insert ():type () == ARDOUR.PluginType.LV2 then return end
 	local attack = attack_control (plugin)
-	if attack:get_value () ~= attack:desc ().upper then
-		fail (string.format ("Ardour's attack control reads %g after the reload, not its top %g", attack:get_value (), attack:desc ().upper))
+	local shown = attack:get_value ()
+	if math.abs (shown - expected) > 1e-4 then
+		fail (string.format ("Ardour's attack control reads %g (%+g dB) %s, not %g (%+g dB)",
+			shown, attack_db (attack, shown), when, expected, attack_db (attack, expected)))
 	end
+end
+
+local function check_attack_shown_at_top (plugin)
+	check_attack_shown_at (plugin, attack_control (plugin):desc ().upper, "after the reload")
+end
+
+-- Every control read as Ardour's editor and its automation read them: a VST3 control
+-- whose value came from the plug-in passes it back to the plug-in as it is read.
+local function read_every_control (plugin)
+	local automatable = plugin:to_automatable ()
+	for parameter in automatable:all_automatable_params ():iter () do
+		automatable:automation_control (parameter, false):get_value ()
+	end
+end
+
+-- Lets what an action started arrive before the next, as a user's next one would: the
+-- plug-in's own callbacks, and a few process cycles.
+local function settle ()
+	ARDOUR.LuaAPI.usleep (200000)
+end
+
+-- As Ardour's preset menu does: the preset of that name, factory or user.
+local function choose_preset (plugin, name)
+	local insert = plugin:to_insert ():plugin (0)
+	local preset = insert:preset_by_label (name)
+	if not preset or not preset.valid then fail ("Ardour lists no preset " .. name .. " for the plug-in") end
+	if not insert:load_preset (preset) then fail ("Ardour could not load the preset " .. name) end
+	settle ()
 end
 
 local function export (folder, name, samples)
@@ -167,6 +219,51 @@ function commands.reload (folder, samples, exports)
 	close_session ()
 end
 
-local command = commands[arg[1] or ""] or fail ("usage: session.lua create|attack|reload ...")
+-- An edit of attack on top of a program, as a user makes one.
+local EDITED_ATTACK_DB = -6
+
+function commands.programs (folder, samples, exports, ...)
+	-- Cycles of 32 samples, so that one often falls between a program change and the
+	-- plug-in's own callbacks that follow it, as one now and then does at the usual sizes.
+	-- Before the session starts the engine: Ardour 7.3 crashes now and then in a process
+	-- thread that a change of size made while it runs.
+	if AudioEngine:set_buffer_size (32) ~= 0 then fail ("Ardour's dummy backend refuses 32-sample cycles") end
+	open_session (folder)
+	local plugin = the_plugin ()
+	for n, name in ipairs ({ ... }) do
+		choose_preset (plugin, name)
+		read_every_control (plugin)
+		export (exports, "program-" .. n, math.tointeger (tonumber (samples)))
+	end
+	local attack = attack_control (plugin)
+	attack:set_value (attack_value (attack, EDITED_ATTACK_DB), PBD.GroupControlDisposition.NoGroup)
+	export (exports, "edited", math.tointeger (tonumber (samples)))
+	Session:save_state ("", false, false, false, false, false)
+	close_session ()
+end
+
+function commands.reopen (folder, samples, exports)
+	open_and_export (folder, samples, exports, "reopened")
+	local plugin = the_plugin ()
+	check_attack_shown_at (plugin, attack_value (attack_control (plugin), EDITED_ATTACK_DB), "after the reopen")
+	read_every_control (plugin)
+	export (exports, "reread", math.tointeger (tonumber (samples)))
+	close_session ()
+end
+
+commands["user-preset"] = function (folder, samples, exports, name)
+	open_session (folder)
+	local plugin = the_plugin ()
+	local attack = attack_control (plugin)
+	attack:set_value (attack:desc ().lower, PBD.GroupControlDisposition.NoGroup)
+	settle ()
+	choose_preset (plugin, name)
+	check_attack_shown_at (plugin, attack:desc ().upper, "after the user preset")
+	read_every_control (plugin)
+	export (exports, "user-preset", math.tointeger (tonumber (samples)))
+	close_session ()
+end
+
+local command = commands[arg[1] or ""] or fail ("usage: session.lua create|attack|reload|programs|reopen|user-preset ...")
 start_engine ()
 command (table.unpack (arg, 2))

@@ -217,6 +217,42 @@ TEST_P (HostProgramsTest, ASessionSavedOnAProgramComesBackAsSavedAfterOtherProgr
     }
 }
 
+// A host may put a session's last program back just before the session's state, with no
+// block between, as Ardour 7.3 reopens a session: the state wins, in the plug-in and in
+// the values the host's parameters hold once blocks have run.
+TEST_P (HostProgramsTest, AStateRestoredRightAfterItsProgramIsWhatThePluginAndTheHostHold)
+{
+    auto saving = load();
+    ASSERT_NE (saving.instance, nullptr);
+    const auto savingParameters = inRowOrder (*saving.instance);
+    ASSERT_TRUE (listsEvery (savingParameters));
+    chooseProgram (*saving.instance, programNamed (*saving.instance, "Smooth Rooms"));
+    savingParameters[2]->setValueNotifyingHost (0.25f);
+    settle (*saving.instance);
+
+    juce::MemoryBlock session;
+    saving.instance->getStateInformation (session);
+    const auto saved = readStateXml (GetParam(), *saving.instance);
+    ASSERT_NE (saved, nullptr);
+
+    auto reopened = load();
+    ASSERT_NE (reopened.instance, nullptr);
+    auto& instance = *reopened.instance;
+    const auto parameters = inRowOrder (instance);
+    ASSERT_TRUE (listsEvery (parameters));
+    instance.setCurrentProgram (saving.instance->getCurrentProgram());
+    instance.setStateInformation (session.getData(), (int) session.getSize());
+    settle (instance);
+
+    const auto restored = readStateXml (GetParam(), instance);
+    ASSERT_NE (restored, nullptr);
+    EXPECT_TRUE (restored->isEquivalentTo (saved.get(), false))
+        << restored->toString() << "where the session saved\n" << saved->toString();
+    for (int k = 0; k < numParameters; ++k)
+        EXPECT_NEAR (parameters[(size_t) k]->getValue(), savingParameters[(size_t) k]->getValue(), 1e-5)
+            << ranges[k].name << " as the host holds it";
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, HostProgramsTest, ::testing::Values (Format::vst3, Format::lv2), nameOf);
 } // namespace
 } // namespace vantrel::hosting
