@@ -71,7 +71,7 @@ TEST_P (HostSessionTest, AutomationFromAnotherThreadWhileAudioPlaysEndsOnTheLast
         automation.join();
         audio.stop();
         EXPECT_GE (audio.getNumBlocks(), minBlocksDuringAutomation) << "the audio thread stalled";
-        EXPECT_TRUE (audio.allOutputNormal());
+        EXPECT_EQ (audio.firstAbnormalOutput(), "");
     }
     // The last writes may have come after the audio thread's last block.
     processOneBlock (*automated.instance);
@@ -181,7 +181,7 @@ TEST_P (HostSessionTest, EditorOpensAndClosesTenTimesWhileAudioPlaysAndLeavesNoW
 
     audio.stop();
     EXPECT_GT (audio.getNumBlocks(), 0);
-    EXPECT_TRUE (audio.allOutputNormal());
+    EXPECT_EQ (audio.firstAbnormalOutput(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostSessionTest, ::testing::Values (Format::vst3, Format::lv2), nameOf);
