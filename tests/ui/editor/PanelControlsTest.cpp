@@ -300,8 +300,7 @@ TEST_F (PanelControls, EveryChangeReachesTheHostAsBeginValueEndOnTheParametersIt
         {
             const juce::String id = vantrel::parameterTable[k].id;
             const auto moved = before[k] != after[k];
-            if (id == c.moves)
-                EXPECT_TRUE (moved) << id;
+            EXPECT_TRUE (moved || id != c.moves) << id << " did not move";
             EXPECT_EQ (record.heard[(int) k], moved ? "bve" : "") << id;
         }
     }
