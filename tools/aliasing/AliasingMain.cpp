@@ -133,7 +133,7 @@ bool printRow (const Renderer& renderer, const Settings& settings, const Signal&
               << std::setw (12) << (juce::String (signal.frequency, 1) + " Hz")
               << std::setw (8) << (juce::String ((int) signal.levelDb) + " dBFS") << std::right;
 
-    std::array<std::optional<double>, variants.size()> cells;
+    std::array<std::optional<double>, std::tuple_size_v<decltype (variants)>> cells;
     for (size_t v = 0; v < variants.size(); ++v)
     {
         cells[v] = renderer.measure (signal, argumentsFor (settings, variants[v]));
