@@ -93,10 +93,11 @@ bench: build
 	xvfb-run -a $(BUILD_DIR)/tests/hosting/vantrel_editor_load_artefacts/Release/vantrel_editor_load lv2
 	$(BUILD_DIR)/tests/hosting/vantrel_hosted_bench_artefacts/Release/vantrel_hosted_bench
 
-# The inharmonic aliasing the plug-in adds to sines, per setting, after the method's own floor.
+# The inharmonic aliasing the plug-in adds to sines, per setting, after the method's own floor;
+# fails where HQ misses, unless ALIASING_FLAGS=--print-only.
 aliasing: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target vantrel-aliasing
-	$(BUILD_DIR)/tools/vantrel-aliasing
+	$(BUILD_DIR)/tools/vantrel-aliasing $(ALIASING_FLAGS)
 
 # The editor rendered offscreen, on a virtual display of its own.
 screenshots: build

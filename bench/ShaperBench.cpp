@@ -139,13 +139,45 @@ public:
     {
         ConsoleReporter::ReportRuns (runs);
         for (const auto& run : runs)
-            perRound[run.run_name.function_name].push_back (1e9 / run.counters.at ("items_per_second").value);
+        {
+            repeated = repeated || run.repetitions > 1;
+            if (run.run_type == Run::RT_Iteration)
+                perRound[run.run_name.function_name].push_back (1e9 / run.counters.at ("items_per_second").value);
+        }
     }
 
-    void printRatios() const
+    // False, with the reason, when the runs are not whole rounds: each round is every
+    // contender of a case once, so a ratio pairs runs that ran side by side.
+    bool printRatios() const
     {
-        std::printf ("\n%-16s %14s %12s %12s %12s %12s\n", "case", "baseline ns/f", "sse2 ns/f", "avx2 ns/f", "sse2 ratio", "avx2 ratio");
+        if (repeated)
+        {
+            std::fprintf (stderr, "--benchmark_repetitions does not apply here: the rounds already repeat every case\n");
+            return false;
+        }
+        std::vector<BenchCase> measured;
         for (const auto& c : benchCases())
+        {
+            const auto counts = roundCounts (c);
+            if (std::all_of (counts.begin(), counts.end(), [] (size_t n) { return n == 0; }))
+                continue;
+            if (! std::all_of (counts.begin(), counts.end(), [] (size_t n) { return n == (size_t) rounds; }))
+            {
+                std::fprintf (stderr, "the filter leaves case %s without whole rounds of all its contenders, so no ratio\n", c.name);
+                return false;
+            }
+            measured.push_back (c);
+        }
+        if (measured.empty())
+        {
+            std::fprintf (stderr, "the filter leaves no case to measure\n");
+            return false;
+        }
+
+        std::printf ("\nbaseline: the plain per-sample transcription of the algorithm that the tests check the engine\n"
+                     "against, slow on purpose; a ratio is how much faster the engine is than it, not than another plug-in\n");
+        std::printf ("%-16s %14s %12s %12s %12s %12s\n", "case", "baseline ns/f", "sse2 ns/f", "avx2 ns/f", "sse2 ratio", "avx2 ratio");
+        for (const auto& c : measured)
         {
             const auto baseline = times (std::string ("transcription/") + c.name);
             const auto sse2 = times (engineName (Set::baseline, false, c));
@@ -153,17 +185,30 @@ public:
             std::printf ("%-16s %14.2f %12.2f %12.2f %11.1fx %11.1fx\n", c.name, median (baseline), median (sse2), median (avx2),
                          medianRatio (baseline, sse2), medianRatio (baseline, avx2));
         }
-        printHqRatios();
+        printHqRatios (measured);
+        return true;
     }
 
 private:
     using Set = TransientShaper::InstructionSet;
 
+    // How many rounds each contender the case has on this CPU ran in.
+    std::vector<size_t> roundCounts (const BenchCase& c) const
+    {
+        std::vector<size_t> counts { times (std::string ("transcription/") + c.name).size() };
+        for (const auto set : { Set::baseline, Set::avx2 })
+            if (TransientShaper::isAvailable (set))
+                counts.push_back (times (engineName (set, false, c)).size());
+        if (c.timedInHq)
+            counts.push_back (times (engineName (fastestSet(), true, c)).size());
+        return counts;
+    }
+
     // HQ's cost beside Standard's, per stereo frame at the host's rate.
-    void printHqRatios() const
+    void printHqRatios (const std::vector<BenchCase>& measured) const
     {
         std::printf ("\n%-16s %14s %12s %12s   (%s)\n", "case", "standard ns/f", "hq ns/f", "hq/standard", nameOf (fastestSet()));
-        for (const auto& c : benchCases())
+        for (const auto& c : measured)
             if (c.timedInHq)
             {
                 const auto standard = times (engineName (fastestSet(), false, c));
@@ -179,6 +224,7 @@ private:
     }
 
     std::map<std::string, std::vector<double>> perRound;
+    bool repeated = false;
 };
 void registerEngine (const BenchCase& c, TransientShaper::InstructionSet set, bool oversampled)
 {
@@ -209,7 +255,7 @@ int main (int argc, char** argv)
     benchmark::Initialize (&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
-    reporter.printRatios();
+    const auto whole = reporter.printRatios();
     benchmark::Shutdown();
-    return 0;
+    return whole ? 0 : 1;
 }

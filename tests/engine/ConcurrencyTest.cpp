@@ -220,5 +220,57 @@ TEST (LiveFrameQueueUnderLoad, AReaderTakesTheAudioThreadsFramesWholeWhileBlocks
     EXPECT_EQ (damaged, 0);
     EXPECT_LE ((int64_t) frames, (int64_t) audio.blocks * blockSize / 96);
 }
+
+// Every field of frame k comes from k, so a frame read while its slot is written, half
+// old and half new, cannot pass for a frame.
+LiveFrame counterFrame (std::uint32_t k)
+{
+    return { (float) k, -(float) k, (float) (2 * k + 1), k % 3 == 0 };
+}
+
+bool isCounterFrame (const LiveFrame& frame, std::uint32_t k)
+{
+    const auto expected = counterFrame (k);
+    return frame.inputPeak == expected.inputPeak && frame.outputPeak == expected.outputPeak && frame.gain == expected.gain
+        && frame.onset == expected.onset;
+}
+
+// How many of `count` counter frames the reader took damaged or out of order. A reader that
+// waits for a full queue before each queue's worth reads slots the writer refills at once;
+// one that does not chases the writer through slots it has just written.
+std::uint32_t damagedFrames (std::uint32_t count, bool waitForAFullQueue)
+{
+    LiveFrameQueue queue;
+    std::atomic<std::uint32_t> refusals { 0 };
+    std::thread writer ([&]
+    {
+        for (std::uint32_t k = 0; k < count;)
+            if (queue.push (counterFrame (k)))
+                ++k;
+            else
+                refusals.fetch_add (1, std::memory_order_relaxed);
+    });
+
+    std::uint32_t next = 0, damaged = 0, refusalsSeen = 0;
+    for (LiveFrame frame; next < count;)
+    {
+        if (waitForAFullQueue && next % LiveFrameQueue::capacity == 0)
+            while (refusals.load (std::memory_order_relaxed) == refusalsSeen && count - next > LiveFrameQueue::capacity) {}
+        refusalsSeen = refusals.load (std::memory_order_relaxed);
+        if (! queue.pop (frame))
+            continue;
+        damaged += isCounterFrame (frame, next) ? 0 : 1;
+        ++next;
+    }
+    writer.join();
+    return damaged;
+}
+
+TEST (LiveFrameQueueUnderLoad, EveryFrameArrivesWholeAndInOrderWhetherTheQueueRunsFullOrEmpty)
+{
+    constexpr std::uint32_t count = 1u << 20;
+    for (const auto waitForAFullQueue : { true, false })
+        EXPECT_EQ (damagedFrames (count, waitForAFullQueue), 0u) << "of " << count << (waitForAFullQueue ? ", full" : ", chasing");
+}
 } // namespace
 } // namespace vantrel::testing

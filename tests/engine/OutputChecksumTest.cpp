@@ -1,3 +1,4 @@
+#include "support/BufferDifference.h"
 #include "support/ShaperHarness.h"
 
 #include "engine/PluginProcessor.h"
@@ -35,7 +36,19 @@ std::uint64_t checksumOf (const juce::AudioBuffer<float>& buffer)
     return hash;
 }
 
-juce::AudioBuffer<float> render (const juce::String& preset, TransientShaper::InstructionSet set)
+const juce::AudioBuffer<float>& drumLoop()
+{
+    static const auto loop = makeDrumLoop (sampleRate, 2.0, 0.5f);
+    return loop;
+}
+
+struct Render
+{
+    juce::AudioBuffer<float> output;
+    Plain settings;
+};
+
+Render render (const juce::String& preset, TransientShaper::InstructionSet set)
 {
     VantrelAudioProcessor processor;
     if (preset.isNotEmpty())
@@ -43,12 +56,20 @@ juce::AudioBuffer<float> render (const juce::String& preset, TransientShaper::In
     processor.getShaper().useInstructionSet (set);
     processor.prepareToPlay (sampleRate, blockSize);
     juce::MidiBuffer midi;
-    return runBlocks<float> (makeDrumLoop (sampleRate, 2.0, 0.5f), blockSize,
-                             [&] (float* const* channels, int numChannels, int n, int)
+    auto output = runBlocks<float> (drumLoop(), blockSize, [&] (float* const* channels, int numChannels, int n, int)
     {
         juce::AudioBuffer<float> view (channels, numChannels, n);
         processor.processBlock (view, midi);
     });
+    return { std::move (output), processor.getPlainValues().read() };
+}
+
+// A new checksum alone does not say whether the change is rounding or sound: how far the
+// output now lies from the plain transcription, which it follows within rounding, does.
+std::string againstTheTranscription (const Render& rendered)
+{
+    const auto transcription = runReference<float> (drumLoop(), sampleRate, blockSize, constantly (rendered.settings));
+    return "against the plain transcription, " + describeDifference (rendered.output, transcription, 1e-5f);
 }
 
 TEST (OutputChecksum, EveryFactoryPresetAndTheDefaultsSoundAsTheyDidToTheBit)
@@ -73,8 +94,12 @@ TEST (OutputChecksum, EveryFactoryPresetAndTheDefaultsSoundAsTheyDidToTheBit)
         if (! TransientShaper::isAvailable (set))
             continue;
         for (const auto& row : table)
-            EXPECT_EQ (checksumOf (render (row.preset, set)), set == Set::baseline ? row.baseline : row.avx2)
-                << (row.preset[0] == 0 ? "the defaults" : row.preset) << ", instruction set " << (int) set;
+        {
+            const auto rendered = render (row.preset, set);
+            EXPECT_EQ (checksumOf (rendered.output), set == Set::baseline ? row.baseline : row.avx2)
+                << (row.preset[0] == 0 ? "the defaults" : row.preset) << ", instruction set " << (int) set << "; "
+                << againstTheTranscription (rendered);
+        }
     }
 }
 } // namespace

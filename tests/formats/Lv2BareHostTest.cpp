@@ -237,7 +237,7 @@ std::vector<float> kickBurst (uint32_t numFrames)
     return samples;
 }
 
-TEST (Lv2BareHost, LongRunsWithFewFeaturesAllocateNothingAndProduceSound)
+TEST (Lv2BareHost, LongRunsWithFewFeaturesAllocateNothingAndShapeTheSound)
 {
     for (const auto& c : featureCases)
     {
@@ -260,6 +260,14 @@ TEST (Lv2BareHost, LongRunsWithFewFeaturesAllocateNothingAndProduceSound)
         const auto loudest = std::abs (*std::max_element (output.begin(), output.end(),
                                                           [] (float a, float b) { return std::abs (a) < std::abs (b); }));
         EXPECT_GT (loudest, 0.01f) << "no sound came out";
+        // At the defaults the attack is raised 5 dB: each hit's start comes out louder than it went in.
+        for (uint32_t channel = 0; channel < 2; ++channel)
+        {
+            float largestChange = 0.0f;
+            for (uint32_t n = 0; n < longRun; ++n)
+                largestChange = std::max (largestChange, std::abs (output[channel * longRun + n] - input[n]));
+            EXPECT_GT (largestChange, 0.02f) << "channel " << channel << " came out as it went in";
+        }
     }
 }
 

@@ -35,6 +35,22 @@ plugin_window() {
 size_of() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
 position_of() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x " " y }'; }
 
+# Runs the command until it succeeds, for at most SECONDS; fails if it never does.
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+focus_is_one_of() {
+    local focus window
+    focus="$(xdotool getwindowfocus 2>/dev/null)" || return 1
+    for window in "$@"; do [ "$focus" = "$((window))" ] && return 0; done
+    return 1
+}
+
 # jalv's window takes the size the plug-in asked for as its minimum, so that is where
 # the host shows that it heard the request.
 wait_for_host_minimum() {
@@ -46,12 +62,20 @@ wait_for_host_minimum() {
     [ "$heard" -eq 1 ]
 }
 
+# Whether the plug-in's window has the size and jalv's window room for it.
+laid_out() {
+    local got around
+    got="$(size_of "$(plugin_window)")"
+    around="$(size_of "$host")"
+    [ "$got" = "$1" ] && [ "${around%x*}" -ge "${got%x*}" ] && [ "${around#*x}" -ge "${got#*x}" ]
+}
+
 # Opens the settings menu with a click on its button, then goes from the section header
 # down to the scale with the arrow keys and picks it with Return, as a user can. The
 # button is a square four fifths of the menu bar's height, from nine tenths of the bar's
 # width; the bar is 9 % of the editor's height.
 choose_scale() {
-    local rows_down=$1 window size width height x y bar side
+    local rows_down=$1 window size width height x y bar side menu
     window="$(plugin_window)"
     size="$(size_of "$window")"
     width=${size%x*}
@@ -60,7 +84,11 @@ choose_scale() {
     bar=$(awk -v h="$height" 'BEGIN { printf "%d", h * 0.09 + 0.5 }')
     side=$(awk -v b="$bar" 'BEGIN { printf "%d", b * 0.8 + 0.5 }')
     xdotool mousemove $((x + $(awk -v w="$width" 'BEGIN { printf "%d", w * 0.9 + 0.5 }') + side / 2)) $((y + bar / 2)) click 1
-    timeout 10 xdotool search --sync --onlyvisible --name '^menu$' >/dev/null || fail "the settings menu did not open"
+    menu="$(timeout 10 xdotool search --sync --onlyvisible --name '^menu$' | head -n 1)" || true
+    [ -n "$menu" ] || fail "the settings menu did not open"
+    # The menu shows a moment before it takes the keys, which reach it through its own window
+    # or the plug-in's, whichever has the keyboard focus.
+    wait_until 10 focus_is_one_of "$menu" "$window" || fail "neither the settings menu nor the plug-in took the keyboard focus"
     for ((k = 0; k < rows_down; k++)); do xdotool key Down; done
     xdotool key Return
 }
@@ -72,21 +100,15 @@ opened="$(size_of "$(plugin_window)")"
 # held by the window's limits, so each is the 100 % size times its factor.
 failures=0
 while read -r what rows_down expected; do
-    # On a loaded machine the menu can show before it takes the keys, so a choice that
-    # never reaches jalv is made again from a closed menu, twice at the most.
-    heard=0
-    for attempt in 1 2 3; do
-        choose_scale "$rows_down"
-        wait_for_host_minimum "$expected" && heard=1 && break
-        xdotool key Escape
-    done
-    if [ "$heard" -eq 0 ]; then
+    choose_scale "$rows_down"
+    if ! wait_for_host_minimum "$expected"; then
         echo "$what: jalv never heard a request for $expected" >&2
         failures=$((failures + 1))
+        xdotool key Escape
         continue
     fi
-    # A moment for jalv to lay its window out again and for the plug-in to answer.
-    sleep 1
+    # jalv lays its window out again, and the plug-in's window takes its new size.
+    wait_until 10 laid_out "$expected" || true
     got="$(size_of "$(plugin_window)")"
     around="$(size_of "$host")"
     if [ "$got" != "$expected" ]; then

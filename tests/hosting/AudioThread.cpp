@@ -46,8 +46,9 @@ void AudioThread::run()
         instance.processBlock (block, midi);
         midi.clear();
 
-        if (! allSamplesNormal (block))
-            outputNormal = false;
+        if (firstAbnormal.empty())
+            if (const auto abnormal = firstAbnormalSample (block); ! abnormal.empty())
+                firstAbnormal = "block " + std::to_string (numBlocks.load()) + ", " + abnormal;
         ++numBlocks;
     }
 }

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 namespace vantrel::hosting
@@ -24,8 +25,9 @@ public:
 
     int getNumBlocks() const noexcept { return numBlocks.load(); }
 
-    // True while every sample of every block so far was finite and either zero or normal.
-    bool allOutputNormal() const noexcept { return outputNormal.load(); }
+    // Once stopped: where the first sample that was not finite, or neither zero nor normal,
+    // came out, with its block; empty when there was none.
+    const std::string& firstAbnormalOutput() const noexcept { return firstAbnormal; }
 
 private:
     void run();
@@ -37,7 +39,7 @@ private:
     const juce::AudioBuffer<float> input;
     std::atomic<bool> running { true };
     std::atomic<int> numBlocks { 0 };
-    std::atomic<bool> outputNormal { true };
+    std::string firstAbnormal;
     // Last: it starts playing once everything above exists.
     std::thread thread;
 };

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb.h>
 
 #include <string>
 #include <unistd.h>
@@ -60,7 +61,47 @@ int countBelow (Display* display, Window parent, Atom pidProperty, const char* n
         XFree (children);
     return count;
 }
+
+// The low bits of an id, which vary among the ids one X connection makes; the server gives
+// each connection its own high bits.
+Window resourceIdMask()
+{
+    auto* connection = xcb_connect (nullptr, nullptr);
+    const auto mask = xcb_connection_has_error (connection) == 0 ? xcb_get_setup (connection)->resource_id_mask : 0;
+    xcb_disconnect (connection);
+    return mask;
+}
 } // namespace
+
+WindowSize sizeOfEmbeddedWindowAt (int screenX, int screenY)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return {};
+
+    const auto root = DefaultRootWindow (display);
+    Window topLevel = None, innermost = root;
+    for (Window child = root; child != None;)
+    {
+        int x = 0, y = 0;
+        if (XTranslateCoordinates (display, root, innermost, screenX, screenY, &x, &y, &child) == 0)
+            break;
+        if (child != None)
+            innermost = child;
+        if (topLevel == None)
+            topLevel = child;
+    }
+
+    const auto clientOf = [mask = resourceIdMask()] (Window w) { return w & ~mask; };
+    WindowSize size;
+    XWindowAttributes attributes {};
+    const auto pidProperty = XInternAtom (display, "_NET_WM_PID", True);
+    if (topLevel != None && clientOf (innermost) != clientOf (topLevel) && pidProperty != None
+        && isMadeByThisProcess (display, innermost, pidProperty) && XGetWindowAttributes (display, innermost, &attributes) != 0)
+        size = { attributes.width, attributes.height };
+    XCloseDisplay (display);
+    return size;
+}
 
 int countWindowsOfThisProcess (const char* name)
 {

@@ -134,16 +134,17 @@ protected:
         window.setContentNonOwned (editor.get(), true);
         window.setTopLeftPosition (40, 40);
         window.setVisible (true);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+        EXPECT_TRUE (runLoopUntil ([this] { return showsThePluginsEditor (*editor, 0) && clicksReachThePluginsEditor (*editor); }))
+            << "the host's editor is " << editor->getBounds().toString();
     }
 
     ~EditorGesturesTest() override
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        runQueuedCallbacks();
         editor.reset();
         if (plugin.instance != nullptr)
             plugin.instance->removeListener (&recorder);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        runQueuedCallbacks();
     }
 
     // Where a point of the plug-in's main panel is on the screen.
@@ -174,7 +175,6 @@ protected:
     // for anything that would come after.
     void runUntilEnded (const juce::StringArray& expected)
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
         const auto allEnded = [&]
         {
             for (const auto& name : expected)
@@ -182,8 +182,7 @@ protected:
                     return false;
             return true;
         };
-        while (! allEnded() && juce::Time::getMillisecondCounter() < deadline)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        runLoopUntil (allEnded, 5000);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     }
 
@@ -273,8 +272,8 @@ TEST_F (EditorGesturesTest, AClickOnAViewTabSwitchesTheSavedViewAndTellsTheHostN
         recorder.take();
         const auto at = onPanel (layout().viewTabs[tab].getCentre());
         ASSERT_TRUE (clickAt (at.x, at.y, 1)) << "no X display with the XTest extension";
+        EXPECT_TRUE (runLoopUntil ([&] { return savedView() == view; }, 5000)) << "saved as " << savedView();
         runUntilEnded ({});
-        EXPECT_EQ (savedView(), view);
         EXPECT_EQ (values(), before);
         auto events = recorder.take();
         for (int k = 0; k < parameters.size(); ++k)

@@ -38,46 +38,40 @@ protected:
         window.setContentNonOwned (editor.get(), true);
         window.setTopLeftPosition (0, 0);
         window.setVisible (true);
-        runFor (300);
+        ASSERT_TRUE (runLoopUntil ([this] { return showsThePluginsEditor (*editor, 0); }))
+            << "the host's editor is " << editor->getBounds().toString();
     }
 
     void TearDown() override
     {
-        runFor (50);
+        runQueuedCallbacks();
         editor.reset();
-        runFor (50);
-    }
-
-    static void runFor (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
-
-    // Runs the host's message loop, which also runs the plug-in's, until `done` holds or
-    // `timeout` milliseconds have passed; then a little longer, for whatever a host or
-    // plug-in would still send after it.
-    template <typename Condition>
-    static void runUntil (Condition done, juce::uint32 timeout = 5000)
-    {
-        const auto deadline = juce::Time::getMillisecondCounter() + timeout;
-        while (! done() && juce::Time::getMillisecondCounter() < deadline)
-            runFor (10);
-        runFor (300);
+        runQueuedCallbacks();
     }
 
     // A click on the settings button opens the menu in a window of its own; the arrow keys
-    // go from its header down to the row, and Return picks it. JUCE's LV2 host gives the
-    // plug-in's window its room a moment after the editor opens, so a click that comes
-    // before it, and opens nothing, is clicked again, as a user would.
+    // go from its header down to the row, and Return picks it. JUCE's LV2 host keeps the
+    // plug-in's window in a 1 x 1 frame until its view has been clicked, so there the click
+    // is made again, as a user would, until the plug-in's window is under it; a click that
+    // reaches the plug-in's window and opens nothing is a failure.
     ::testing::AssertionResult choose (MenuRow row)
     {
         const auto menuIsOpen = [] { return countWindowsOfThisProcess ("menu") > 0; };
-        for (int attempt = 0; attempt < 5 && ! menuIsOpen(); ++attempt)
+        if (! runLoopUntil ([&] { return ! menuIsOpen(); }, 5000))
+            return ::testing::AssertionFailure() << "the last menu never closed";
+
+        auto reachedThePlugin = false;
+        for (int click = 0; ! menuIsOpen(); ++click)
         {
             const auto button = settingsButtonOn (editor->getScreenBounds());
+            if (reachedThePlugin || click == 5)
+                return ::testing::AssertionFailure() << click << " clicks on the settings button at " << button.toString()
+                                                     << " opened no menu" << (reachedThePlugin ? ", the last on the plug-in's window" : "");
+            reachedThePlugin = sizeOfEmbeddedWindowAt (button.x, button.y).width > 0;
             if (! clickAt (button.x, button.y))
                 return ::testing::AssertionFailure() << "no X display with the XTest extension";
-            runUntil (menuIsOpen, 1000);
+            runLoopUntil (menuIsOpen, reachedThePlugin ? 5000 : 1000);
         }
-        if (! menuIsOpen())
-            return ::testing::AssertionFailure() << "the settings menu did not open";
 
         for (int step = 0; step <= (int) row; ++step)
             pressKey ("Down");
@@ -123,7 +117,7 @@ TEST_P (EditorScaleTest, EachScaleChosenInTheSettingsMenuResizesTheHostsWindowGr
                 return size == opened;
             return size.getWidth() > previous.getWidth() && size.getHeight() > previous.getHeight();
         };
-        runUntil (reached);
+        runLoopUntil (reached, 5000);
 
         const auto size = editor->getLocalBounds();
         EXPECT_TRUE (reached()) << "the host's editor is " << size.toString() << ", opened at " << opened.toString()
@@ -139,7 +133,7 @@ TEST_P (EditorScaleTest, AQualityChosenInTheSettingsMenuReachesTheHostAsALatency
     {
         SCOPED_TRACE (hq ? "HQ" : "Standard");
         ASSERT_TRUE (choose (hq ? MenuRow::hq : MenuRow::standard));
-        runUntil ([&] { settle (instance); return (instance.getLatencySamples() > 0) == hq; });
+        runLoopUntil ([&] { settle (instance); return (instance.getLatencySamples() > 0) == hq; }, 5000);
 
         EXPECT_EQ (instance.getLatencySamples() > 0, hq);
         const auto saved = readStateXml (GetParam(), instance);

@@ -1,6 +1,8 @@
 #include "HostedPluginTest.h"
 
 #include <algorithm>
+#include <map>
+#include <regex>
 #include <vector>
 
 // The factory presets in the host's own program or preset list: what it lists, what choosing
@@ -95,7 +97,23 @@ void editAwayFrom (juce::AudioPluginInstance& instance, const Parameters& parame
     settle (instance);
 }
 
-// In menu order on VST3; LV2 hosts get a plug-in's presets from lilv in no order of its choosing.
+// The presets' names in the order of the program number each carries in the LV2 bundle's
+// manifest: what tells an LV2 host the menu's order.
+juce::StringArray lv2ManifestPrograms()
+{
+    const auto manifest = juce::File (VANTREL_LV2_BUNDLE_DIR).getChildFile ("manifest.ttl").loadFileAsString().toStdString();
+    const std::regex preset (R"re(rdfs:label "([^"]*)" ;\s*state:state \[ <[^>]*:Program> "(\d+)")re");
+    std::map<int, juce::String> byProgram;
+    for (std::sregex_iterator match (manifest.begin(), manifest.end(), preset), end; match != end; ++match)
+        byProgram[std::stoi ((*match)[2].str())] = juce::String ((*match)[1].str());
+    juce::StringArray names;
+    for (const auto& [program, name] : byProgram)
+        names.add (name);
+    return names;
+}
+
+// In menu order on VST3; LV2 hosts get a plug-in's presets from lilv in no order of its
+// choosing, so there the order is the one the manifest's program numbers give.
 TEST_P (HostProgramsTest, ListsTheDefaultsAndTheEightFactoryPresets)
 {
     const auto plugin = load();
@@ -108,6 +126,7 @@ TEST_P (HostProgramsTest, ListsTheDefaultsAndTheEightFactoryPresets)
 
     if (! isVst3())
     {
+        EXPECT_EQ (lv2ManifestPrograms(), expected);
         expected.sort (false);
         listed.sort (false);
     }

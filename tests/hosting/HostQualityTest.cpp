@@ -179,7 +179,7 @@ TEST_P (HostQualityTest, HqOutputIsFiniteAndNormalAtEveryRateOnTheDrumLoopAndThe
             for (auto* parameter : parameters)
                 parameter->setValue (round == 0 ? parameter->getDefaultValue() : round < 3 ? (float) (round - 1) : random.nextFloat());
 
-            EXPECT_TRUE (allSamplesNormal (processInBlocks (*plugin.instance, input, announcedBlock))) << "round " << round;
+            EXPECT_EQ (firstAbnormalSample (processInBlocks (*plugin.instance, input, announcedBlock)), "") << "round " << round << ": " << describeValues (parameters);
         }
     }
 }

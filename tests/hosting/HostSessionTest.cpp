@@ -71,7 +71,7 @@ TEST_P (HostSessionTest, AutomationFromAnotherThreadWhileAudioPlaysEndsOnTheLast
         automation.join();
         audio.stop();
         EXPECT_GE (audio.getNumBlocks(), minBlocksDuringAutomation) << "the audio thread stalled";
-        EXPECT_TRUE (audio.allOutputNormal());
+        EXPECT_EQ (audio.firstAbnormalOutput(), "");
     }
     // The last writes may have come after the audio thread's last block.
     processOneBlock (*automated.instance);
@@ -131,21 +131,10 @@ TEST_P (HostSessionTest, AChangeFromTheHostMarksTheLoadedPresetModifiedAndLoadin
     }
 }
 
-// Runs every callback queued on the message thread so far: its queue is first in, first out.
-void runQueuedCallbacks()
-{
-    auto done = std::make_shared<std::atomic<bool>> (false);
-    juce::MessageManager::callAsync ([done] { *done = true; });
-    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-    while (! *done && juce::Time::getMillisecondCounter() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    EXPECT_TRUE (*done) << "the message thread stalled";
-}
-
 // Opens the host's editor for the instance in a window of its own, so that it gets a
-// peer and the plug-in's view gets attached, lets the message loop run so that timers
-// and async updates fire, and closes it. Returns how many windows the process had open.
-int showEditorForAWhile (juce::AudioPluginInstance& instance)
+// peer and the plug-in's view gets attached, waits until the plug-in's window is in it,
+// and closes it. Returns how many windows the process had open.
+int openAndCloseEditor (juce::AudioPluginInstance& instance, int windowsBefore)
 {
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
     EXPECT_NE (editor, nullptr);
@@ -157,12 +146,9 @@ int showEditorForAWhile (juce::AudioPluginInstance& instance)
         juce::DocumentWindow window (instance.getName(), juce::Colours::black, 0);
         window.setContentNonOwned (editor.get(), true);
         window.setVisible (true);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-
-        EXPECT_TRUE (editor->isShowing());
-        // The host's frame starts tiny and takes the size of the plug-in's own editor.
-        EXPECT_GT (editor->getWidth(), 100);
-        EXPECT_GT (editor->getHeight(), 100);
+        EXPECT_TRUE (runLoopUntil ([&] { return showsThePluginsEditor (*editor, windowsBefore); }))
+            << "showing " << editor->isShowing() << ", " << editor->getWidth() << " x " << editor->getHeight() << ", "
+            << countWindowsOfThisProcess() << " windows";
         windowsWhileOpen = countWindowsOfThisProcess();
 
         // JUCE's hosts embed the editor through XEmbed, which answers window events
@@ -173,18 +159,11 @@ int showEditorForAWhile (juce::AudioPluginInstance& instance)
         editor.reset();
     }
     EXPECT_EQ (instance.getActiveEditor(), nullptr);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     return windowsWhileOpen;
 }
 
 TEST_P (HostSessionTest, EditorOpensAndClosesTenTimesWhileAudioPlaysAndLeavesNoWindowBehind)
 {
-    // JUCE 7.0.5's LV2 host embeds the editor through XEmbed, which queues callbacks that
-    // hold a raw pointer to itself; under load one can still run after the host's editor
-    // is deleted, whatever the test waits for. That fault is the host's, not the plug-in's.
-    if (! isVst3())
-        GTEST_SKIP() << "JUCE's LV2 host can use its XEmbed view after deleting it";
-
     auto plugin = load();
     ASSERT_NE (plugin.instance, nullptr);
     AudioThread audio (*plugin.instance, defaultRate, announcedBlock);
@@ -195,13 +174,14 @@ TEST_P (HostSessionTest, EditorOpensAndClosesTenTimesWhileAudioPlaysAndLeavesNoW
     {
         SCOPED_TRACE ("opening " + std::to_string (round + 1));
         // The host's window and, inside it, the plug-in editor's own.
-        EXPECT_GE (showEditorForAWhile (*plugin.instance), windowsBefore + 2);
-        EXPECT_EQ (countWindowsOfThisProcess(), windowsBefore);
+        EXPECT_GE (openAndCloseEditor (*plugin.instance, windowsBefore), windowsBefore + 2);
+        EXPECT_TRUE (runLoopUntil ([windowsBefore] { return countWindowsOfThisProcess() == windowsBefore; }))
+            << countWindowsOfThisProcess() << " windows, not " << windowsBefore;
     }
 
     audio.stop();
     EXPECT_GT (audio.getNumBlocks(), 0);
-    EXPECT_TRUE (audio.allOutputNormal());
+    EXPECT_EQ (audio.firstAbnormalOutput(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostSessionTest, ::testing::Values (Format::vst3, Format::lv2), nameOf);

@@ -64,6 +64,16 @@ double timeOnePass (juce::AudioPluginInstance& instance, juce::AudioBuffer<float
     return elapsed.count() / buffer.getNumSamples();
 }
 
+// HQ arrives while the first blocks play, so this holds only after the untimed pass; without
+// it, the ratio would compare Standard with Standard.
+bool runsAtItsQuality (const Contender& contender)
+{
+    const auto latency = contender.plugin.instance->getLatencySamples();
+    if ((latency > 0) == contender.hq)
+        return true;
+    std::fprintf (stderr, "%s reports a latency of %d samples: it is not running at its quality\n", contender.name, latency);
+    return false;
+}
 } // namespace
 } // namespace vantrel::hosting
 
@@ -92,6 +102,8 @@ int main()
             const auto nsPerFrame = timeOnePass (*contender.plugin.instance, buffer);
             if (round >= 0)
                 contender.nsPerFrame.push_back (nsPerFrame);
+            else if (! runsAtItsQuality (contender))
+                return 1;
         }
 
     std::printf ("hosted through JUCE, drum loop at 48 kHz, blocks of %d, median of %d rounds\n", blockSize, rounds);

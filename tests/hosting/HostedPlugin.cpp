@@ -150,16 +150,25 @@ juce::AudioBuffer<float> processInBlocks (juce::AudioPluginInstance& instance,
     return output;
 }
 
-bool allSamplesNormal (const juce::AudioBuffer<float>& buffer)
+std::string firstAbnormalSample (const juce::AudioBuffer<float>& buffer)
 {
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
         for (int frame = 0; frame < buffer.getNumSamples(); ++frame)
         {
             const auto sample = buffer.getSample (channel, frame);
             if (sample != 0.0f && ! std::isnormal (sample))
-                return false;
+                return "channel " + std::to_string (channel) + ", frame " + std::to_string (frame) + ": "
+                     + juce::String (sample, 9).toStdString();
         }
-    return true;
+    return {};
+}
+
+std::string describeValues (const juce::Array<juce::AudioProcessorParameter*>& parameters)
+{
+    juce::StringArray values;
+    for (const auto* parameter : parameters)
+        values.add (parameter->getName (100) + " " + parameter->getText (parameter->getValue(), 100));
+    return values.joinIntoString (", ").toStdString();
 }
 
 namespace

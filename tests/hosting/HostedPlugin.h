@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <string>
+
 #include <memory>
 
 namespace vantrel::hosting
@@ -33,8 +35,12 @@ juce::AudioBuffer<float> processInBlocks (juce::AudioPluginInstance& instance,
 
 using vantrel::testing::largestDifference;
 
-// True when every sample is finite and either zero or a normal number.
-bool allSamplesNormal (const juce::AudioBuffer<float>& buffer);
+// Where the buffer first holds a sample that is not finite, or neither zero nor a normal
+// number, as "channel C, frame F: value"; empty when there is none. Allocates only then.
+std::string firstAbnormalSample (const juce::AudioBuffer<float>& buffer);
+
+// The parameters' values as the host shows them, "Name text, Name text", for messages.
+std::string describeValues (const juce::Array<juce::AudioProcessorParameter*>& parameters);
 
 // The parameter a format adds to choose among the plug-in's programs, null when it adds none.
 juce::AudioProcessorParameter* programParameter (juce::AudioPluginInstance& instance);

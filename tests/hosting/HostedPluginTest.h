@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace vantrel::hosting
@@ -23,6 +24,19 @@ void processOneBlock (juce::AudioPluginInstance& instance);
 // A few blocks with the message loop run between them, so that whatever a format sends
 // back after a load (a controller's sync, parameter echoes) has arrived.
 void settle (juce::AudioPluginInstance& instance);
+
+// Runs the message loop until `done` holds, for at most `milliseconds`; says whether it held.
+bool runLoopUntil (const std::function<bool()>& done, int milliseconds = 10000);
+
+// Runs every callback queued on the message thread so far: its queue is first in, first out.
+void runQueuedCallbacks();
+
+// Whether a host's editor shows the plug-in's own window, at the plug-in's size: the host's
+// frame starts tiny and takes the size of the plug-in's editor.
+bool showsThePluginsEditor (const juce::Component& hostsEditor, int windowsBefore);
+
+// Whether a click on the host's editor reaches the plug-in's window, which fills it.
+bool clicksReachThePluginsEditor (const juce::Component& hostsEditor);
 
 // A test that runs once per format on instances loaded from the built bundles.
 class HostedPluginTest : public ::testing::TestWithParam<Format>

@@ -236,7 +236,7 @@ TEST_P (HostedPluginTest, RandomParameterValuesGiveOnlyFiniteNormalSamples)
         for (auto* parameter : parameters)
             parameter->setValue (round < 2 ? (float) round : random.nextFloat());
 
-        EXPECT_TRUE (allSamplesNormal (processInBlocks (*plugin.instance, input, announcedBlock))) << "round " << round;
+        EXPECT_EQ (firstAbnormalSample (processInBlocks (*plugin.instance, input, announcedBlock)), "") << "round " << round << ": " << describeValues (parameters);
     }
 }
 

@@ -19,4 +19,15 @@ inline void runQueuedMessages()
     {
     }
 }
+
+// Runs messages as they come until `done` holds, for at most `milliseconds`; says whether it held.
+template <typename Condition>
+bool runMessagesUntil (Condition&& done, int milliseconds = 5000)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    for (runQueuedMessages(); ! done(); runQueuedMessages())
+        if (juce::Time::getMillisecondCounter() >= deadline)
+            return false;
+    return true;
+}
 } // namespace vantrel::testing

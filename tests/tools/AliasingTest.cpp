@@ -74,6 +74,28 @@ TEST (AliasingMeasure, CountsWhatIsNeitherTheFundamentalNorAHarmonicRelativeToTh
     }
 }
 
+// A row is marked where Standard is above the goal and HQ has not come down to it, and
+// wherever HQ adds more than Standard, above the goal or below it.
+TEST (AliasingVerdict, MarksARowWhereHqMissesTheGoalOrIsWorseThanStandard)
+{
+    const struct
+    {
+        double standardDb, hqDb;
+        bool missesGoal, worseThanStandard;
+    } cases[] {
+        { -40.0, -95.0, false, false }, { -40.0, -90.0, false, false }, { -40.0, -89.9, true, false },
+        { -95.0, -89.0, false, true },  { -95.0, -100.0, false, false }, { -120.0, -119.0, false, true },
+        { -60.0, -50.0, true, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto verdict = vantrel::aliasing::judgeHq (c.standardDb, c.hqDb);
+        EXPECT_EQ (verdict.missesGoal, c.missesGoal) << c.standardDb << " " << c.hqDb;
+        EXPECT_EQ (verdict.worseThanStandard, c.worseThanStandard) << c.standardDb << " " << c.hqDb;
+    }
+}
+
 // The defaults' 7 kHz row at -1 dBFS of make aliasing, through the renders the tool makes:
 // Standard's harmonics above Nyquist fold back into the audio band, HQ's filters take them out.
 TEST (AliasingRenders, HqAliasesFarLessThanStandardAtTheDefaults)

@@ -10,7 +10,9 @@
 // is the energy outside the harmonics, DC and the lowest bins, relative to the fundamental,
 // in dB. Each frequency is moved to the nearest bin centre, so that the window leaks nothing
 // and the floor, measured first with the power off, is that of float rounding. Rows where
-// both Standard and HQ stay above HQ's goal are marked.
+// both Standard and HQ stay above HQ's goal are marked, as are rows where HQ is worse than
+// Standard; either makes the run fail, unless it was asked only to print.
+#include "AliasingMeasure.h"
 #include "SineRenders.h"
 
 #include <algorithm>
@@ -26,8 +28,6 @@ using namespace vantrel::aliasing;
 
 // The power-off render must show that the method itself adds nothing worth reading.
 constexpr double highestFloorDb = -120.0;
-// HQ is to bring every row that Standard leaves above this down to it or below.
-constexpr double hqGoalDb = -90.0;
 
 // A way of rendering, with the renderer options that select it; one column of the table.
 struct Variant
@@ -125,93 +125,113 @@ bool printFloor (const Renderer& renderer, const std::vector<Signal>& signals)
     return ok;
 }
 
-// Where Standard is above the goal, HQ must come down to it.
-bool missesHqGoal (const std::vector<std::optional<double>>& cells)
-{
-    const auto above = [] (const std::optional<double>& cell) { return cell.has_value() && *cell > hqGoalDb; };
-    return above (cells.front()) && std::any_of (cells.begin() + 1, cells.end(), above);
-}
-
-// Prints the row's cells and whether it misses the goal; false when any render failed.
+// Prints the row's cells and what they say of HQ; counts it as missed when they say anything.
+// False when a render failed.
 bool printRow (const Renderer& renderer, const Settings& settings, const Signal& signal, int& numMisses)
 {
     std::cout << std::left << std::setw (20) << settings.name
               << std::setw (12) << (juce::String (signal.frequency, 1) + " Hz")
               << std::setw (8) << (juce::String ((int) signal.levelDb) + " dBFS") << std::right;
 
-    std::vector<std::optional<double>> cells;
-    for (const auto& variant : variants)
+    std::array<std::optional<double>, std::tuple_size_v<decltype (variants)>> cells;
+    for (size_t v = 0; v < variants.size(); ++v)
     {
-        cells.push_back (renderer.measure (signal, argumentsFor (settings, variant)));
-        printCell (cells.back());
+        cells[v] = renderer.measure (signal, argumentsFor (settings, variants[v]));
+        printCell (cells[v]);
     }
 
-    const auto misses = missesHqGoal (cells);
-    numMisses += misses ? 1 : 0;
-    std::cout << (misses ? "   HQ misses the goal" : "") << std::endl;
-    return std::all_of (cells.begin(), cells.end(), [] (const auto& cell) { return cell.has_value(); });
+    if (! cells[0] || ! cells[1])
+    {
+        std::cout << std::endl;
+        return false;
+    }
+    const auto verdict = judgeHq (*cells[0], *cells[1]);
+    numMisses += verdict.missesGoal || verdict.worseThanStandard ? 1 : 0;
+    std::cout << (verdict.missesGoal ? "   HQ misses the goal" : "") << (verdict.worseThanStandard ? "   HQ worse than Standard" : "")
+              << std::endl;
+    return true;
 }
 
-// Returns false when any render failed.
-bool printRows (const Renderer& renderer, const std::vector<Signal>& signals)
+// Returns false when any render failed; `numMisses` counts the rows marked.
+bool printRows (const Renderer& renderer, const std::vector<Signal>& signals, int& numMisses)
 {
     auto ok = true;
-    auto numMisses = 0;
     for (const auto& settings : settingsRows)
         for (const auto& signal : signals)
             ok &= printRow (renderer, settings, signal, numMisses);
 
-    std::cout << "\nHQ's goal, " << hqGoalDb << " dB or lower wherever Standard is above it: missed in "
+    std::cout << "\nHQ's goal, " << hqGoalDb << " dB or lower wherever Standard is above it, and never above Standard: missed in "
               << numMisses << " of " << settingsRows.size() * signals.size() << " rows" << std::endl;
     return ok;
 }
 
-std::optional<juce::File> rendererFrom (int argc, char* argv[])
+struct Options
 {
-    const auto here = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-    if (argc == 1)
-        return here.getSiblingFile ("vantrel-render");
-    if (argc == 3 && juce::String (argv[1]) == "--renderer")
-        return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[2]));
-    return std::nullopt;
+    juce::File renderer;
+    bool printOnly = false;
+};
+
+std::optional<Options> optionsFrom (int argc, char* argv[])
+{
+    Options options { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("vantrel-render") };
+    for (int k = 1; k < argc; ++k)
+    {
+        const auto argument = juce::String::fromUTF8 (argv[k]);
+        if (argument == "--print-only")
+            options.printOnly = true;
+        else if (argument == "--renderer" && k + 1 < argc)
+            options.renderer = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[++k]));
+        else
+            return std::nullopt;
+    }
+    return options;
 }
 
+enum class Outcome { measured, missed, failed };
+
 // Writes the signals into `folder`, prints the floor and then the rows.
-bool measureAll (const juce::File& binary, const juce::File& folder)
+Outcome measureAll (const juce::File& binary, const juce::File& folder)
 {
     const auto signals = writeSignals (folder);
     if (signals.empty())
     {
         std::cerr << "vantrel-aliasing: could not write the test signals into " << folder.getFullPathName() << "\n";
-        return false;
+        return Outcome::failed;
     }
 
     const Renderer renderer (binary, folder);
     if (! printFloor (renderer, signals))
-        return false;
+        return Outcome::failed;
 
     std::cout << "\nEnergy outside the harmonics relative to the fundamental, dB";
     printHeading();
-    return printRows (renderer, signals);
+    auto numMisses = 0;
+    if (! printRows (renderer, signals, numMisses))
+        return Outcome::failed;
+    return numMisses > 0 ? Outcome::missed : Outcome::measured;
 }
 } // namespace
 
+// Exits 1 when a render failed or the floor is too high, and when a row is marked unless
+// --print-only is given; 2 on a wrong command line.
 int main (int argc, char* argv[])
 {
-    const auto binary = rendererFrom (argc, argv);
-    if (! binary)
+    const auto options = optionsFrom (argc, argv);
+    if (! options)
     {
-        std::cerr << "usage: vantrel-aliasing [--renderer PATH_TO_VANTREL_RENDER]\n";
+        std::cerr << "usage: vantrel-aliasing [--renderer PATH_TO_VANTREL_RENDER] [--print-only]\n";
         return 2;
     }
-    if (! binary->existsAsFile())
+    if (! options->renderer.existsAsFile())
     {
-        std::cerr << "vantrel-aliasing: no renderer at " << binary->getFullPathName() << "\n";
+        std::cerr << "vantrel-aliasing: no renderer at " << options->renderer.getFullPathName() << "\n";
         return 2;
     }
 
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantrel-aliasing", "");
-    const auto ok = folder.createDirectory() && measureAll (*binary, folder);
+    const auto outcome = folder.createDirectory() ? measureAll (options->renderer, folder) : Outcome::failed;
     folder.deleteRecursively();
-    return ok ? 0 : 1;
+    if (outcome == Outcome::missed && ! options->printOnly)
+        std::cerr << "vantrel-aliasing: HQ misses in the rows marked (--print-only to only print them)\n";
+    return outcome == Outcome::measured || (outcome == Outcome::missed && options->printOnly) ? 0 : 1;
 }

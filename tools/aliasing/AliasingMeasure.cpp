@@ -77,4 +77,9 @@ double inharmonicLevelDb (const float* samples, double fundamentalHz, double sam
     constexpr double leastRatio = 1.0e-30;
     return 10.0 * std::log10 (std::max (rest / fundamental, leastRatio));
 }
+
+HqVerdict judgeHq (double standardDb, double hqDb)
+{
+    return { standardDb > hqGoalDb && hqDb > hqGoalDb, hqDb > standardDb };
+}
 } // namespace vantrel::aliasing

@@ -18,4 +18,15 @@ double binCentredFrequency (double hz, double sampleRate);
 // lowest bins are left out. `fundamentalHz` should come from binCentredFrequency;
 // elsewhere the window's sidelobes alone measure about -58 dB.
 double inharmonicLevelDb (const float* samples, double fundamentalHz, double sampleRate);
+
+// HQ is to bring every row that Standard leaves above this down to it or below.
+inline constexpr double hqGoalDb = -90.0;
+
+// What a row's two measures, in dB as inharmonicLevelDb gives them, say of HQ.
+struct HqVerdict
+{
+    bool missesGoal = false;        // Standard above the goal and HQ above it too
+    bool worseThanStandard = false; // HQ adds more than Standard
+};
+HqVerdict judgeHq (double standardDb, double hqDb);
 } // namespace vantrel::aliasing

@@ -1,5 +1,9 @@
 #include "UiTestHelpers.h"
 
+#include <map>
+#include <set>
+#include <string>
+
 namespace
 {
 using namespace vantrel::testing;
@@ -239,6 +243,67 @@ TEST_F (PanelControls, APowerClickWritesThePowerParameterOnce)
 
     EXPECT_EQ (counter.writes, 1);
     EXPECT_FLOAT_EQ (rawValue (processor, "power"), 0.0f);
+}
+
+// What a host's listener hears, per parameter index, as "b" for a gesture's begin, "v" for a
+// value and "e" for its end.
+struct HostRecord : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { heard[index] += 'v'; }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { heard[index] += 'b'; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { heard[index] += 'e'; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    std::map<int, std::string> heard;
+};
+
+// Touch and latch automation record a value only inside a gesture, and a gesture left open
+// holds the host's automation for good: every parameter an action moves is heard as
+// begin, value, end, and no other is heard at all.
+TEST_F (PanelControls, EveryChangeReachesTheHostAsBeginValueEndOnTheParametersItMoves)
+{
+    processor.setParamValue ("attack", -7.0f);
+    processor.setParamValue ("mix", 40.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("Gestures"));
+    processor.setParamValue ("attack", 5.0f);
+    processor.setParamValue ("mix", 100.0f);
+
+    const auto click = [this] (const char* title) { return [this, title] { findControl<juce::Button> (panel, title).onClick(); }; };
+    const struct
+    {
+        const char* action;
+        std::function<void()> perform;
+        const char* moves; // one of the parameters it moves
+    } cases[] {
+        { "a mode toggle", click ("Mode Smooth"), "mode" },
+        { "a focus toggle", click ("Focus High"), "focus" },
+        { "a listen segment", click ("Listen Delta"), "listen" },
+        { "the power button", click ("Power"), "power" },
+        { "an undo", [this] { processor.performUndo(); }, "power" },
+        { "a redo", [this] { processor.performRedo(); }, "power" },
+        { "a user preset", [this] { ASSERT_TRUE (processor.loadUserPreset ("Gestures")); }, "attack" },
+        { "an undo of the preset", [this] { processor.performUndo(); }, "mix" },
+        { "a factory preset", [this] { processor.applyFactoryPreset (processor.getFactoryPresetNames()[1]); }, "sustain" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.action);
+        const auto before = processor.getPlainValues().read();
+        HostRecord record;
+        processor.addListener (&record);
+        c.perform();
+        processor.removeListener (&record);
+        const auto after = processor.getPlainValues().read();
+
+        for (size_t k = 0; k < before.size(); ++k)
+        {
+            const juce::String id = vantrel::parameterTable[k].id;
+            const auto moved = before[k] != after[k];
+            EXPECT_TRUE (moved || id != c.moves) << id << " did not move";
+            EXPECT_EQ (record.heard[(int) k], moved ? "bve" : "") << id;
+        }
+    }
 }
 
 TEST_F (PanelControls, TheTimerShowsHostChangesOnTogglesAndLabels)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hosting/ScreenInput.h"
 #include "support/MessageLoop.h"
 #include "state/HostileFiles.h"
 #include "state/StateHelpers.h"
@@ -47,8 +48,20 @@ protected:
             press (juce::KeyPress ((int) c, 0, c));
     }
 
-    static void pressReturn() { press (juce::KeyPress (juce::KeyPress::returnKey)); }
-    static void pressEscape() { press (juce::KeyPress (juce::KeyPress::escapeKey)); }
+    // Return and Escape answer a dialog, so they are struck on the X display's keyboard: they
+    // reach the window that has the X focus, and JUCE's key state, which buttons' shortcuts
+    // read, sees them go down and up. Waits until the dialog they answer has gone.
+    static void answerWithKey (const std::string& keyName)
+    {
+        const juce::Component::SafePointer<juce::Component> answered (openDialog());
+        ASSERT_NE (answered, nullptr) << keyName << " with no dialog open";
+        ASSERT_TRUE (hosting::pressKey (keyName)) << "no X display with the XTest extension";
+        ASSERT_TRUE (runMessagesUntil ([&answered] { return answered == nullptr; })) << keyName << " never answered the dialog";
+        runQueuedMessages();
+    }
+
+    static void pressReturn() { answerWithKey ("Return"); }
+    static void pressEscape() { answerWithKey ("Escape"); }
     static void pressTab() { press (juce::KeyPress (juce::KeyPress::tabKey)); }
 
     static DialogBox* openDialog() { return dynamic_cast<DialogBox*> (juce::Component::getCurrentlyModalComponent()); }

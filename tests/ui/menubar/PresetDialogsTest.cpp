@@ -16,6 +16,22 @@ juce::StringArray buttonsOf (juce::AlertWindow& dialog)
     return buttons;
 }
 
+// The Return and Escape shortcuts of a dialog's buttons, as "text=keys text=keys".
+juce::String shortcutsOf (juce::AlertWindow& dialog)
+{
+    juce::StringArray shortcuts;
+    for (auto* c : dialog.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (c))
+        {
+            juce::StringArray keys;
+            for (const auto& [name, key] : { std::pair { "Return", juce::KeyPress::returnKey }, { "Escape", juce::KeyPress::escapeKey } })
+                if (button->isRegisteredForShortcut (juce::KeyPress (key)))
+                    keys.add (name);
+            shortcuts.add (button->getButtonText() + "=" + keys.joinIntoString ("+"));
+        }
+    return shortcuts.joinIntoString (" ");
+}
+
 class PresetDialogs : public MenuBarFixture
 {
 protected:
@@ -79,19 +95,31 @@ TEST_F (PresetDialogs, EachDialogHasItsTitleMessageFieldAndButtons)
     }
 }
 
+// Return only where nothing is lost.
 TEST_F (PresetDialogs, SaveAndRenameTakeReturnAndEveryDialogTakesEscapeAsCancel)
 {
-    bar.showSavePresetDialog();
-    auto* dialog = openDialog();
-    ASSERT_NE (dialog, nullptr);
-    for (auto* c : dialog->getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*> (c))
-        {
-            const auto isSave = button->getButtonText() == "Save";
-            EXPECT_EQ (button->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::returnKey)), isSave);
-            EXPECT_EQ (button->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::escapeKey)), ! isSave);
-        }
-    bar.finishDialog (0);
+    ASSERT_TRUE (processor.saveUserPreset ("Kick"));
+    const struct
+    {
+        const char* title;
+        std::function<void (MenuBar&)> open;
+        const char* shortcuts;
+    } cases[] {
+        { "Save Preset", [] (MenuBar& b) { b.showSavePresetDialog(); }, "Save=Return Cancel=Escape" },
+        { "Rename Preset", [] (MenuBar& b) { b.showRenamePresetDialog ("Kick"); }, "Rename=Return Cancel=Escape" },
+        { "Overwrite Preset?", [] (MenuBar& b) { b.saveUserPresetWithOverwritePrompt ("Kick"); }, "Overwrite= Cancel=Escape" },
+        { "Delete Preset?", [] (MenuBar& b) { b.confirmDeletePreset ("Kick"); }, "Delete= Cancel=Escape" },
+    };
+
+    for (const auto& c : cases)
+    {
+        c.open (bar);
+        auto* dialog = openDialog();
+        ASSERT_NE (dialog, nullptr) << c.title;
+        EXPECT_EQ (dialog->getName(), c.title);
+        EXPECT_EQ (shortcutsOf (*dialog), c.shortcuts) << c.title;
+        bar.finishDialog (0);
+    }
 }
 
 TEST_F (PresetDialogs, TheSuggestedNameNeverCollidesWithAUserPreset)
