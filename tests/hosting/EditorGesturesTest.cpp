@@ -272,7 +272,7 @@ TEST_F (EditorGesturesTest, AClickOnAViewTabSwitchesTheSavedViewAndTellsTheHostN
         recorder.take();
         const auto at = onPanel (layout().viewTabs[tab].getCentre());
         ASSERT_TRUE (clickAt (at.x, at.y, 1)) << "no X display with the XTest extension";
-        EXPECT_TRUE (runLoopUntil ([&] { return savedView() == view; }, 5000)) << "saved as " << savedView();
+        EXPECT_TRUE (runLoopUntil ([&, expected = view] { return savedView() == expected; }, 5000)) << "saved as " << savedView();
         runUntilEnded ({});
         EXPECT_EQ (values(), before);
         auto events = recorder.take();
