@@ -20,11 +20,35 @@ juce::String xmlTextOf (std::string_view text)
     return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
 
+// JUCE keeps an element value in its single-line form, in which an element that follows text
+// is written as if indented, with the line ending that form lacks, and crashes. Its own
+// values never mix the two; the depth limit bounds the recursion.
+bool mixesTextAndElements (const juce::XmlElement& element)
+{
+    bool hasText = false, hasElements = false;
+    for (const auto* child : element.getChildIterator())
+    {
+        if (child->isTextElement())
+            hasText = true;
+        else if (mixesTextAndElements (*child))
+            return true;
+        else
+            hasElements = true;
+    }
+    return hasText && hasElements;
+}
+
+// A value that holds XML is parsed by getXmlValue, and by a save, which keeps it as an element.
 bool valueCanBeRead (const juce::String& key, const juce::String& value, const juce::StringArray& base64Keys)
 {
     if (base64Keys.contains (key) && value.isNotEmpty() && ! fitsBase64Limits (utf8Of (value), maxStateBlobBytes))
         return false;
-    return ! value.trimStart().startsWithChar ('<') || fitsDocumentLimits (utf8Of (value));
+    if (! value.trimStart().startsWithChar ('<'))
+        return true;
+    if (! fitsDocumentLimits (utf8Of (value)))
+        return false;
+    const auto xml = juce::parseXML (value);
+    return xml == nullptr || ! mixesTextAndElements (*xml);
 }
 
 // Each value as PropertiesFile::loadAsXml makes it.
@@ -33,6 +57,8 @@ bool valuesCanBeRead (const juce::XmlElement& document, const juce::StringArray&
     for (const auto* entry : document.getChildWithTagNameIterator ("VALUE"))
     {
         const auto* element = entry->getFirstChildElement();
+        if (element != nullptr && mixesTextAndElements (*element))
+            return false;
         const auto value = element != nullptr ? element->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
                                               : entry->getStringAttribute ("val");
         if (! valueCanBeRead (entry->getStringAttribute ("name"), value, base64Keys))

@@ -20,6 +20,7 @@ std::string writtenByJuce (const juce::File& file)
     juce::PropertiesFile settings (file, {});
     juce::XmlElement setup ("DEVICESETUP");
     setup.setAttribute ("deviceType", "ALSA");
+    setup.createNewChildElement ("MIDIINPUT")->setAttribute ("name", "Keys");
     settings.setValue ("audioSetup", &setup);
     juce::MemoryBlock state;
     VantrelAudioProcessor().getStateInformation (state);
@@ -62,6 +63,8 @@ TEST_F (SettingsFileTest, JucesOwnValuesAreAcceptedAndEveryValueItWouldParseOrDe
         { "a base64 size of -2147483648", withValue ("filterState", "-2147483648."), false },
         { "a base64 size overflowing 64 bits", withValue ("filterState", "99999999999999999999."), false },
         { "an element kept as a value, over the depth limit", nestedDocument (maxDocumentDepth + 1), false },
+        { "an element kept as a value, with text before an element", "<PROPERTIES><VALUE name=\"audioSetup\"><A>text<B><C/></B></A></VALUE></PROPERTIES>", false },
+        { "escaped XML with text before an element", withValue ("audioSetup", "&lt;A&gt;text&lt;B&gt;&lt;C/&gt;&lt;/B&gt;&lt;/A&gt;"), false },
     };
 
     for (const auto& [name, text, accepted] : table)
