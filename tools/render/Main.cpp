@@ -1,8 +1,7 @@
-#include "AudioFiles.h"
+#include "Batch.h"
 #include "CommandLine.h"
 #include "Presets.h"
 #include "ProgressBar.h"
-#include "Rendering.h"
 
 #include "engine/PluginProcessor.h"
 
@@ -32,61 +31,67 @@ void printWarning (const juce::String& message)
     std::cerr << "vantrel-render: warning: " << message << std::endl;
 }
 
-// Things a render that succeeded did to the sound, which the user would not otherwise notice.
-void warnAbout (const InputFile& input, juce::int64 clippedSamples)
-{
-    const auto& reader = *input.reader;
-    if (input.framesHeld < reader.lengthInSamples)
-        printWarning ("IN is cut short: read " + juce::String (input.framesHeld) + " of the "
-                      + juce::String (reader.lengthInSamples) + " frames its header announces, and rendered only those: "
-                      + input.file.getFullPathName());
-
-    if (clippedSamples > 0)
-        printWarning ("clipped " + juce::String (clippedSamples) + " samples beyond full scale, which OUT's "
-                      + juce::String (reader.bitsPerSample) + "-bit integers cannot hold; "
-                      + "lower the level with --set output=DB to keep them");
-}
-
-// The progress bar ends its line when this returns, before any message is printed.
-juce::Result renderWithProgress (const InputFile& input, juce::AudioFormatWriter& writer, const RenderOptions& options,
-                                 juce::int64& clippedSamples)
-{
-    ProgressBar progress;
-    return renderThroughProcessor (*input.reader, input.framesHeld, writer, options,
-                                   [&progress] (double fraction) { progress.update (fraction); }, clippedSamples);
-}
-
-juce::Result renderInto (const InputFile& input, const juce::File& outputFile, const RenderOptions& options)
-{
-    const auto& reader = *input.reader;
-    PendingOutputFile output (outputFile);
-    const auto opened = output.open (*input.format, reader.sampleRate, (int) reader.numChannels,
-                                     (int) reader.bitsPerSample, reader.metadataValues);
-    if (opened.failed())
-        return opened;
-
-    juce::int64 clippedSamples = 0;
-    const auto rendered = renderWithProgress (input, output.getWriter(), options, clippedSamples);
-    const auto committed = rendered.wasOk() ? output.commit (input.framesHeld) : rendered;
-    if (committed.wasOk())
-        warnAbout (input, clippedSamples);
-    return committed;
-}
-
-juce::Result renderFile (const RenderOptions& options)
+juce::Result renderOneFile (const RenderOptions& options)
 {
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-
     const auto here = juce::File::getCurrentWorkingDirectory();
-    const auto outputFile = here.getChildFile (options.outputPath);
 
-    InputFile input;
-    auto checked = openInput (formats, here.getChildFile (options.inputPath), input);
-    if (checked.wasOk())
-        checked = checkOutputPath (input, outputFile);
+    // The progress bar ends its line when the render returns, before any message is printed.
+    const auto outcome = [&]
+    {
+        ProgressBar progress;
+        return renderFile (formats, here.getChildFile (options.inputPath), here.getChildFile (options.outputPath), options,
+                           [&progress] (double fraction) { progress.update (fraction); });
+    }();
 
-    return checked.wasOk() ? renderInto (input, outputFile, options) : checked;
+    for (const auto& warning : outcome.warnings)
+        printWarning (warning);
+    return outcome.result;
+}
+
+std::string filesDone (int done, size_t total)
+{
+    return std::to_string (done) + " of " + std::to_string (total) + " files";
+}
+
+// Messages name their file first, since they arrive in the order the files finish.
+int renderManyFiles (const RenderOptions& options)
+{
+    const auto here = juce::File::getCurrentWorkingDirectory();
+    if (const auto prepared = prepareOutputFolder (here.getChildFile (options.outputFolder)); prepared.failed())
+    {
+        printError (prepared.getErrorMessage());
+        return 1;
+    }
+
+    const auto items = collectBatch (options, here);
+    ProgressBar progress;
+    int done = 0;
+    const BatchListener listener {
+        [&] (const BatchItem& item, const FileRenderOutcome& outcome)
+        {
+            ++done;
+            if (outcome.warnings.isEmpty() && outcome.result.wasOk())
+                return;
+
+            progress.clear();
+            const auto name = item.input.getFullPathName() + ": ";
+            for (const auto& warning : outcome.warnings)
+                printWarning (name + warning);
+            if (outcome.result.failed())
+                printError (name + outcome.result.getErrorMessage());
+        },
+        [&] (double fraction) { progress.update (fraction, filesDone (done, items.size())); }
+    };
+
+    const auto failures = renderBatch (items, options, listener);
+    if (failures == 0)
+        return 0;
+
+    progress.clear();
+    printError (filesDone (failures, items.size()) + " failed; the others are rendered");
+    return 1;
 }
 
 // The names come from a processor, which needs JUCE running as for a render. A list
@@ -122,7 +127,10 @@ int main (int argc, char* argv[])
 
     // The processor's parameters post their changes to a message thread.
     const juce::ScopedJuceInitialiser_GUI juce;
-    const auto result = renderFile (parsed.options);
+    if (parsed.options.isBatch())
+        return renderManyFiles (parsed.options);
+
+    const auto result = renderOneFile (parsed.options);
     if (result.failed())
     {
         printError (result.getErrorMessage());
