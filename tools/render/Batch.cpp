@@ -26,14 +26,17 @@ juce::File placeInOutputFolder (const juce::String& relativePath, const juce::Fi
     return format == OutputFormat::asInput ? place : place.withFileExtension (extensionOf (format));
 }
 
-// Sorted, so that a batch reports its files in the same order every time.
+// Sorted, so that a batch reports its files in the same order every time. An OUTDIR inside
+// the folder holds earlier renders; OUTDIR as the folder itself leaves each file to be refused
+// as its own output.
 juce::Array<juce::File> audioFilesIn (const juce::File& folder, bool recursive, const juce::File& outputFolder)
 {
+    const auto holdsOutputs = outputFolder.isAChildOf (folder);
     juce::Array<juce::File> files;
     for (const auto& entry : juce::RangedDirectoryIterator (folder, recursive, "*", juce::File::findFiles))
     {
         const auto& file = entry.getFile();
-        if (isAudioFileName (file) && ! file.isAChildOf (outputFolder))
+        if (isAudioFileName (file) && ! (holdsOutputs && file.isAChildOf (outputFolder)))
             files.add (file);
     }
     files.sort();

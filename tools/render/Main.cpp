@@ -90,7 +90,7 @@ int renderManyFiles (const RenderOptions& options)
         return 0;
 
     progress.clear();
-    printError (filesDone (failures, items.size()) + " failed; the others are rendered");
+    printError (filesDone (failures, items.size()) + " failed" + ((size_t) failures < items.size() ? "; the others are rendered" : ""));
     return 1;
 }
 
