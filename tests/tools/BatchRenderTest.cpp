@@ -74,14 +74,14 @@ juce::StringArray linesOf (const RunResult& run)
     return juce::StringArray::fromLines (run.output.trimEnd());
 }
 
-// The names of the files under `folder`, with their subfolders, sorted.
-juce::StringArray filesUnder (const juce::File& folder)
+// The paths of the files under `folder`, sorted, as one readable line.
+std::string filesUnder (const juce::File& folder)
 {
     juce::StringArray names;
     for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
         names.add (entry.getFile().getRelativePathFrom (folder));
     names.sort (false);
-    return names;
+    return names.joinIntoString (", ").toStdString();
 }
 
 class BatchRenderTest : public RendererProgramTest
@@ -143,7 +143,7 @@ TEST_F (BatchRenderTest, EachFileOfABatchIsTheSingleFileRenderByteForByte)
         const auto batch = runBatch (arguments);
         ASSERT_EQ (batch.exitCode, 0) << batch.output;
         EXPECT_EQ (batch.output, "");
-        ASSERT_EQ (filesUnder (outputs).size(), (int) shapes.size()) << filesUnder (outputs).joinIntoString (", ");
+        ASSERT_EQ (juce::StringArray::fromTokens (filesUnder (outputs), ",", "").size(), (int) shapes.size()) << filesUnder (outputs);
 
         for (const auto& [name, shape] : shapes)
         {
@@ -203,7 +203,7 @@ TEST_F (BatchRenderTest, AFileThatFailsIsReportedAndTheOthersGoOn)
         EXPECT_EQ (found, 1) << run.output;
     }
     EXPECT_EQ (lines[lines.size() - 1], "vantrel-render: 6 of 8 files failed; the others are rendered");
-    EXPECT_EQ (filesUnder (outputs), juce::StringArray ({ "kick.wav", "snare.wav" }));
+    EXPECT_EQ (filesUnder (outputs), "kick.wav, snare.wav");
     EXPECT_EQ (readAudioFile (outputs.getChildFile ("kick.wav")).samples.getNumSamples(),
                readAudioFile (inputs.getChildFile ("a/kick.wav")).samples.getNumSamples());
 
@@ -214,7 +214,8 @@ TEST_F (BatchRenderTest, AFileThatFailsIsReportedAndTheOthersGoOn)
 }
 
 // Without --recursive a folder gives only its own audio files; with it, its subfolders'
-// too, each in the same subfolder of OUTDIR, and never OUTDIR's own files when OUTDIR is inside.
+// too, each in the same subfolder of OUTDIR, and never OUTDIR's own files when OUTDIR is
+// inside, nor a link back up the tree.
 TEST_F (BatchRenderTest, AFolderGivesItsAudioFilesAndItsSubfoldersOnlyWhenRecursive)
 {
     const AudioShape mono { ".wav", 1, 44100.0, 16 };
@@ -223,10 +224,11 @@ TEST_F (BatchRenderTest, AFolderGivesItsAudioFilesAndItsSubfoldersOnlyWhenRecurs
     writeInput ("tom.aif", { ".aiff", 1, 44100.0, 16 });
     writeInput ("deep/er/snare.flac", { ".flac", 1, 44100.0, 16 });
     ASSERT_TRUE (inputs.getChildFile ("notes.txt").replaceWithText ("left alone"));
+    ASSERT_TRUE (inputs.createSymbolicLink (inputs.getChildFile ("deep/er/back"), false));
 
     const auto flat = runBatch ({ "-o", outputs.getFullPathName(), inputs.getFullPathName() });
     EXPECT_EQ (flat.exitCode, 0) << flat.output;
-    EXPECT_EQ (filesUnder (outputs), juce::StringArray ({ "CAPS.WAV", "kick.wav", "tom.aif" }));
+    EXPECT_EQ (filesUnder (outputs), "CAPS.WAV, kick.wav, tom.aif");
 
     const auto inside = inputs.getChildFile ("rendered");
     for (auto round = 0; round < 2; ++round)
@@ -234,7 +236,7 @@ TEST_F (BatchRenderTest, AFolderGivesItsAudioFilesAndItsSubfoldersOnlyWhenRecurs
         SCOPED_TRACE ("round " + juce::String (round));
         const auto recursive = runBatch ({ "--recursive", "-o", inside.getFullPathName(), inputs.getFullPathName() });
         EXPECT_EQ (recursive.exitCode, 0) << recursive.output;
-        EXPECT_EQ (filesUnder (inside), juce::StringArray ({ "CAPS.WAV", "deep/er/snare.flac", "kick.wav", "tom.aif" }));
+        EXPECT_EQ (filesUnder (inside), "CAPS.WAV, deep/er/snare.flac, kick.wav, tom.aif");
     }
 }
 
@@ -272,6 +274,38 @@ TEST_F (BatchRenderTest, AnOutdirThatIsAFileOrTheInputsOwnFolderLosesNothing)
     const auto missing = folder.getChildFile ("new/out");
     const auto made = runBatch ({ "-o", missing.getFullPathName(), inputs.getFullPathName() });
     EXPECT_EQ (made.exitCode, 0) << made.output;
-    EXPECT_EQ (filesUnder (missing), juce::StringArray ({ "kick.wav", "snare.flac" }));
+    EXPECT_EQ (filesUnder (missing), "kick.wav, snare.flac");
+}
+// What a terminal shows of a run: each line as its last carriage return left it.
+juce::StringArray linesOnATerminal (const juce::String& output)
+{
+    juce::StringArray shown;
+    for (auto line : juce::StringArray::fromTokens (output.replace ("\r\n", "\n"), "\n", ""))
+        shown.add (line.fromLastOccurrenceOf ("\r", false, false).replace ("\033[K", ""));
+    shown.removeEmptyStrings();
+    return shown;
+}
+
+// Through a pseudo-terminal, as a user runs it: the bar redraws one line, and each message
+// takes that line's place instead of being written into the bar.
+TEST_F (BatchRenderTest, OnATerminalTheBatchKeepsToOneProgressLine)
+{
+    for (const auto* name : { "a.wav", "b.wav", "c.wav" })
+        writeInput (name, { ".wav", 2, 44100.0, 16 });
+    const auto command = [this] { return juce::String (VANTREL_RENDER_BINARY).quoted ('\'') + " --jobs 2 -o "
+                                         + outputs.getFullPathName().quoted ('\'') + " " + inputs.getFullPathName().quoted ('\''); };
+
+    const auto good = runProgram ("script", { "-qec", command(), "/dev/null" }, juce::ChildProcess::wantStdOut, withinAMinute);
+    EXPECT_EQ (good.exitCode, 0) << good.output;
+    EXPECT_EQ (linesOnATerminal (good.output), juce::StringArray ("Rendering [" + juce::String::repeatedString ("#", 40) + "] 100% 3 of 3 files"))
+        << good.output;
+
+    ASSERT_TRUE (inputs.getChildFile ("b.wav").replaceWithText ("not audio"));
+    const auto bad = runProgram ("script", { "-qec", command(), "/dev/null" }, juce::ChildProcess::wantStdOut, withinAMinute);
+    EXPECT_EQ (bad.exitCode, 1) << bad.output;
+    const auto shown = linesOnATerminal (bad.output);
+    ASSERT_EQ (shown.size(), 2) << bad.output;
+    EXPECT_TRUE (shown[0].startsWith ("vantrel-render: " + inputs.getChildFile ("b.wav").getFullPathName() + ": IN is not")) << shown[0];
+    EXPECT_EQ (shown[1], "vantrel-render: 1 of 3 files failed; the others are rendered");
 }
 } // namespace

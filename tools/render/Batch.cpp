@@ -33,7 +33,8 @@ juce::Array<juce::File> audioFilesIn (const juce::File& folder, bool recursive, 
 {
     const auto holdsOutputs = outputFolder.isAChildOf (folder);
     juce::Array<juce::File> files;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, recursive, "*", juce::File::findFiles))
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, recursive, "*", juce::File::findFiles,
+                                                            juce::File::FollowSymlinks::noCycles))
     {
         const auto& file = entry.getFile();
         if (isAudioFileName (file) && ! (holdsOutputs && file.isAChildOf (outputFolder)))
