@@ -111,13 +111,15 @@ public:
 
         int failures = 0;
         for (size_t reported = 0; reported < items.size();)
+        {
             for (const auto& [index, outcome] : waitForOutcomes())
             {
                 listener.onFileDone (items[index], outcome);
                 failures += outcome.result.failed() ? 1 : 0;
                 ++reported;
-                listener.onProgress (fractionDone());
             }
+            listener.onProgress (fractionDone());
+        }
 
         for (auto& worker : workers)
             worker.join();
