@@ -31,7 +31,16 @@ void printWarning (const juce::String& message)
     std::cerr << "vantrel-render: warning: " << message << std::endl;
 }
 
-juce::Result renderOneFile (const RenderOptions& options)
+// In a batch each message names its file first, since they arrive in the order the files finish.
+void printOutcome (const FileRenderOutcome& outcome, const juce::String& fileName = {})
+{
+    for (const auto& warning : outcome.warnings)
+        printWarning (fileName + warning);
+    if (outcome.result.failed())
+        printError (fileName + outcome.result.getErrorMessage());
+}
+
+int renderOneFile (const RenderOptions& options)
 {
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
@@ -45,9 +54,8 @@ juce::Result renderOneFile (const RenderOptions& options)
                            [&progress] (double fraction) { progress.update (fraction); });
     }();
 
-    for (const auto& warning : outcome.warnings)
-        printWarning (warning);
-    return outcome.result;
+    printOutcome (outcome);
+    return outcome.result.wasOk() ? 0 : 1;
 }
 
 std::string filesDone (int done, size_t total)
@@ -55,7 +63,6 @@ std::string filesDone (int done, size_t total)
     return std::to_string (done) + " of " + std::to_string (total) + " files";
 }
 
-// Messages name their file first, since they arrive in the order the files finish.
 int renderManyFiles (const RenderOptions& options)
 {
     const auto here = juce::File::getCurrentWorkingDirectory();
@@ -74,13 +81,8 @@ int renderManyFiles (const RenderOptions& options)
             ++done;
             if (outcome.warnings.isEmpty() && outcome.result.wasOk())
                 return;
-
             progress.clear();
-            const auto name = item.input.getFullPathName() + ": ";
-            for (const auto& warning : outcome.warnings)
-                printWarning (name + warning);
-            if (outcome.result.failed())
-                printError (name + outcome.result.getErrorMessage());
+            printOutcome (outcome, item.input.getFullPathName() + ": ");
         },
         [&] (double fraction) { progress.update (fraction, filesDone (done, items.size())); }
     };
@@ -127,14 +129,5 @@ int main (int argc, char* argv[])
 
     // The processor's parameters post their changes to a message thread.
     const juce::ScopedJuceInitialiser_GUI juce;
-    if (parsed.options.isBatch())
-        return renderManyFiles (parsed.options);
-
-    const auto result = renderOneFile (parsed.options);
-    if (result.failed())
-    {
-        printError (result.getErrorMessage());
-        return 1;
-    }
-    return 0;
+    return parsed.options.isBatch() ? renderManyFiles (parsed.options) : renderOneFile (parsed.options);
 }
