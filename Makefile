@@ -92,6 +92,7 @@ bench: build
 	xvfb-run -a $(BUILD_DIR)/tests/hosting/vantrel_editor_load_artefacts/Release/vantrel_editor_load vst3
 	xvfb-run -a $(BUILD_DIR)/tests/hosting/vantrel_editor_load_artefacts/Release/vantrel_editor_load lv2
 	$(BUILD_DIR)/tests/hosting/vantrel_hosted_bench_artefacts/Release/vantrel_hosted_bench
+	./bench/batch-render.sh $(BUILD_DIR)
 
 # The inharmonic aliasing the plug-in adds to sines, per setting, after the method's own floor;
 # fails where HQ misses, unless ALIASING_FLAGS=--print-only.

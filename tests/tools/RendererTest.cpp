@@ -6,6 +6,7 @@
 #include "support/BufferDifference.h"
 #include "tools/common/DrumLoop.h"
 #include "tools/render/CommandLine.h"
+#include "tools/RendererRuns.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -21,7 +22,7 @@
 
 namespace
 {
-using vantrel::testing::largestDifference;
+using namespace vantrel::testing;
 
 using vantrel::render::parseCommandLine;
 using vantrel::render::RenderOptions;
@@ -152,6 +153,25 @@ TEST (RendererCommandLine, RefusesMalformedCommandLinesNamingTheFault)
         { { "--quality", "HQ", "a", "b" }, { "--quality expects standard or hq", "'HQ'" } },
         { { "--quality", "high", "a", "b" }, { "--quality expects standard or hq", "'high'" } },
         { { "--quality", "", "a", "b" }, { "--quality expects standard or hq", "''" } },
+        { { "a", "b", "c" }, { "-o OUTDIR" } },
+        { { "-o" }, { "-o needs a folder" } },
+        { { "-o", "", "a" }, { "-o needs a folder, got ''" } },
+        { { "-o", "out" }, { "missing IN" } },
+        { { "-o", "out", "-o", "other", "a" }, { "-o is given twice", "'out'", "'other'" } },
+        { { "--recursive", "a", "b" }, { "--recursive is for a batch", "-o OUTDIR" } },
+        { { "--jobs", "4", "a", "b" }, { "--jobs is for a batch", "-o OUTDIR" } },
+        { { "-o", "out", "a", "--jobs" }, { "--jobs needs a number" } },
+        { { "-o", "out", "--jobs", "0", "a" }, { "--jobs expects a whole number of files from 1 to 1024", "'0'" } },
+        { { "-o", "out", "--jobs", "1025", "a" }, { "'1025'" } },
+        { { "-o", "out", "--jobs", "-2", "a" }, { "'-2'" } },
+        { { "-o", "out", "--jobs", "all", "a" }, { "'all'" } },
+        { { "--format", "aiff", "a", "b" }, { "--format expects wav or flac", "'aiff'" } },
+        { { "--format", "WAV", "a", "b" }, { "'WAV'" } },
+        { { "a", "b", "--format" }, { "--format needs wav or flac" } },
+        { { "--bits", "32", "a", "b" }, { "--bits expects 16, 24 or 32f", "'32'" } },
+        { { "--bits", "8", "a", "b" }, { "'8'" } },
+        { { "a", "b", "--bits" }, { "--bits needs 16, 24 or 32f" } },
+        { { "--list-params", "--recursive" }, { "--list-params takes no other arguments" } },
     };
 
     for (const auto& c : cases)
@@ -217,162 +237,6 @@ TEST (RendererCommandLine, EveryParameterTakesItsWholeRangeAndNothingBeyond)
 
 //==============================================================================
 // The built program, run on files in a temporary folder
-
-struct RunResult
-{
-    int exitCode = -1;
-    juce::String output;
-};
-
-// Whatever the renderer does with its input, it is killed after a generous time, which
-// fails the test with timeout's status 124 instead of holding the run.
-const juce::StringArray withinAMinute { "timeout", "--kill-after=5", "60" };
-
-// `launcher`, when given, is the command line that runs the program, such as one that
-// kills it after a while. The shell in front gives a program killed by a signal the
-// status 128 plus the signal, which juce::ChildProcess would read as exit code 0.
-RunResult runProgram (const char* program, const juce::StringArray& arguments, int streams,
-                      const juce::StringArray& launcher = {})
-{
-    juce::StringArray command { "sh", "-c", "\"$@\"; exit $?", "sh" };
-    command.addArray (launcher);
-    command.add (program);
-    command.addArray (arguments);
-
-    juce::ChildProcess process;
-    if (! process.start (command, streams))
-        return {};
-
-    RunResult result;
-    result.output = process.readAllProcessOutput();
-    if (process.waitForProcessToFinish (60000))
-        result.exitCode = (int) process.getExitCode();
-    return result;
-}
-
-RunResult runRenderer (const juce::StringArray& arguments, int streams, const juce::StringArray& launcher = {})
-{
-    return runProgram (VANTREL_RENDER_BINARY, arguments, streams, launcher);
-}
-
-struct AudioShape
-{
-    const char* extension;
-    int numChannels;
-    double sampleRate;
-    int bitsPerSample;
-};
-
-std::ostream& operator<< (std::ostream& stream, const AudioShape& shape)
-{
-    return stream << shape.numChannels << "-channel " << shape.bitsPerSample << "-bit " << shape.extension
-                  << " at " << shape.sampleRate << " Hz";
-}
-
-struct DecodedFile
-{
-    juce::String formatName;
-    double sampleRate = 0.0;
-    int numChannels = 0;
-    int bitsPerSample = 0;
-    bool isFloat = false;
-    juce::AudioBuffer<float> samples;
-};
-
-juce::AudioFormatManager& formats()
-{
-    static juce::AudioFormatManager manager;
-    if (manager.getNumKnownFormats() == 0)
-        manager.registerBasicFormats();
-    return manager;
-}
-
-// Half a second of the drum loop at a quarter of full scale, so that the default
-// settings' boost of nearly 8 dB stays below it (at half scale it clipped); none of
-// these lengths is a multiple of the default block.
-juce::AudioBuffer<float> makeMaterial (int numChannels, double sampleRate)
-{
-    const auto loop = vantrel::makeDrumLoop (sampleRate, 0.5, 0.25f);
-    juce::AudioBuffer<float> material (numChannels, loop.getNumSamples());
-    for (int ch = 0; ch < numChannels; ++ch)
-        material.copyFrom (ch, 0, loop, ch % 2, 0, loop.getNumSamples());
-    return material;
-}
-
-void writeAudioFile (const juce::File& file, const AudioShape& shape, const juce::AudioBuffer<float>& samples)
-{
-    auto* format = formats().findFormatForFileExtension (shape.extension);
-    ASSERT_NE (format, nullptr);
-
-    auto stream = std::make_unique<juce::FileOutputStream> (file);
-    ASSERT_TRUE (stream->openedOk());
-    std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (stream.get(), shape.sampleRate,
-                                                                              (unsigned int) samples.getNumChannels(),
-                                                                              shape.bitsPerSample, {}, 0));
-    ASSERT_NE (writer, nullptr);
-    stream.release();
-    ASSERT_TRUE (writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples()));
-}
-
-DecodedFile readAudioFile (const juce::File& file)
-{
-    DecodedFile decoded;
-    const std::unique_ptr<juce::AudioFormatReader> reader (formats().createReaderFor (file));
-    if (reader == nullptr)
-        return decoded;
-
-    decoded.formatName = reader->getFormatName();
-    decoded.sampleRate = reader->sampleRate;
-    decoded.numChannels = (int) reader->numChannels;
-    decoded.bitsPerSample = (int) reader->bitsPerSample;
-    decoded.isFloat = reader->usesFloatingPointData;
-    decoded.samples.setSize (decoded.numChannels, (int) reader->lengthInSamples);
-    reader->read (&decoded.samples, 0, decoded.samples.getNumSamples(), 0, true, true);
-    return decoded;
-}
-
-float quantisationStep (const DecodedFile& file)
-{
-    return file.isFloat ? 1.0e-7f : 1.0f / (float) (1 << (file.bitsPerSample - 1));
-}
-
-// A file's bytes as a std::string: an empty MemoryBlock hands memcpy and memcmp a null pointer.
-using vantrel::testing::Hostile;
-
-// A FIFO or a device stands as its kind: reading it would wait or never end.
-std::string bytesOf (const juce::File& file)
-{
-    if (! vantrel::isRegularFile (file))
-        return "(not a regular file)";
-    std::ifstream stream (file.getFullPathName().toStdString(), std::ios::binary);
-    return { std::istreambuf_iterator<char> (stream), {} };
-}
-
-// Every file in the folder with its bytes, to show that a run changed nothing.
-std::map<juce::String, std::string> snapshot (const juce::File& folder)
-{
-    std::map<juce::String, std::string> files;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-        files.emplace (entry.getFile().getFileName(), entry.isDirectory() ? std::string() : bytesOf (entry.getFile()));
-    return files;
-}
-
-class RendererProgramTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        // The test main gives every test process a temporary home of its own.
-        folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("render-test");
-        ASSERT_TRUE (folder.createDirectory());
-    }
-
-    void TearDown() override { folder.deleteRecursively(); }
-
-    juce::String pathOf (const juce::String& name) const { return folder.getChildFile (name).getFullPathName(); }
-
-    juce::File folder;
-};
 
 TEST_F (RendererProgramTest, ListsEveryParameterOnStandardOutput)
 {
@@ -685,6 +549,10 @@ TEST_F (RendererProgramTest, RefusalsSayWhyAndLeaveEveryFileAsItWas)
         { "malformed value", inputOf (stereoWav), { "--set", "attack=six", "{}/in.wav", "{}/out.wav" }, "attack=six" },
         { "unknown option", inputOf (stereoWav), { "--fast", "{}/in.wav", "{}/out.wav" }, "--fast" },
         { "OUT for another format", inputOf (stereoWav), { "{}/in.wav", "{}/out.flac" }, ".wav" },
+        { "OUT not named for --format", inputOf (stereoWav), { "--format", "flac", "{}/in.wav", "{}/out.wav" },
+          "OUT must end in .flac to be written as FLAC" },
+        { "a depth --format cannot hold", inputOf (stereoWav), { "--format", "flac", "--bits", "32f", "{}/in.wav", "{}/out.flac" },
+          "cannot be written as 32-bit float FLAC" },
         { "OUT in a missing folder", inputOf (stereoWav), { "{}/in.wav", "{}/missing/out.wav" }, "does not exist" },
         { "OUT is a folder", stereoInputAnd ([] (auto& dir) { folderNamed (dir, "out.wav"); }),
           { "{}/in.wav", "{}/out.wav" }, "folder" },

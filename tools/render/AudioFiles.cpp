@@ -26,23 +26,39 @@ juce::AudioFormat* findFormatOf (juce::AudioFormatManager& formats, const juce::
     return nullptr;
 }
 
-juce::String describeEncoding (const juce::AudioFormatReader& reader)
-{
-    return juce::String (reader.bitsPerSample) + "-bit " + (reader.usesFloatingPointData ? "float" : "integer");
-}
-
 // Writers decide for themselves whether a bit depth is stored as float, so ask one, in memory.
-bool canWriteEncodingOf (juce::AudioFormat& format, const juce::AudioFormatReader& reader)
+bool canWriteEncoding (juce::AudioFormat& format, const juce::AudioFormatReader& reader, int bitsPerSample, bool isFloat)
 {
     auto stream = std::make_unique<juce::MemoryOutputStream>();
     const std::unique_ptr<juce::AudioFormatWriter> probe (format.createWriterFor (stream.get(), reader.sampleRate,
-                                                                                  reader.numChannels, (int) reader.bitsPerSample,
-                                                                                  {}, 0));
+                                                                                  reader.numChannels, bitsPerSample, {}, 0));
     if (probe == nullptr)
         return false;
 
     stream.release();
-    return probe->isFloatingPoint() == reader.usesFloatingPointData;
+    return probe->isFloatingPoint() == isFloat;
+}
+
+bool canWriteEncodingOf (juce::AudioFormat& format, const juce::AudioFormatReader& reader)
+{
+    return canWriteEncoding (format, reader, (int) reader.bitsPerSample, reader.usesFloatingPointData);
+}
+
+int bitsFor (OutputDepth depth, const juce::AudioFormatReader& reader)
+{
+    switch (depth)
+    {
+        case OutputDepth::int16:   return 16;
+        case OutputDepth::int24:   return 24;
+        case OutputDepth::float32: return 32;
+        case OutputDepth::asInput: break;
+    }
+    return (int) reader.bitsPerSample;
+}
+
+juce::String describeEncoding (int bitsPerSample, bool isFloat)
+{
+    return juce::String (bitsPerSample) + "-bit " + (isFloat ? "float" : "integer");
 }
 
 juce::Result checkReadable (const juce::File& file)
@@ -75,7 +91,8 @@ juce::Result checkRenderable (const InputFile& input)
         return juce::Result::fail ("IN has " + juce::String (reader.numChannels)
                                    + " channels; only mono and stereo files are rendered: " + path);
     if (! canWriteEncodingOf (*input.format, reader))
-        return juce::Result::fail ("IN holds " + describeEncoding (reader) + " samples, which its format ("
+        return juce::Result::fail ("IN holds " + describeEncoding ((int) reader.bitsPerSample, reader.usesFloatingPointData)
+                                   + " samples, which its format ("
                                    + reader.getFormatName() + ") cannot write, so a render would change them: " + path);
 
     return juce::Result::ok();
@@ -179,19 +196,57 @@ juce::Result openInput (juce::AudioFormatManager& formats, const juce::File& fil
 
 juce::Result checkOutputPath (const InputFile& input, const juce::File& output)
 {
+    return checkOutputPath (input, *input.format, output);
+}
+
+juce::Result checkOutputPath (const InputFile& input, juce::AudioFormat& outputFormat, const juce::File& output)
+{
     const auto path = output.getFullPathName();
 
     if (output.isDirectory())
         return juce::Result::fail ("OUT is a folder: " + path);
     if (isSameFile (input.file, output))
         return juce::Result::fail ("OUT is the same file as IN; write the render to another file: " + path);
-    if (! input.format->canHandleFile (output))
-        return juce::Result::fail ("OUT must end in " + input.format->getFileExtensions().joinIntoString (" or ")
-                                   + " to keep IN's format (" + input.format->getFormatName() + "): " + path);
+    if (! outputFormat.canHandleFile (output))
+    {
+        const auto name = outputFormat.getFormatName();
+        const auto purpose = &outputFormat == input.format ? " to keep IN's format (" + name + ")" : " to be written as " + name;
+        return juce::Result::fail ("OUT must end in " + outputFormat.getFileExtensions().joinIntoString (" or ") + purpose
+                                   + ": " + path);
+    }
     if (! output.getParentDirectory().isDirectory())
         return juce::Result::fail ("OUT's folder does not exist: " + output.getParentDirectory().getFullPathName());
 
     return juce::Result::ok();
+}
+
+juce::Result chooseOutputEncoding (juce::AudioFormatManager& formats, const InputFile& input, OutputFormat format,
+                                   OutputDepth depth, OutputEncoding& encoding)
+{
+    const auto& reader = *input.reader;
+    auto* chosenFormat = format == OutputFormat::asInput ? input.format : formats.findFormatForFileExtension (extensionOf (format));
+    const auto bits = bitsFor (depth, reader);
+    const auto isFloat = depth == OutputDepth::asInput ? reader.usesFloatingPointData : depth == OutputDepth::float32;
+
+    if (chosenFormat == nullptr || ! canWriteEncoding (*chosenFormat, reader, bits, isFloat))
+        return juce::Result::fail ("OUT cannot be written as " + describeEncoding (bits, isFloat) + " "
+                                   + (chosenFormat != nullptr ? chosenFormat->getFormatName() : extensionOf (format)) + " at "
+                                   + juce::String (reader.sampleRate) + " Hz; choose another --format or --bits: "
+                                   + input.file.getFullPathName());
+
+    encoding = { chosenFormat, bits };
+    return juce::Result::ok();
+}
+
+juce::String extensionOf (OutputFormat format)
+{
+    switch (format)
+    {
+        case OutputFormat::wav:     return ".wav";
+        case OutputFormat::flac:    return ".flac";
+        case OutputFormat::asInput: break;
+    }
+    return {};
 }
 
 PendingOutputFile::PendingOutputFile (const juce::File& targetFile)

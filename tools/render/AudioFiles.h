@@ -23,6 +23,25 @@ juce::Result openInput (juce::AudioFormatManager& formats, const juce::File& fil
 
 // Refuses an output path that is IN itself, a folder, or named for another format.
 juce::Result checkOutputPath (const InputFile& input, const juce::File& output);
+juce::Result checkOutputPath (const InputFile& input, juce::AudioFormat& outputFormat, const juce::File& output);
+
+// What a render writes: the input's format and depth unless others are asked for.
+enum class OutputFormat { asInput, wav, flac };
+enum class OutputDepth { asInput, int16, int24, float32 };
+
+struct OutputEncoding
+{
+    juce::AudioFormat* format = nullptr;
+    int bitsPerSample = 0;
+};
+
+// The encoding for a render of `input`, refused when its format cannot hold that depth
+// at the input's rate and channel count.
+juce::Result chooseOutputEncoding (juce::AudioFormatManager& formats, const InputFile& input, OutputFormat format,
+                                   OutputDepth depth, OutputEncoding& encoding);
+
+// The format's usual extension, such as ".wav"; empty for asInput.
+juce::String extensionOf (OutputFormat format);
 
 // An audio file written to a temporary file beside its target and moved over the
 // target only by commit(), so that a failed write never leaves a partial file or

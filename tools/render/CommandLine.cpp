@@ -94,15 +94,61 @@ juce::String parseSetting (const juce::String& argument, RenderOptions& options)
     return {};
 }
 
-juce::String parseBlockSize (const juce::String& argument, RenderOptions& options)
+// A whole number from 1 to `maximum`, or 0 for anything else.
+int parseCount (const juce::String& argument, int maximum)
 {
     const auto fits = argument.isNotEmpty() && argument.length() <= 7 && argument.containsOnly ("0123456789");
     const auto value = fits ? argument.getIntValue() : 0;
-    if (value < 1 || value > maximumBlockSize)
+    return value <= maximum ? value : 0;
+}
+
+juce::String parseBlockSize (const juce::String& argument, RenderOptions& options)
+{
+    options.blockSize = parseCount (argument, maximumBlockSize);
+    if (options.blockSize == 0)
         return "--block expects a whole number of frames from 1 to " + juce::String (maximumBlockSize)
              + ", got '" + argument + "'";
+    return {};
+}
 
-    options.blockSize = value;
+juce::String parseJobs (const juce::String& argument, RenderOptions& options)
+{
+    options.jobs = parseCount (argument, maximumJobs);
+    if (options.jobs == 0)
+        return "--jobs expects a whole number of files from 1 to " + juce::String (maximumJobs) + ", got '" + argument + "'";
+    return {};
+}
+
+juce::String parseOutputFormat (const juce::String& argument, RenderOptions& options)
+{
+    if (argument != "wav" && argument != "flac")
+        return "--format expects wav or flac, got '" + argument + "'";
+
+    options.outputFormat = argument == "wav" ? OutputFormat::wav : OutputFormat::flac;
+    return {};
+}
+
+juce::String parseOutputDepth (const juce::String& argument, RenderOptions& options)
+{
+    const std::pair<const char*, OutputDepth> depths[] { { "16", OutputDepth::int16 }, { "24", OutputDepth::int24 },
+                                                         { "32f", OutputDepth::float32 } };
+    for (const auto& [name, depth] : depths)
+        if (argument == name)
+        {
+            options.outputDepth = depth;
+            return {};
+        }
+    return "--bits expects 16, 24 or 32f, got '" + argument + "'";
+}
+
+juce::String parseOutputFolder (const juce::String& argument, RenderOptions& options)
+{
+    if (options.isBatch())
+        return "-o is given twice ('" + options.outputFolder + "' and '" + argument + "'); a batch has one OUTDIR";
+    if (argument.isEmpty())
+        return "-o needs a folder, got ''";
+
+    options.outputFolder = argument;
     return {};
 }
 
@@ -139,6 +185,10 @@ constexpr OptionWithValue optionsWithValues[] {
     { "--block", "--block needs a number of frames", parseBlockSize },
     { "--quality", "--quality needs standard or hq", parseQuality },
     { "--preset", "--preset needs a preset name (see --list-presets)", parsePresetName },
+    { "--format", "--format needs wav or flac", parseOutputFormat },
+    { "--bits", "--bits needs 16, 24 or 32f", parseOutputDepth },
+    { "-o", "-o needs a folder (OUTDIR)", parseOutputFolder },
+    { "--jobs", "--jobs needs a number of files", parseJobs },
 };
 
 const OptionWithValue* findOptionWithValue (const juce::String& argument)
@@ -160,8 +210,16 @@ juce::String takePositionals (RenderOptions& options, const juce::StringArray& p
     if (options.action != RenderOptions::Action::render)
         return numArguments == 1 ? "" : listingOption (options.action) + " takes no other arguments";
 
+    if (options.isBatch())
+    {
+        options.inputPaths = positionals;
+        return positionals.isEmpty() ? "missing IN: a batch needs files or folders to render (see --help)" : "";
+    }
+    if (options.recursive || options.jobs != 0)
+        return juce::String (options.recursive ? "--recursive" : "--jobs") + " is for a batch: name its folder with -o OUTDIR";
+
     if (positionals.size() > 2)
-        return "unexpected argument '" + positionals[2] + "': only IN and OUT are taken";
+        return "unexpected argument '" + positionals[2] + "': only IN and OUT are taken (for many files, -o OUTDIR)";
     if (positionals.size() < 2)
         return positionals.isEmpty() ? "missing IN and OUT (see --help)" : "missing OUT (see --help)";
 
@@ -191,6 +249,8 @@ ParsedCommandLine parseCommandLine (const juce::StringArray& arguments)
             options.action = RenderOptions::Action::listParameters;
         else if (argument == "--list-presets")
             options.action = RenderOptions::Action::listPresets;
+        else if (argument == "--recursive")
+            options.recursive = true;
         else if (const auto* option = findOptionWithValue (argument))
             parsed.error = k + 1 == arguments.size() ? option->whenValueIsMissing : option->parse (arguments[++k], options);
         else if (argument.startsWith ("-"))
@@ -207,14 +267,20 @@ ParsedCommandLine parseCommandLine (const juce::StringArray& arguments)
 
 juce::String usageText()
 {
-    return "Usage: vantrel-render [--preset NAME] [--set id=value]... [--block N] [--quality Q] IN OUT\n"
+    return "Usage: vantrel-render [options] IN OUT\n"
+           "       vantrel-render [options] [--recursive] [--jobs N] -o OUTDIR IN...\n"
            "       vantrel-render --list-params\n"
            "       vantrel-render --list-presets\n"
            "\n"
            "Renders IN, a mono or stereo WAV, AIFF or FLAC file, through Vantrel Q7 into OUT,\n"
-           "at the file's own sample rate, in the same format and bit depth. Warns on\n"
-           "standard error when an integer OUT had to clip samples beyond full scale, and\n"
-           "when IN holds fewer frames than its header announces; only those are rendered.\n"
+           "at the file's own sample rate, in the same format and bit depth unless --format\n"
+           "or --bits say otherwise. Warns on standard error when an integer OUT had to clip\n"
+           "samples beyond full scale, and when IN holds fewer frames than its header\n"
+           "announces; only those are rendered.\n"
+           "\n"
+           "With -o, renders every IN into OUTDIR under its own name, several at once; an IN\n"
+           "that is a folder gives its WAV, AIFF and FLAC files. A file that fails is reported\n"
+           "with its reason and the others go on; the status is 0 only when all succeeded.\n"
            "\n"
            "  --preset NAME    starts from a factory or user preset, named exactly as listed;\n"
            "                   a factory preset wins over a user preset of the same name\n"
@@ -223,6 +289,12 @@ juce::String usageText()
            "  --block N        processes N frames at a time (default 512)\n"
            "  --quality Q      standard (the default) or hq, which shapes oversampled; an\n"
            "                   hq OUT is aligned with IN, its latency taken out\n"
+           "  --format F       writes wav or flac instead of IN's format\n"
+           "  --bits B         writes 16 or 24-bit integers or 32f, 32-bit floats\n"
+           "  -o OUTDIR        renders a batch into OUTDIR, made if it is missing\n"
+           "  --recursive      takes the audio files of an IN folder's subfolders too, into\n"
+           "                   the same subfolders of OUTDIR\n"
+           "  --jobs N         renders N files at once (default: one per core)\n"
            "  --list-params    lists the parameters, their ranges and defaults\n"
            "  --list-presets   lists the factory presets, then the user presets, one a line,\n"
            "                   invisible characters as their code points (<U+200B>); fails\n"

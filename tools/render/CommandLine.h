@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AudioFiles.h"
+
 #include "state/StateDocument.h"
 
 #include <juce_core/juce_core.h>
@@ -27,6 +29,18 @@ struct RenderOptions
     int blockSize = 512;
     vantrel::Quality quality = vantrel::Quality::standard;
     juce::String inputPath, outputPath;
+    OutputFormat outputFormat = OutputFormat::asInput;
+    OutputDepth outputDepth = OutputDepth::asInput;
+
+    // A batch, when `-o` names a folder: every input, or audio file of an input folder,
+    // goes there under its own name.
+    juce::String outputFolder;
+    juce::StringArray inputPaths;
+    bool recursive = false;
+    // Files rendered at once; 0 for one per core.
+    int jobs = 0;
+
+    bool isBatch() const noexcept { return outputFolder.isNotEmpty(); }
 };
 
 // The outcome of parsing: options, or a one-line message saying what is wrong.
@@ -39,6 +53,7 @@ struct ParsedCommandLine
 };
 
 inline constexpr int maximumBlockSize = 1 << 20;
+inline constexpr int maximumJobs = 1024;
 
 // Parses the arguments after the program name; touches no files.
 ParsedCommandLine parseCommandLine (const juce::StringArray& arguments);

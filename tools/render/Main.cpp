@@ -1,8 +1,7 @@
-#include "AudioFiles.h"
+#include "Batch.h"
 #include "CommandLine.h"
 #include "Presets.h"
 #include "ProgressBar.h"
-#include "Rendering.h"
 
 #include "engine/PluginProcessor.h"
 
@@ -32,61 +31,69 @@ void printWarning (const juce::String& message)
     std::cerr << "vantrel-render: warning: " << message << std::endl;
 }
 
-// Things a render that succeeded did to the sound, which the user would not otherwise notice.
-void warnAbout (const InputFile& input, juce::int64 clippedSamples)
+// In a batch each message names its file first, since they arrive in the order the files finish.
+void printOutcome (const FileRenderOutcome& outcome, const juce::String& fileName = {})
 {
-    const auto& reader = *input.reader;
-    if (input.framesHeld < reader.lengthInSamples)
-        printWarning ("IN is cut short: read " + juce::String (input.framesHeld) + " of the "
-                      + juce::String (reader.lengthInSamples) + " frames its header announces, and rendered only those: "
-                      + input.file.getFullPathName());
-
-    if (clippedSamples > 0)
-        printWarning ("clipped " + juce::String (clippedSamples) + " samples beyond full scale, which OUT's "
-                      + juce::String (reader.bitsPerSample) + "-bit integers cannot hold; "
-                      + "lower the level with --set output=DB to keep them");
+    for (const auto& warning : outcome.warnings)
+        printWarning (fileName + warning);
+    if (outcome.result.failed())
+        printError (fileName + outcome.result.getErrorMessage());
 }
 
-// The progress bar ends its line when this returns, before any message is printed.
-juce::Result renderWithProgress (const InputFile& input, juce::AudioFormatWriter& writer, const RenderOptions& options,
-                                 juce::int64& clippedSamples)
-{
-    ProgressBar progress;
-    return renderThroughProcessor (*input.reader, input.framesHeld, writer, options,
-                                   [&progress] (double fraction) { progress.update (fraction); }, clippedSamples);
-}
-
-juce::Result renderInto (const InputFile& input, const juce::File& outputFile, const RenderOptions& options)
-{
-    const auto& reader = *input.reader;
-    PendingOutputFile output (outputFile);
-    const auto opened = output.open (*input.format, reader.sampleRate, (int) reader.numChannels,
-                                     (int) reader.bitsPerSample, reader.metadataValues);
-    if (opened.failed())
-        return opened;
-
-    juce::int64 clippedSamples = 0;
-    const auto rendered = renderWithProgress (input, output.getWriter(), options, clippedSamples);
-    const auto committed = rendered.wasOk() ? output.commit (input.framesHeld) : rendered;
-    if (committed.wasOk())
-        warnAbout (input, clippedSamples);
-    return committed;
-}
-
-juce::Result renderFile (const RenderOptions& options)
+int renderOneFile (const RenderOptions& options)
 {
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-
     const auto here = juce::File::getCurrentWorkingDirectory();
-    const auto outputFile = here.getChildFile (options.outputPath);
 
-    InputFile input;
-    auto checked = openInput (formats, here.getChildFile (options.inputPath), input);
-    if (checked.wasOk())
-        checked = checkOutputPath (input, outputFile);
+    // The progress bar ends its line when the render returns, before any message is printed.
+    const auto outcome = [&]
+    {
+        ProgressBar progress;
+        return renderFile (formats, here.getChildFile (options.inputPath), here.getChildFile (options.outputPath), options,
+                           [&progress] (double fraction) { progress.update (fraction); });
+    }();
 
-    return checked.wasOk() ? renderInto (input, outputFile, options) : checked;
+    printOutcome (outcome);
+    return outcome.result.wasOk() ? 0 : 1;
+}
+
+std::string filesDone (int done, size_t total)
+{
+    return std::to_string (done) + " of " + std::to_string (total) + " files";
+}
+
+int renderManyFiles (const RenderOptions& options)
+{
+    const auto here = juce::File::getCurrentWorkingDirectory();
+    if (const auto prepared = prepareOutputFolder (here.getChildFile (options.outputFolder)); prepared.failed())
+    {
+        printError (prepared.getErrorMessage());
+        return 1;
+    }
+
+    const auto items = collectBatch (options, here);
+    ProgressBar progress;
+    int done = 0;
+    const BatchListener listener {
+        [&] (const BatchItem& item, const FileRenderOutcome& outcome)
+        {
+            ++done;
+            if (outcome.warnings.isEmpty() && outcome.result.wasOk())
+                return;
+            progress.clear();
+            printOutcome (outcome, item.input.getFullPathName() + ": ");
+        },
+        [&] (double fraction) { progress.update (fraction, filesDone (done, items.size())); }
+    };
+
+    const auto failures = renderBatch (items, options, listener);
+    if (failures == 0)
+        return 0;
+
+    progress.clear();
+    printError (filesDone (failures, items.size()) + " failed" + ((size_t) failures < items.size() ? "; the others are rendered" : ""));
+    return 1;
 }
 
 // The names come from a processor, which needs JUCE running as for a render. A list
@@ -122,11 +129,5 @@ int main (int argc, char* argv[])
 
     // The processor's parameters post their changes to a message thread.
     const juce::ScopedJuceInitialiser_GUI juce;
-    const auto result = renderFile (parsed.options);
-    if (result.failed())
-    {
-        printError (result.getErrorMessage());
-        return 1;
-    }
-    return 0;
+    return parsed.options.isBatch() ? renderManyFiles (parsed.options) : renderOneFile (parsed.options);
 }
