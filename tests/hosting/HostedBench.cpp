@@ -1,6 +1,6 @@
-// ns per stereo frame of the built LV2 plug-in in Standard and in HQ, hosted by JUCE as the
+// ns per stereo frame of the built LV2 plug-in in Standard, HQ and Max, hosted by JUCE as the
 // hosting tests host it: the drum loop at 48 kHz in blocks of 512, the two instances taking
-// turns round after round, so that a noisy moment affects both. A measurement, not a test.
+// turns round after round, so that a noisy moment affects all. A measurement, not a test.
 #include "HostedPlugin.h"
 
 #include "../../tools/common/DrumLoop.h"
@@ -24,7 +24,7 @@ constexpr int rounds = 15;
 struct Contender
 {
     const char* name;
-    bool hq;
+    const char* quality; // as the state's root property has it; "" for Standard
     HostedPlugin plugin;
     std::vector<double> nsPerFrame;
 };
@@ -43,7 +43,7 @@ bool prepare (Contender& contender)
     auto document = readStateXml (Format::lv2, instance);
     if (document == nullptr)
         return false;
-    setQualityIn (*document, contender.hq);
+    setQualityIn (*document, contender.quality);
     loadStateXml (Format::lv2, instance, *document);
     instance.prepareToPlay (sampleRate, blockSize);
     return true;
@@ -64,12 +64,12 @@ double timeOnePass (juce::AudioPluginInstance& instance, juce::AudioBuffer<float
     return elapsed.count() / buffer.getNumSamples();
 }
 
-// HQ arrives while the first blocks play, so this holds only after the untimed pass; without
-// it, the ratio would compare Standard with Standard.
+// An oversampled quality arrives while the first blocks play, so this holds only after the
+// untimed pass; without it, the ratio would compare Standard with Standard.
 bool runsAtItsQuality (const Contender& contender)
 {
     const auto latency = contender.plugin.instance->getLatencySamples();
-    if ((latency > 0) == contender.hq)
+    if ((latency > 0) == (*contender.quality != 0))
         return true;
     std::fprintf (stderr, "%s reports a latency of %d samples: it is not running at its quality\n", contender.name, latency);
     return false;
@@ -86,8 +86,9 @@ int main()
     const juce::ScopedJuceInitialiser_GUI juce;
 
     std::vector<Contender> contenders;
-    contenders.push_back ({ "Vantrel Q7 LV2, Standard", false, {}, {} });
-    contenders.push_back ({ "Vantrel Q7 LV2, HQ", true, {}, {} });
+    contenders.push_back ({ "Vantrel Q7 LV2, Standard", "", {}, {} });
+    contenders.push_back ({ "Vantrel Q7 LV2, HQ", "hq", {}, {} });
+    contenders.push_back ({ "Vantrel Q7 LV2, Max", "max", {}, {} });
     for (auto& contender : contenders)
         if (! prepare (contender))
             return 1;
@@ -109,6 +110,7 @@ int main()
     std::printf ("hosted through JUCE, drum loop at 48 kHz, blocks of %d, median of %d rounds\n", blockSize, rounds);
     for (const auto& contender : contenders)
         std::printf ("  %-28s %8.2f ns per stereo frame\n", contender.name, median (contender.nsPerFrame));
-    std::printf ("  HQ / Standard %.2fx\n", medianRatio (contenders[1].nsPerFrame, contenders[0].nsPerFrame));
+    std::printf ("  HQ / Standard %.2fx, Max / Standard %.2fx\n", medianRatio (contenders[1].nsPerFrame, contenders[0].nsPerFrame),
+                 medianRatio (contenders[2].nsPerFrame, contenders[0].nsPerFrame));
     return 0;
 }

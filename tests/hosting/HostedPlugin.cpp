@@ -236,10 +236,10 @@ void loadStateXml (Format format, juce::AudioPluginInstance& instance, const juc
     loadStateBlob (format, instance, blob);
 }
 
-void setQualityIn (juce::XmlElement& document, bool hq)
+void setQualityIn (juce::XmlElement& document, const juce::String& name)
 {
-    if (hq)
-        document.setAttribute (quality, "hq");
+    if (name.isNotEmpty())
+        document.setAttribute (quality, name);
     else
         document.removeAttribute (quality);
 }

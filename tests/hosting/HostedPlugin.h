@@ -68,7 +68,7 @@ void loadStateBlob (Format format, juce::AudioPluginInstance& instance, const ju
 // Loads `document` as the plug-in's part of the host's current state, as a host restores a session.
 void loadStateXml (Format format, juce::AudioPluginInstance& instance, const juce::XmlElement& document);
 
-// Gives `document` the quality root property as a saved HQ state has it, or takes it out
-// as a Standard state has none.
-void setQualityIn (juce::XmlElement& document, bool hq);
+// Gives `document` the quality root property as a saved HQ or Max state has it ("hq" or
+// "max"), or takes it out, given "", as a Standard state has none.
+void setQualityIn (juce::XmlElement& document, const juce::String& name);
 } // namespace vantrel::hosting

@@ -42,9 +42,10 @@ struct Variant
 };
 
 // Standard first: the others are read against it.
-const std::array<Variant, 2> variants { {
+const std::array<Variant, 3> variants { {
     { "Standard", {}, 0.0, false },
     { "HQ", { "--quality", "hq" }, -90.0, false },
+    { "Max", { "--quality", "max" }, -100.0, true },
 } };
 
 struct Settings

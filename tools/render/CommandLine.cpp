@@ -108,11 +108,16 @@ juce::String parseBlockSize (const juce::String& argument, RenderOptions& option
 
 juce::String parseQuality (const juce::String& argument, RenderOptions& options)
 {
-    if (argument != "standard" && argument != "hq")
-        return "--quality expects standard or hq, got '" + argument + "'";
-
-    options.quality = argument == "hq" ? vantrel::Quality::hq : vantrel::Quality::standard;
-    return {};
+    constexpr std::pair<const char*, vantrel::Quality> qualities[] { { "standard", vantrel::Quality::standard },
+                                                                     { "hq", vantrel::Quality::hq },
+                                                                     { "max", vantrel::Quality::max } };
+    for (const auto& [name, quality] : qualities)
+        if (argument == name)
+        {
+            options.quality = quality;
+            return {};
+        }
+    return "--quality expects standard, hq or max, got '" + argument + "'";
 }
 
 // Only the name: which preset it is, if any, is known once the processor exists.
@@ -137,7 +142,7 @@ struct OptionWithValue
 constexpr OptionWithValue optionsWithValues[] {
     { "--set", "--set needs id=value", parseSetting },
     { "--block", "--block needs a number of frames", parseBlockSize },
-    { "--quality", "--quality needs standard or hq", parseQuality },
+    { "--quality", "--quality needs standard, hq or max", parseQuality },
     { "--preset", "--preset needs a preset name (see --list-presets)", parsePresetName },
 };
 
@@ -221,8 +226,8 @@ juce::String usageText()
            "  --set id=value   sets a parameter in its own units, e.g. --set attack=6;\n"
            "                   applied after --preset, so it adjusts the preset\n"
            "  --block N        processes N frames at a time (default 512)\n"
-           "  --quality Q      standard (the default) or hq, which shapes oversampled; an\n"
-           "                   hq OUT is aligned with IN, its latency taken out\n"
+           "  --quality Q      standard (the default), hq or max, which shape oversampled;\n"
+           "                   their OUT is aligned with IN, the latency taken out\n"
            "  --list-params    lists the parameters, their ranges and defaults\n"
            "  --list-presets   lists the factory presets, then the user presets, one a line,\n"
            "                   invisible characters as their code points (<U+200B>); fails\n"
