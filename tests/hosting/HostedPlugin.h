@@ -26,6 +26,10 @@ struct HostedPlugin
 // Returns no instance, with the reason in `error`, when that fails.
 HostedPlugin loadPlugin (Format format, double sampleRate, int blockSize, juce::String& error);
 
+// Another LV2 plug-in, by its URI among the bundles in `searchPath`, as loadPlugin loads ours.
+HostedPlugin loadLv2Plugin (const juce::File& searchPath, const juce::String& uri, double sampleRate, int blockSize,
+                            juce::String& error);
+
 // Stereo drum-like hits (decaying noise bursts over a low tone), different per channel.
 juce::AudioBuffer<float> makeTestSignal (int numFrames, double sampleRate);
 
