@@ -95,7 +95,7 @@ bench: build
 	./bench/batch-render.sh $(BUILD_DIR)
 
 # The inharmonic aliasing the plug-in adds to sines, per setting, after the method's own floor;
-# fails where HQ misses, unless ALIASING_FLAGS=--print-only.
+# fails where a quality misses its goal, unless ALIASING_FLAGS=--print-only.
 aliasing: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target vantrel-aliasing
 	$(BUILD_DIR)/tools/vantrel-aliasing $(ALIASING_FLAGS)

@@ -97,20 +97,20 @@ void runTranscription (benchmark::State& state, const BenchCase& c)
                 { shaper.process (channels, numChannels, n, c.automation (block)); });
 }
 
-ShaperTargets targetsFor (const BenchCase& c, int block, bool oversampled)
+ShaperTargets targetsFor (const BenchCase& c, int block, Oversampling oversampling)
 {
     auto targets = makeShaperTargets (c.automation (block));
-    targets.oversampled = oversampled;
+    targets.oversampling = oversampling;
     return targets;
 }
 
-void runEngine (benchmark::State& state, const BenchCase& c, TransientShaper::InstructionSet set, bool oversampled)
+void runEngine (benchmark::State& state, const BenchCase& c, TransientShaper::InstructionSet set, Oversampling oversampling)
 {
     TransientShaper shaper;
     shaper.useInstructionSet (set);
-    timeBlocks (state, c, [&] { shaper.prepare (sampleRate, c.blockSize, targetsFor (c, 0, oversampled)); },
+    timeBlocks (state, c, [&] { shaper.prepare (sampleRate, c.blockSize, targetsFor (c, 0, oversampling)); },
                 [&] (float* const* channels, int numChannels, int n, int block)
-                { shaper.process (channels, numChannels, n, targetsFor (c, block, oversampled)); });
+                { shaper.process (channels, numChannels, n, targetsFor (c, block, oversampling)); });
 }
 
 const char* nameOf (TransientShaper::InstructionSet set)
@@ -124,10 +124,13 @@ TransientShaper::InstructionSet fastestSet()
     return TransientShaper::isAvailable (Set::avx2) ? Set::avx2 : Set::baseline;
 }
 
-std::string engineName (TransientShaper::InstructionSet set, bool oversampled, const BenchCase& c)
+std::string engineName (TransientShaper::InstructionSet set, Oversampling oversampling, const BenchCase& c)
 {
-    return std::string ("engine_") + nameOf (set) + (oversampled ? "_hq/" : "/") + c.name;
+    const auto* quality = oversampling == Oversampling::hq ? "_hq/" : oversampling == Oversampling::max ? "_max/" : "/";
+    return std::string ("engine_") + nameOf (set) + quality + c.name;
 }
+
+constexpr Oversampling oversampledQualities[] { Oversampling::hq, Oversampling::max };
 
 // Collects the time per frame of every round and prints, per case, the median
 // time and the median of the per-round ratios: baseline and engine of one round
@@ -180,8 +183,8 @@ public:
         for (const auto& c : measured)
         {
             const auto baseline = times (std::string ("transcription/") + c.name);
-            const auto sse2 = times (engineName (Set::baseline, false, c));
-            const auto avx2 = times (engineName (Set::avx2, false, c));
+            const auto sse2 = times (engineName (Set::baseline, Oversampling::none, c));
+            const auto avx2 = times (engineName (Set::avx2, Oversampling::none, c));
             std::printf ("%-16s %14.2f %12.2f %12.2f %11.1fx %11.1fx\n", c.name, median (baseline), median (sse2), median (avx2),
                          medianRatio (baseline, sse2), medianRatio (baseline, avx2));
         }
@@ -198,22 +201,26 @@ private:
         std::vector<size_t> counts { times (std::string ("transcription/") + c.name).size() };
         for (const auto set : { Set::baseline, Set::avx2 })
             if (TransientShaper::isAvailable (set))
-                counts.push_back (times (engineName (set, false, c)).size());
+                counts.push_back (times (engineName (set, Oversampling::none, c)).size());
         if (c.timedInHq)
-            counts.push_back (times (engineName (fastestSet(), true, c)).size());
+            for (const auto quality : oversampledQualities)
+                counts.push_back (times (engineName (fastestSet(), quality, c)).size());
         return counts;
     }
 
-    // HQ's cost beside Standard's, per stereo frame at the host's rate.
+    // HQ's and Max's costs beside Standard's, per stereo frame at the host's rate.
     void printHqRatios (const std::vector<BenchCase>& measured) const
     {
-        std::printf ("\n%-16s %14s %12s %12s   (%s)\n", "case", "standard ns/f", "hq ns/f", "hq/standard", nameOf (fastestSet()));
+        std::printf ("\n%-16s %14s %12s %12s %12s %12s   (%s)\n", "case", "standard ns/f", "hq ns/f", "hq/standard", "max ns/f",
+                     "max/standard", nameOf (fastestSet()));
         for (const auto& c : measured)
             if (c.timedInHq)
             {
-                const auto standard = times (engineName (fastestSet(), false, c));
-                const auto hq = times (engineName (fastestSet(), true, c));
-                std::printf ("%-16s %14.2f %12.2f %11.1fx\n", c.name, median (standard), median (hq), medianRatio (hq, standard));
+                const auto standard = times (engineName (fastestSet(), Oversampling::none, c));
+                const auto hq = times (engineName (fastestSet(), Oversampling::hq, c));
+                const auto max = times (engineName (fastestSet(), Oversampling::max, c));
+                std::printf ("%-16s %14.2f %12.2f %11.1fx %12.2f %11.1fx\n", c.name, median (standard), median (hq),
+                             medianRatio (hq, standard), median (max), medianRatio (max, standard));
             }
     }
 
@@ -226,10 +233,10 @@ private:
     std::map<std::string, std::vector<double>> perRound;
     bool repeated = false;
 };
-void registerEngine (const BenchCase& c, TransientShaper::InstructionSet set, bool oversampled)
+void registerEngine (const BenchCase& c, TransientShaper::InstructionSet set, Oversampling oversampling)
 {
-    benchmark::RegisterBenchmark (engineName (set, oversampled, c).c_str(),
-                                  [c, set, oversampled] (benchmark::State& s) { runEngine (s, c, set, oversampled); })
+    benchmark::RegisterBenchmark (engineName (set, oversampling, c).c_str(),
+                                  [c, set, oversampling] (benchmark::State& s) { runEngine (s, c, set, oversampling); })
         ->Unit (benchmark::kMillisecond);
 }
 } // namespace
@@ -247,9 +254,10 @@ int main (int argc, char** argv)
                                           [c] (benchmark::State& s) { runTranscription (s, c); })->Unit (benchmark::kMillisecond);
             for (const auto set : { Set::baseline, Set::avx2 })
                 if (vantrel::TransientShaper::isAvailable (set))
-                    registerEngine (c, set, false);
+                    registerEngine (c, set, vantrel::Oversampling::none);
             if (c.timedInHq)
-                registerEngine (c, fastestSet(), true);
+                for (const auto quality : oversampledQualities)
+                    registerEngine (c, fastestSet(), quality);
         }
 
     benchmark::Initialize (&argc, argv);

@@ -39,7 +39,7 @@ void shiftHistory (std::vector<float>& buffer, int history, int added) noexcept
 }
 } // namespace
 
-OversamplingPlan planOversampling (double sampleRate) noexcept
+OversamplingPlan planOversampling (double sampleRate, double minimumInternalRate) noexcept
 {
     OversamplingPlan plan;
     plan.passEdge = std::min (widestPassEdge, audioBand / sampleRate);

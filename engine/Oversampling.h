@@ -17,9 +17,9 @@ namespace vantrel
 {
 struct OversamplingPlan
 {
-    static constexpr int maxStages = 3;
+    static constexpr int maxStages = 5;
 
-    int factor = 1;      // 1, 2, 4 or 8
+    int factor = 1;      // 1 to 32
     int numStages = 0;   // log2 (factor)
     int latency = 0;     // host samples from the input to the decimated output
     int upsamplingDelay = 0; // internal-rate samples from the input to the upsampled signal
@@ -30,10 +30,12 @@ struct OversamplingPlan
     std::array<int, maxStages> decimationPhases {};
 };
 
-// The internal rate is at least minimumInternalRate; rates at or above it need none.
-inline constexpr double minimumInternalRate = 176400.0;
+// The least internal rates of HQ and of Max.
+inline constexpr double hqInternalRate = 176400.0;
+inline constexpr double maxInternalRate = 705600.0;
 
-OversamplingPlan planOversampling (double sampleRate) noexcept;
+// The internal rate is at least minimumInternalRate; rates at or above it need none.
+OversamplingPlan planOversampling (double sampleRate, double minimumInternalRate) noexcept;
 
 // The 2K non-zero taps of a stage's half-band, the centre's 0.5 aside, in time order.
 std::vector<float> halfBandTaps (int halfLength);

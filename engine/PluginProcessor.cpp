@@ -30,6 +30,17 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (ChangeGestures)
 };
+
+vantrel::Oversampling oversamplingFor (vantrel::Quality quality) noexcept
+{
+    switch (quality)
+    {
+        case vantrel::Quality::hq:  return vantrel::Oversampling::hq;
+        case vantrel::Quality::max: return vantrel::Oversampling::max;
+        case vantrel::Quality::standard: break;
+    }
+    return vantrel::Oversampling::none;
+}
 } // namespace
 
 VantrelAudioProcessor::VantrelAudioProcessor()
@@ -58,7 +69,7 @@ const juce::String VantrelAudioProcessor::getName() const { return "Vantrel Q7";
 void VantrelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     shaper.prepare (sampleRate, maximumExpectedSamplesPerBlock, readTargets (false));
-    setLatencySamples (shaper.getLatencySamples (getQuality() == vantrel::Quality::hq));
+    setLatencySamples (shaper.getLatencySamples (oversamplingFor (getQuality())));
 }
 
 void VantrelAudioProcessor::releaseResources() {}
@@ -113,7 +124,7 @@ vantrel::ShaperTargets VantrelAudioProcessor::readTargets (bool hostBypassed) co
         targets.power = 0.0f;
         targets.hear (vantrel::Listen::output);
     }
-    targets.oversampled = getQuality() == vantrel::Quality::hq;
+    targets.oversampling = oversamplingFor (getQuality());
     return targets;
 }
 
@@ -397,7 +408,7 @@ void VantrelAudioProcessor::setQuality (vantrel::Quality newQuality)
 void VantrelAudioProcessor::applyQuality (vantrel::Quality newQuality)
 {
     quality = newQuality;
-    setLatencySamples (shaper.getLatencySamples (newQuality == vantrel::Quality::hq));
+    setLatencySamples (shaper.getLatencySamples (oversamplingFor (newQuality)));
 }
 
 vantrel::WindowSize VantrelAudioProcessor::getSavedWindowSize() const noexcept

@@ -6,6 +6,10 @@ namespace vantrel
 // the shaped transient or sustain portion alone.
 enum class Listen { output, delta, transient, sustain };
 
+// Where the shaping runs: at the host's rate, or oversampled to an internal rate of at least
+// 176.4 kHz (HQ) or 705.6 kHz (Max), each with a latency.
+enum class Oversampling { none, hq, max };
+
 // One block's parameter targets, already in the units the signal path uses; the
 // parameter table (Parameters.h) makes them from plain values.
 struct ShaperTargets
@@ -20,7 +24,7 @@ struct ShaperTargets
     float power = 0.0f;        // 0 or 1
     int mode = 0;              // 0 Tight, 1 Punch, 2 Smooth
     int focus = 0;             // 0 Low, 1 Full, 2 High
-    bool oversampled = false;  // HQ: shaping at an internal rate of at least 176.4 kHz, with a latency
+    Oversampling oversampling = Oversampling::none;
 
     // The weight of each listened signal, 1 for the one heard: the signal path
     // crossfades between them as they ramp.

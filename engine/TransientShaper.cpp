@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <tuple>
 
+#if defined(__SSE__)
+ #include <xmmintrin.h>
+#endif
+
 namespace vantrel
 {
 namespace
@@ -66,6 +70,23 @@ std::array<float, 5> butterworthSection (Pass pass, double sampleRate, float fre
 }
 
 bool isFinite (float v) noexcept { return std::isfinite (v); }
+
+// Denormals cost a hundredfold on x86, and the resamplers' tails at the highest internal rates
+// reach them: flushed to zero while the shaper runs, whatever its caller has set.
+class DenormalsFlushed
+{
+public:
+   #if defined(__SSE__)
+    DenormalsFlushed() noexcept : saved (_mm_getcsr()) { _mm_setcsr (saved | flushToZero | denormalsAreZero); }
+    ~DenormalsFlushed() { _mm_setcsr (saved); }
+
+private:
+    static constexpr unsigned flushToZero = 0x8000, denormalsAreZero = 0x0040;
+    unsigned saved;
+   #endif
+};
+
+size_t resamplingFor (Oversampling oversampling) noexcept { return oversampling == Oversampling::max ? 1 : 0; }
 
 //==============================================================================
 // The live view's frames: a hit is marked when the transient amount rises through the
@@ -190,9 +211,9 @@ const std::array<TransientShaper::SmoothedValue, TransientShaper::numSmoothedVal
     { &TransientShaper::listenSustainSmoothed,   &ShaperTargets::listenSustain,   &KernelBlock::listenSustain,   0.02, Role::listening },
 } };
 
-int TransientShaper::getLatencySamples (bool oversampledPath) const noexcept
+int TransientShaper::getLatencySamples (Oversampling oversampling) const noexcept
 {
-    return oversampledPath ? oversampledLatency.load() : 0;
+    return oversampling == Oversampling::none ? 0 : resamplings[resamplingFor (oversampling)].latency.load();
 }
 
 void TransientShaper::prepareDetectors (Detectors& d, double rate) noexcept
@@ -215,14 +236,18 @@ void TransientShaper::prepareDetectors (Detectors& d, double rate) noexcept
 void TransientShaper::prepare (double sampleRate, int maximumBlockSize, const ShaperTargets& initial)
 {
     currentSampleRate = sampleRate;
-    plan = planOversampling (sampleRate);
-    oversampledLatency = plan.latency;
-    // An internal sample level with a host one, as the upsampling's delay leaves them.
-    envelopePhase = plan.upsamplingDelay % plan.factor;
-    envelopeDelay = plan.latency - (plan.upsamplingDelay - envelopePhase) / plan.factor;
+    constexpr std::array<double, 2> internalRates { hqInternalRate, maxInternalRate };
+    for (size_t k = 0; k < resamplings.size(); ++k)
+    {
+        auto& r = resamplings[k];
+        r.plan = planOversampling (sampleRate, internalRates[k]);
+        r.latency = r.plan.latency;
+        // An internal sample level with a host one, as the upsampling's delay leaves them.
+        r.envelopePhase = r.plan.upsamplingDelay % r.plan.factor;
+        r.envelopeDelay = r.plan.latency - (r.plan.upsamplingDelay - r.envelopePhase) / r.plan.factor;
+    }
 
     prepareDetectors (detectors[hostRate], sampleRate);
-    prepareDetectors (detectors[oversampled], sampleRate * plan.factor);
 
     for (const auto& value : smoothedValues)
         (this->*value.smoother).reset (sampleRate, value.rampSeconds);
@@ -231,8 +256,10 @@ void TransientShaper::prepare (double sampleRate, int maximumBlockSize, const Sh
 
     frameLength = std::max (1, (int) std::lround (liveFrameSeconds * sampleRate));
     pieceCapacity = roundUpToVector (std::max (maximumBlockSize, vectorAlignment));
-    const auto oversampledPiece = std::min (pieceCapacity, maximumOversampledPiece);
-    const auto oversampledCapacity = plan.factor > 1 ? roundUpToVector (oversampledPiece * plan.factor) : 0;
+    oversampledPiece = std::min (pieceCapacity, maximumOversampledPiece);
+    // Max's factor is the larger: both share the one space.
+    const auto largestFactor = resamplings.back().plan.factor;
+    const auto oversampledCapacity = largestFactor > 1 ? roundUpToVector (oversampledPiece * largestFactor) : 0;
     scratch.assign ((size_t) ((pieceCapacity + oversampledCapacity) * numScratchArrays + vectorAlignment), 0.0f);
 
     auto address = reinterpret_cast<std::uintptr_t> (scratch.data());
@@ -241,22 +268,24 @@ void TransientShaper::prepare (double sampleRate, int maximumBlockSize, const Sh
     spaces[hostRate] = { aligned, pieceCapacity };
     spaces[oversampled] = { aligned + (size_t) pieceCapacity * numScratchArrays, oversampledCapacity };
 
-    for (int ch = 0; ch < maxChannels; ++ch)
-    {
-        upsamplers[(size_t) ch].prepare (plan, oversampledPiece);
-        for (auto& signal : downsamplers)
-            signal[(size_t) ch].prepare (plan, oversampledPiece);
-        dryDelays[(size_t) ch].assign ((size_t) (plan.latency + oversampledPiece), 0.0f);
-        for (auto& line : envelopeDelays[(size_t) ch])
-            line.assign ((size_t) (envelopeDelay + oversampledPiece), 0.0f);
-    }
+    for (auto& r : resamplings)
+        for (int ch = 0; ch < maxChannels; ++ch)
+        {
+            r.upsamplers[(size_t) ch].prepare (r.plan, oversampledPiece);
+            for (auto& signal : r.downsamplers)
+                signal[(size_t) ch].prepare (r.plan, oversampledPiece);
+            r.dryDelays[(size_t) ch].assign ((size_t) (r.plan.latency + oversampledPiece), 0.0f);
+            for (auto& line : r.envelopeDelays[(size_t) ch])
+                line.assign ((size_t) (r.envelopeDelay + oversampledPiece), 0.0f);
+        }
     reset (initial);
 }
 
 void TransientShaper::reset (const ShaperTargets& current) noexcept
 {
     setTargets (current, &LinearSmoother::setCurrentAndTarget);
-    pathWeight.setCurrentAndTarget (wantOversampled ? 1.0f : 0.0f);
+    useResampling (wantedResampling);
+    pathWeight.setCurrentAndTarget (oversampledWanted() ? 1.0f : 0.0f);
     warmUpRemaining = 0;
     fresh = true;
     startPath (hostRate);
@@ -283,13 +312,14 @@ void TransientShaper::startPath (Path path) noexcept
     if (path != oversampled)
         return;
 
+    auto& r = resampling();
     for (int ch = 0; ch < maxChannels; ++ch)
     {
-        upsamplers[(size_t) ch].reset();
-        for (auto& signal : downsamplers)
+        r.upsamplers[(size_t) ch].reset();
+        for (auto& signal : r.downsamplers)
             signal[(size_t) ch].reset();
-        std::fill (dryDelays[(size_t) ch].begin(), dryDelays[(size_t) ch].end(), 0.0f);
-        for (auto& line : envelopeDelays[(size_t) ch])
+        std::fill (r.dryDelays[(size_t) ch].begin(), r.dryDelays[(size_t) ch].end(), 0.0f);
+        for (auto& line : r.envelopeDelays[(size_t) ch])
             std::fill (line.begin(), line.end(), 0.0f);
     }
     portionsRunning = false;
@@ -304,11 +334,13 @@ void TransientShaper::setTargets (const ShaperTargets& t, SmootherUpdate update)
 
     mode = t.mode;
     focus = t.focus;
-    wantOversampled = t.oversampled && plan.factor > 1;
+    wantedResampling = (int) resamplingFor (t.oversampling);
+    wantOversampled = t.oversampling != Oversampling::none && resamplings[(size_t) wantedResampling].plan.factor > 1;
 }
 
 void TransientShaper::process (float* const* channels, int numChannels, int numSamples, const ShaperTargets& targets) noexcept
 {
+    const DenormalsFlushed flushed;
     setTargets (targets, &LinearSmoother::setTarget);
     peaks = {};
 
@@ -320,7 +352,7 @@ void TransientShaper::process (float* const* channels, int numChannels, int numS
     for (int offset = 0; offset < numSamples;)
     {
         followQuality();
-        const auto capacity = runs (oversampled) ? spaces[oversampled].capacity / plan.factor : pieceCapacity;
+        const auto capacity = runs (oversampled) ? oversampledPiece : pieceCapacity;
         const auto n = std::min (capacity, numSamples - offset);
         processPiece (channels, numChannels, offset, n);
         advanceSwitch (n);
@@ -336,11 +368,26 @@ bool TransientShaper::runs (Path path) const noexcept
     return path == heard || pathWeight.isRamping() || warmUpRemaining > 0;
 }
 
+void TransientShaper::useResampling (int index) noexcept
+{
+    inUse = index;
+    prepareDetectors (detectors[oversampled], currentSampleRate * resampling().plan.factor);
+}
+
 // A change warms the other path up unheard, then crossfades to it; a change back during
-// the crossfade turns it round, and one during the warm-up calls it off.
+// the crossfade turns it round, and one during the warm-up calls it off. From one internal
+// rate to another the way leads through the host's: the oversampled path takes the other
+// resampling once it has gone quiet.
 void TransientShaper::followQuality() noexcept
 {
-    if (wantOversampled == isOversampledHeard())
+    if (inUse != wantedResampling && (fresh || ! runs (oversampled)))
+    {
+        useResampling (wantedResampling);
+        startPath (oversampled);
+    }
+
+    const auto wanted = oversampledWanted();
+    if (wanted == isOversampledHeard())
     {
         warmUpRemaining = 0;
         return;
@@ -350,15 +397,15 @@ void TransientShaper::followQuality() noexcept
     // and loads the state after starts in the state's path.
     if (fresh)
     {
-        pathWeight.setCurrentAndTarget (wantOversampled ? 1.0f : 0.0f);
+        pathWeight.setCurrentAndTarget (wanted ? 1.0f : 0.0f);
         return;
     }
 
     if (pathWeight.isRamping())
-        pathWeight.setTarget (wantOversampled ? 1.0f : 0.0f);
+        pathWeight.setTarget (wanted ? 1.0f : 0.0f);
     else if (warmUpRemaining == 0)
     {
-        startPath (wantOversampled ? oversampled : hostRate);
+        startPath (wanted ? oversampled : hostRate);
         warmUpRemaining = warmUpLength;
     }
 }
@@ -370,7 +417,7 @@ void TransientShaper::advanceSwitch (int numSamples) noexcept
 
     warmUpRemaining = std::max (0, warmUpRemaining - numSamples);
     if (warmUpRemaining == 0)
-        pathWeight.setTarget (wantOversampled ? 1.0f : 0.0f);
+        pathWeight.setTarget (oversampledWanted() ? 1.0f : 0.0f);
 }
 
 //==============================================================================
@@ -484,7 +531,7 @@ void TransientShaper::processOversampled (KernelBlock block, const Channels& inp
 {
     const auto& high = spaces[oversampled];
     const auto& low = spaces[hostRate];
-    const auto highSamples = numSamples * plan.factor;
+    const auto highSamples = numSamples * resampling().plan.factor;
 
     resampleUp (input, numChannels, numSamples);
 
@@ -531,7 +578,7 @@ void TransientShaper::processOversampled (KernelBlock block, const Channels& inp
 // linearly between the host's samples, which keeps it the same ramp.
 void TransientShaper::fillOversampledControls (const KernelBlock& block, KernelBlock& high, int numSamples) noexcept
 {
-    const auto factor = plan.factor;
+    const auto factor = resampling().plan.factor;
     for (size_t k = 0; k < smoothedValues.size(); ++k)
     {
         const auto control = smoothedValues[k].control;
@@ -565,8 +612,9 @@ void TransientShaper::resampleUp (const Channels& input, int numChannels, int nu
 {
     const auto& high = spaces[oversampled];
     const auto& low = spaces[hostRate];
-    const auto highSamples = numSamples * plan.factor;
-    const auto latency = plan.latency;
+    auto& r = resampling();
+    const auto highSamples = numSamples * r.plan.factor;
+    const auto latency = r.plan.latency;
 
     for (int ch = 0; ch < maxChannels; ++ch)
     {
@@ -578,10 +626,10 @@ void TransientShaper::resampleUp (const Channels& input, int numChannels, int nu
             continue;
         }
 
-        upsamplers[(size_t) ch].process (input[(size_t) ch], numSamples, highSamplesArray, convolve);
+        r.upsamplers[(size_t) ch].process (input[(size_t) ch], numSamples, highSamplesArray, convolve);
         std::fill (highSamplesArray + highSamples, highSamplesArray + roundUpToVector (highSamples), 0.0f);
 
-        auto& line = dryDelays[(size_t) ch];
+        auto& line = r.dryDelays[(size_t) ch];
         std::copy (input[(size_t) ch], input[(size_t) ch] + numSamples, line.begin() + latency);
         std::copy (line.begin(), line.begin() + numSamples, delayed);
         std::copy (line.begin() + numSamples, line.begin() + numSamples + latency, line.begin());
@@ -594,13 +642,14 @@ void TransientShaper::resampleUp (const Channels& input, int numChannels, int nu
 void TransientShaper::delayEnvelopes (const KernelBlock& high, KernelBlock& block) noexcept
 {
     const auto numSamples = block.numSamples;
-    const auto delay = envelopeDelay;
+    auto& r = resampling();
+    const auto delay = r.envelopeDelay;
     for (int ch = 0; ch < block.numChannels; ++ch)
-        for (auto [from, to, line] : { std::tuple { high.fast[ch], block.fast[ch], &envelopeDelays[(size_t) ch][0] },
-                                       std::tuple { high.slow[ch], block.slow[ch], &envelopeDelays[(size_t) ch][1] } })
+        for (auto [from, to, line] : { std::tuple { high.fast[ch], block.fast[ch], &r.envelopeDelays[(size_t) ch][0] },
+                                       std::tuple { high.slow[ch], block.slow[ch], &r.envelopeDelays[(size_t) ch][1] } })
         {
             for (int m = 0; m < numSamples; ++m)
-                (*line)[(size_t) (delay + m)] = from[m * plan.factor + envelopePhase];
+                (*line)[(size_t) (delay + m)] = from[m * r.plan.factor + r.envelopePhase];
             std::copy (line->begin(), line->begin() + numSamples, to);
             std::copy (line->begin() + numSamples, line->begin() + numSamples + delay, line->begin());
             std::fill (to + numSamples, to + block.paddedSamples, 0.0f);
@@ -615,7 +664,7 @@ void TransientShaper::keepBandEdge (const KernelBlock& high, KernelBlock& block)
     for (int ch = 0; ch < block.numChannels; ++ch)
     {
         const auto* delayed = spaces[hostRate].array (firstSamples + ch);
-        downsamplers[3][(size_t) ch].process (high.samples[ch], block.numSamples, resampled, convolve);
+        resampling().downsamplers[3][(size_t) ch].process (high.samples[ch], block.numSamples, resampled, convolve);
         for (int m = 0; m < block.numSamples; ++m)
             block.samples[ch][m] = delayed[m] - resampled[m];
         std::fill (block.samples[ch] + block.numSamples, block.samples[ch] + block.paddedSamples, 0.0f);
@@ -627,6 +676,7 @@ void TransientShaper::keepBandEdge (const KernelBlock& high, KernelBlock& block)
 // weight is still 0.
 void TransientShaper::addResampledDown (const KernelBlock& high, KernelBlock& block) noexcept
 {
+    auto& downsamplers = resampling().downsamplers;
     if (block.listening && ! portionsRunning)
         for (auto* signal : { &downsamplers[1], &downsamplers[2] })
             for (auto& downsampler : *signal)

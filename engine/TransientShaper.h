@@ -22,11 +22,11 @@ namespace vantrel
 // stage's vector loops for the gains, punch, clip, mix and power, in a kernel
 // chosen for the CPU's instruction set.
 //
-// Oversampled (ShaperTargets::oversampled), the detectors and the shaping up to the clip
+// Oversampled (ShaperTargets::oversampling), the detectors and the shaping up to the clip
 // run at the internal rate, where what they add above the host's Nyquist frequency has
 // room; mix, output gain, power and listening stay at the host's rate, on the input
 // delayed by the resampling's latency. A change between the two warms the new path up
-// unheard, then crossfades.
+// unheard, then crossfades; one between two internal rates passes through the host's.
 class TransientShaper
 {
 public:
@@ -78,7 +78,7 @@ public:
     double getSampleRate() const noexcept { return currentSampleRate; }
     // At the prepared rate: what the oversampled path delays its output by, in samples; the
     // host-rate path delays it by none.
-    int getLatencySamples (bool oversampled) const noexcept;
+    int getLatencySamples (Oversampling oversampling) const noexcept;
 
     // The gain stage's instruction set; AVX2 where the CPU has it. False when the
     // requested one is not available here.
@@ -152,6 +152,8 @@ private:
     bool runs (Path path) const noexcept;
     bool isOversampledHeard() const noexcept { return pathWeight.getTarget() == 1.0f; }
     void followQuality() noexcept;
+    bool oversampledWanted() const noexcept { return wantOversampled && inUse == wantedResampling; }
+    void useResampling (int index) noexcept;
     void advanceSwitch (int numSamples) noexcept;
     void startPath (Path path) noexcept;
 
@@ -171,16 +173,25 @@ private:
     std::vector<float> scratch;
     std::array<Scratch, numPaths> spaces {};
 
-    OversamplingPlan plan;
-    std::atomic<int> oversampledLatency { 0 };
+    // An oversampled quality's resamplers, and the delays that keep the host's rate in step.
+    struct Resampling
+    {
+        OversamplingPlan plan;
+        std::atomic<int> latency { 0 };
+        std::array<Upsampler, maxChannels> upsamplers;
+        // The shaped signal's, then, while listening, each shaped portion's, then the input's.
+        std::array<std::array<Downsampler, maxChannels>, 4> downsamplers;
+        std::array<std::vector<float>, maxChannels> dryDelays;
+        // Per channel, the fast and the slow envelope at the host's rate.
+        std::array<std::array<std::vector<float>, 2>, maxChannels> envelopeDelays;
+        int envelopePhase = 0, envelopeDelay = 0;
+    };
+    // HQ's and Max's; the oversampled path runs one of them, `inUse`, and shares its scratch.
+    std::array<Resampling, 2> resamplings;
+    int inUse = 0, wantedResampling = 0;
+    int oversampledPiece = 0; // host samples
+    Resampling& resampling() noexcept { return resamplings[(size_t) inUse]; }
     Convolver convolve = convolveBaseline;
-    std::array<Upsampler, maxChannels> upsamplers;
-    // The shaped signal's, then, while listening, each shaped portion's, then the input's.
-    std::array<std::array<Downsampler, maxChannels>, 4> downsamplers;
-    std::array<std::vector<float>, maxChannels> dryDelays;
-    // Per channel, the fast and the slow envelope at the host's rate.
-    std::array<std::array<std::vector<float>, 2>, maxChannels> envelopeDelays;
-    int envelopePhase = 0, envelopeDelay = 0;
     bool portionsRunning = false;
     // The shaping controls where the last oversampled piece ended, to interpolate from.
     std::array<float, numSmoothedValues> lastShapingValues {};

@@ -17,6 +17,7 @@ packages=(
     xvfb xauth fonts-dejavu-core
     ardour sox lv2file ecasound
     jalv jackd2 xdotool x11-utils
+    calf-plugins
 )
 
 missing=()

@@ -138,6 +138,7 @@ namespace
 {
 constexpr const char* liveViewName = "live";
 constexpr const char* hqName = "hq";
+constexpr const char* maxName = "max";
 
 // A root property written only away from its default, as `name`, so that the documents of a
 // plug-in that never left the default stay as they were; anything else reads as the default.
@@ -167,11 +168,13 @@ DisplayView readDisplayView (const juce::ValueTree& document)
 
 void writeQuality (juce::ValueTree& document, Quality quality)
 {
-    writeUnlessDefault (document, StateIds::quality, quality == Quality::standard, hqName);
+    writeUnlessDefault (document, StateIds::quality, quality == Quality::standard, quality == Quality::max ? maxName : hqName);
 }
 
 Quality readQuality (const juce::ValueTree& document)
 {
+    if (readsAs (document, StateIds::quality, maxName))
+        return Quality::max;
     return readsAs (document, StateIds::quality, hqName) ? Quality::hq : Quality::standard;
 }
 

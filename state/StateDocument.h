@@ -21,8 +21,9 @@ struct PresetRecord
 // What the display shows: the modelled response of the settings, or the audio as it plays.
 enum class DisplayView { response, live };
 
-// How the signal path runs: at the host's rate, or oversampled with a latency.
-enum class Quality { standard, hq };
+// How the signal path runs: at the host's rate, or oversampled with a latency, to 176.4 kHz
+// or more (HQ) or to 705.6 kHz or more (Max).
+enum class Quality { standard, hq, max };
 
 struct WindowSize
 {

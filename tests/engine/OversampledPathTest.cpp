@@ -14,16 +14,23 @@ namespace
 {
 constexpr std::array<double, 6> rates { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
 
-// Targets per block, oversampled or not per block.
-using Quality = std::function<bool (int block)>;
+constexpr std::array<Oversampling, 2> oversampledQualities { Oversampling::hq, Oversampling::max };
+
+const char* nameOf (Oversampling oversampling)
+{
+    return oversampling == Oversampling::none ? "Standard" : oversampling == Oversampling::hq ? "HQ" : "Max";
+}
+
+// The quality per block.
+using QualityAt = std::function<Oversampling (int block)>;
 
 juce::AudioBuffer<float> shape (TransientShaper& shaper, const juce::AudioBuffer<float>& signal, double rate, int blockSize,
-                                Plain plain, const Quality& oversampledAt)
+                                Plain plain, const QualityAt& oversamplingAt)
 {
-    auto targetsAt = [plain, &oversampledAt] (int block)
+    auto targetsAt = [plain, &oversamplingAt] (int block)
     {
         auto targets = makeShaperTargets (plain);
-        targets.oversampled = oversampledAt (block);
+        targets.oversampling = oversamplingAt (block);
         return targets;
     };
     shaper.prepare (rate, blockSize, targetsAt (0));
@@ -33,17 +40,18 @@ juce::AudioBuffer<float> shape (TransientShaper& shaper, const juce::AudioBuffer
     });
 }
 
-juce::AudioBuffer<float> shape (const juce::AudioBuffer<float>& signal, double rate, int blockSize, Plain plain, bool oversampled)
+juce::AudioBuffer<float> shape (const juce::AudioBuffer<float>& signal, double rate, int blockSize, Plain plain,
+                                Oversampling oversampling)
 {
     TransientShaper shaper;
-    return shape (shaper, signal, rate, blockSize, plain, [oversampled] (int) { return oversampled; });
+    return shape (shaper, signal, rate, blockSize, plain, [oversampling] (int) { return oversampling; });
 }
 
-int latencyAt (double rate)
+int latencyAt (double rate, Oversampling oversampling)
 {
     TransientShaper shaper;
     shaper.prepare (rate, 512, {});
-    return shaper.getLatencySamples (true);
+    return shaper.getLatencySamples (oversampling);
 }
 
 // Of the later signal against the earlier delayed by `delay`, from `from` on: the RMS of the
@@ -85,8 +93,9 @@ TEST (OversampledPath, TheLatencyIsWholeAndNoneWhereTheRateNeedsNoOversampling)
     {
         TransientShaper shaper;
         shaper.prepare (rate, 512, {});
-        EXPECT_EQ (shaper.getLatencySamples (false), 0) << rate;
-        EXPECT_EQ (shaper.getLatencySamples (true) > 0, rate < 176400.0) << rate;
+        EXPECT_EQ (shaper.getLatencySamples (Oversampling::none), 0) << rate;
+        EXPECT_EQ (shaper.getLatencySamples (Oversampling::hq) > 0, rate < 176400.0) << rate;
+        EXPECT_GT (shaper.getLatencySamples (Oversampling::max), 0) << rate;
     }
 }
 
@@ -98,24 +107,25 @@ TEST (OversampledPath, MixZeroIsTheInputDelayedByTheLatencyExactlyAndNeutralSett
     const auto defaults = defaultPlainValues();
     const auto neutral = withValues (defaults, { { attackIndex, 0.0f }, { sustainIndex, 0.0f }, { punchIndex, 0.0f },
                                                  { clipIndex, 0.0f } });
-    for (const auto rate : rates)
-        for (const auto channels : { 1, 2 })
-        {
-            SCOPED_TRACE (juce::String (rate) + " Hz, " + juce::String (channels) + " channels");
-            auto loop = makeDrumLoop (rate, 0.5);
-            loop.setSize (channels, loop.getNumSamples(), true);
-            const auto latency = latencyAt (rate);
+    for (const auto quality : oversampledQualities)
+        for (const auto rate : rates)
+            for (const auto channels : { 1, 2 })
+            {
+                SCOPED_TRACE (juce::String (nameOf (quality)) + ", " + juce::String (rate) + " Hz, " + juce::String (channels) + " channels");
+                auto loop = makeDrumLoop (rate, 0.5);
+                loop.setSize (channels, loop.getNumSamples(), true);
+                const auto latency = latencyAt (rate, quality);
 
-            const auto dry = shape (loop, rate, 333, withValues (defaults, { { mixIndex, 0.0f } }), true);
-            const auto unshaped = shape (loop, rate, 333, neutral, true);
-            for (int ch = 0; ch < channels; ++ch)
-                for (int i = 0; i < loop.getNumSamples(); ++i)
-                {
-                    const auto input = i >= latency ? loop.getSample (ch, i - latency) : 0.0f;
-                    ASSERT_EQ (dry.getSample (ch, i), input) << i;
-                    ASSERT_NEAR (unshaped.getSample (ch, i), input, 1.0e-6f) << i;
-                }
-        }
+                const auto dry = shape (loop, rate, 333, withValues (defaults, { { mixIndex, 0.0f } }), quality);
+                const auto unshaped = shape (loop, rate, 333, neutral, quality);
+                for (int ch = 0; ch < channels; ++ch)
+                    for (int i = 0; i < loop.getNumSamples(); ++i)
+                    {
+                        const auto input = i >= latency ? loop.getSample (ch, i - latency) : 0.0f;
+                        ASSERT_EQ (dry.getSample (ch, i), input) << i;
+                        ASSERT_NEAR (unshaped.getSample (ch, i), input, 1.0e-6f) << i;
+                    }
+            }
 }
 
 // Shaping aside, what differs is what the host-rate path folds back: the loop's hats reach
@@ -125,85 +135,102 @@ TEST (OversampledPath, SoundsAsTheHostRatePathDoesApartFromTheAliasing)
 {
     const auto defaults = defaultPlainValues();
     const auto unsaturated = withValues (defaults, { { punchIndex, 0.0f }, { clipIndex, 0.0f } });
-    for (const auto rate : { 44100.0, 48000.0, 96000.0 })
-    {
-        SCOPED_TRACE (rate);
-        const auto loop = makeDrumLoop (rate, 2.0);
-        const auto latency = latencyAt (rate);
-        const auto compare = [&] (const juce::AudioBuffer<float>& signal, const Plain& plain)
+    for (const auto quality : oversampledQualities)
+        for (const auto rate : { 44100.0, 48000.0, 96000.0 })
         {
-            return differenceDb (shape (signal, rate, 512, plain, false), shape (signal, rate, 512, plain, true), latency, latency);
-        };
+            SCOPED_TRACE (juce::String (nameOf (quality)) + ", " + juce::String (rate) + " Hz");
+            const auto loop = makeDrumLoop (rate, 2.0);
+            const auto latency = latencyAt (rate, quality);
+            const auto compare = [&] (const juce::AudioBuffer<float>& signal, const Plain& plain)
+            {
+                return differenceDb (shape (signal, rate, 512, plain, Oversampling::none), shape (signal, rate, 512, plain, quality),
+                                     latency, latency);
+            };
 
-        const auto full = compare (loop, defaults);
-        const auto withoutSaturation = compare (loop, unsaturated);
-        const auto withoutHats = compare (lowPassed (loop, rate, 6000.0), defaults);
-        std::printf ("%.0f Hz: the drum loop differs by %.1f dB at the defaults, %.1f dB without punch and clip, "
-                     "%.1f dB low-passed at 6 kHz\n", rate, full, withoutSaturation, withoutHats);
-        EXPECT_LT (full, -30.0);
-        EXPECT_LT (withoutSaturation, -40.0);
-        EXPECT_LT (withoutHats, -50.0);
-    }
+            const auto full = compare (loop, defaults);
+            const auto withoutSaturation = compare (loop, unsaturated);
+            const auto withoutHats = compare (lowPassed (loop, rate, 6000.0), defaults);
+            std::printf ("%s, %.0f Hz: the drum loop differs by %.1f dB at the defaults, %.1f dB without punch and clip, "
+                         "%.1f dB low-passed at 6 kHz\n", nameOf (quality), rate, full, withoutSaturation, withoutHats);
+            EXPECT_LT (full, -30.0);
+            EXPECT_LT (withoutSaturation, -40.0);
+            EXPECT_LT (withoutHats, -50.0);
+        }
 }
 
 TEST (OversampledPath, PlaysNoNonFiniteOrDenormalSampleAndRecoversFromOne)
 {
     const auto plain = withValues (defaultPlainValues(), { { punchIndex, 100.0f }, { clipIndex, 100.0f }, { attackIndex, 12.0f } });
-    for (const auto rate : rates)
-    {
-        SCOPED_TRACE (rate);
-        auto signal = makeDrumLoop (rate, 1.0);
-        signal.setSize (2, signal.getNumSamples() * 2, true, true); // then a second of silence
-        signal.setSample (0, (int) rate / 4, std::numeric_limits<float>::quiet_NaN());
-        signal.setSample (1, (int) rate / 3, std::numeric_limits<float>::infinity());
+    for (const auto quality : oversampledQualities)
+        for (const auto rate : rates)
+        {
+            SCOPED_TRACE (juce::String (nameOf (quality)) + ", " + juce::String (rate) + " Hz");
+            auto signal = makeDrumLoop (rate, 1.0);
+            signal.setSize (2, signal.getNumSamples() * 2, true, true); // then a second of silence
+            signal.setSample (0, (int) rate / 4, std::numeric_limits<float>::quiet_NaN());
+            signal.setSample (1, (int) rate / 3, std::numeric_limits<float>::infinity());
 
-        const auto output = shape (signal, rate, 512, plain, true);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = (int) rate / 2; i < output.getNumSamples(); ++i)
-                ASSERT_TRUE (isNormalOrZero (output.getSample (ch, i))) << ch << ", " << i << ": " << output.getSample (ch, i);
-    }
+            const auto output = shape (signal, rate, 512, plain, quality);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = (int) rate / 2; i < output.getNumSamples(); ++i)
+                    ASSERT_TRUE (isNormalOrZero (output.getSample (ch, i))) << ch << ", " << i << ": " << output.getSample (ch, i);
+        }
 }
 
-// Each change warms the other path up unheard for 10 ms and crossfades over 20 ms: a loud
-// hit-laden signal shows no step larger than either path's own, and once the change is
-// done the output is the new path's.
-TEST (OversampledPath, ChangingPathsIsClickFreeBothWays)
+// Each change warms the other path up unheard for 10 ms and crossfades over 20 ms, one
+// between HQ and Max by way of Standard: a loud hit-laden signal shows no step larger than
+// any path's own, and once the change is done the output is the new quality's, as near as
+// the envelopes it took over allow: Max's see peaks between the host's samples that the
+// host path's did not, and by way of Standard it takes them over 30 ms later.
+TEST (OversampledPath, ChangingQualitiesIsClickFreeBothWays)
 {
     constexpr double rate = 48000.0;
     constexpr int blockSize = 64;
     const auto plain = defaultPlainValues();
     const auto loop = makeDrumLoop (rate, 1.5);
-    const auto largestStep = [] (const juce::AudioBuffer<float>& b, int from, int to)
+    const auto largestStep = [] (const juce::AudioBuffer<float>& b)
     {
         auto largest = 0.0f;
         for (int ch = 0; ch < b.getNumChannels(); ++ch)
-            for (int i = from + 1; i < to; ++i)
+            for (int i = 1; i < b.getNumSamples(); ++i)
                 largest = std::max (largest, std::abs (b.getSample (ch, i) - b.getSample (ch, i - 1)));
         return largest;
     };
 
-    const auto standard = shape (loop, rate, blockSize, plain, false);
-    const auto oversampled = shape (loop, rate, blockSize, plain, true);
-    const auto steadyStep = std::max (largestStep (standard, 0, loop.getNumSamples()), largestStep (oversampled, 0, loop.getNumSamples()));
-
-    // On at 0.25 s, off at 0.75 s, and on again while that change is still crossfading.
-    const auto switchBlock = [] (double seconds) { return (int) (seconds * rate) / blockSize; };
-    TransientShaper shaper;
-    const auto switched = shape (shaper, loop, rate, blockSize, plain, [&] (int block)
+    const auto standardStep = largestStep (shape (loop, rate, blockSize, plain, Oversampling::none));
+    const struct
     {
-        return (block >= switchBlock (0.25) && block < switchBlock (0.75)) || block >= switchBlock (0.775);
-    });
-
-    EXPECT_LE (largestStep (switched, 0, loop.getNumSamples()), steadyStep * 1.01f);
-    const auto settled = [&] (double seconds) { return switchBlock (seconds) * blockSize; };
-    for (int ch = 0; ch < 2; ++ch)
+        Oversampling from, to;
+        float tolerance;
+    } changes[] { { Oversampling::none, Oversampling::hq, 1.0e-3f },
+                  { Oversampling::none, Oversampling::max, 1.0e-3f },
+                  { Oversampling::hq, Oversampling::max, 4.0e-3f } };
+    for (const auto& [from, to, tolerance] : changes)
     {
-        for (int i = settled (0.2); i < settled (0.25); ++i)
-            ASSERT_EQ (switched.getSample (ch, i), standard.getSample (ch, i)) << i;
-        for (int i = settled (0.35); i < settled (0.7); ++i)
-            ASSERT_NEAR (switched.getSample (ch, i), oversampled.getSample (ch, i), 1.0e-3f) << i;
-        for (int i = settled (0.9); i < loop.getNumSamples(); ++i)
-            ASSERT_NEAR (switched.getSample (ch, i), oversampled.getSample (ch, i), 1.0e-3f) << i;
+        SCOPED_TRACE (juce::String (nameOf (from)) + " and " + nameOf (to));
+        const auto before = shape (loop, rate, blockSize, plain, from);
+        const auto after = shape (loop, rate, blockSize, plain, to);
+        const auto steadyStep = std::max ({ standardStep, largestStep (before), largestStep (after) });
+
+        // To the other at 0.25 s, back at 0.75 s, and to the other again while that change is still crossfading.
+        const auto switchBlock = [] (double seconds) { return (int) (seconds * rate) / blockSize; };
+        TransientShaper shaper;
+        const auto switched = shape (shaper, loop, rate, blockSize, plain, [&, from = from, to = to] (int block)
+        {
+            return (block >= switchBlock (0.25) && block < switchBlock (0.75)) || block >= switchBlock (0.775) ? to : from;
+        });
+
+        EXPECT_LE (largestStep (switched), steadyStep * 1.01f);
+        const auto settled = [&] (double seconds) { return switchBlock (seconds) * blockSize; };
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            for (int i = settled (0.2); i < settled (0.25); ++i)
+                ASSERT_EQ (switched.getSample (ch, i), before.getSample (ch, i)) << i;
+            for (int i = settled (0.35); i < settled (0.7); ++i)
+                ASSERT_NEAR (switched.getSample (ch, i), after.getSample (ch, i), tolerance) << i;
+            for (int i = settled (0.9); i < loop.getNumSamples(); ++i)
+                ASSERT_NEAR (switched.getSample (ch, i), after.getSample (ch, i), tolerance) << i;
+        }
     }
 }
 
@@ -214,19 +241,23 @@ TEST (OversampledPath, AChangeBeforeTheFirstSampleTakesTheNewPathAtOnce)
     constexpr double rate = 44100.0;
     const auto loop = makeDrumLoop (rate, 0.25);
     const auto plain = defaultPlainValues();
-    for (const auto oversampled : { true, false })
-    {
-        auto targets = makeShaperTargets (plain);
-        targets.oversampled = ! oversampled;
-        TransientShaper shaper;
-        shaper.prepare (rate, 512, targets);
-        targets.oversampled = oversampled;
-        const auto changed = runBlocks<float> (loop, 512, [&] (float* const* channels, int numChannels, int n, int)
+    constexpr Oversampling all[] { Oversampling::none, Oversampling::hq, Oversampling::max };
+    for (const auto prepared : all)
+        for (const auto loaded : all)
         {
-            shaper.process (channels, numChannels, n, targets);
-        });
-        EXPECT_EQ (maxAbsDifference (changed, shape (loop, rate, 512, plain, oversampled)), 0.0) << oversampled;
-    }
+            if (prepared == loaded)
+                continue;
+            auto targets = makeShaperTargets (plain);
+            targets.oversampling = prepared;
+            TransientShaper shaper;
+            shaper.prepare (rate, 512, targets);
+            targets.oversampling = loaded;
+            const auto changed = runBlocks<float> (loop, 512, [&] (float* const* channels, int numChannels, int n, int)
+            {
+                shaper.process (channels, numChannels, n, targets);
+            });
+            EXPECT_EQ (maxAbsDifference (changed, shape (loop, rate, 512, plain, loaded)), 0.0) << nameOf (prepared) << " to " << nameOf (loaded);
+        }
 }
 
 // Listening works on the delayed input: the delta is the output less it, and without
@@ -235,25 +266,29 @@ TEST (OversampledPath, ListeningHearsTheDelayedInput)
 {
     constexpr double rate = 48000.0;
     const auto loop = makeDrumLoop (rate, 0.5);
-    const auto latency = latencyAt (rate);
     const auto plain = withValues (defaultPlainValues(), { { punchIndex, 0.0f }, { clipIndex, 0.0f } });
-    const auto heard = [&] (Listen listen)
+    for (const auto quality : oversampledQualities)
     {
-        auto p = plain;
-        p[listenIndex] = (float) listen;
-        return shape (loop, rate, 256, p, true);
-    };
-
-    const auto output = heard (Listen::output);
-    const auto delta = heard (Listen::delta);
-    const auto transient = heard (Listen::transient);
-    const auto sustain = heard (Listen::sustain);
-    const auto peak = output.getMagnitude (0, output.getNumSamples());
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = latency; i < loop.getNumSamples(); ++i)
+        SCOPED_TRACE (nameOf (quality));
+        const auto latency = latencyAt (rate, quality);
+        const auto heard = [&] (Listen listen)
         {
-            ASSERT_NEAR (delta.getSample (ch, i) + loop.getSample (ch, i - latency), output.getSample (ch, i), 1.0e-6f * peak) << i;
-            ASSERT_NEAR (transient.getSample (ch, i) + sustain.getSample (ch, i), output.getSample (ch, i), 1.0e-4f * peak) << i;
-        }
+            auto p = plain;
+            p[listenIndex] = (float) listen;
+            return shape (loop, rate, 256, p, quality);
+        };
+
+        const auto output = heard (Listen::output);
+        const auto delta = heard (Listen::delta);
+        const auto transient = heard (Listen::transient);
+        const auto sustain = heard (Listen::sustain);
+        const auto peak = output.getMagnitude (0, output.getNumSamples());
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = latency; i < loop.getNumSamples(); ++i)
+            {
+                ASSERT_NEAR (delta.getSample (ch, i) + loop.getSample (ch, i - latency), output.getSample (ch, i), 1.0e-6f * peak) << i;
+                ASSERT_NEAR (transient.getSample (ch, i) + sustain.getSample (ch, i), output.getSample (ch, i), 1.0e-4f * peak) << i;
+            }
+    }
 }
 } // namespace vantrel::testing

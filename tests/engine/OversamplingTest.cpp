@@ -12,6 +12,7 @@ namespace vantrel
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
+constexpr std::array<double, 2> internalRates { hqInternalRate, maxInternalRate };
 
 Convolver convolverFor (TransientShaper::InstructionSet set)
 {
@@ -37,10 +38,9 @@ double gainOf (const std::vector<float>& taps, double frequency)
 }
 
 // Through the samplers up and down with nothing between, in blocks of the given sizes.
-std::vector<float> roundTrip (double sampleRate, const std::vector<float>& input, const std::vector<int>& blockSizes,
+std::vector<float> roundTrip (const OversamplingPlan& plan, const std::vector<float>& input, const std::vector<int>& blockSizes,
                               Convolver convolve)
 {
-    const auto plan = planOversampling (sampleRate);
     const auto largest = *std::max_element (blockSizes.begin(), blockSizes.end());
     Upsampler up;
     Downsampler down;
@@ -63,67 +63,71 @@ std::vector<float> roundTrip (double sampleRate, const std::vector<float>& input
 
 TEST (Oversampling, EachRateRunsAtLeastAtTheInternalRateWithAWholeLatency)
 {
-    struct Case { double rate; int factor; };
-    for (const auto& c : { Case { 22050.0, 8 }, Case { 44100.0, 4 }, Case { 48000.0, 4 }, Case { 88200.0, 2 },
-                           Case { 96000.0, 2 }, Case { 176400.0, 1 }, Case { 192000.0, 1 } })
-    {
-        const auto plan = planOversampling (c.rate);
-        EXPECT_EQ (plan.factor, c.factor) << c.rate;
-        EXPECT_EQ (plan.latency > 0, c.factor > 1) << c.rate;
-    }
+    struct Case { double rate; int hqFactor, maxFactor; };
+    for (const auto& c : { Case { 22050.0, 8, 32 }, Case { 44100.0, 4, 16 }, Case { 48000.0, 4, 16 }, Case { 88200.0, 2, 8 },
+                           Case { 96000.0, 2, 8 }, Case { 176400.0, 1, 4 }, Case { 192000.0, 1, 4 }, Case { 705600.0, 1, 1 } })
+        for (const auto& [internalRate, factor] : { std::pair (hqInternalRate, c.hqFactor), std::pair (maxInternalRate, c.maxFactor) })
+        {
+            const auto plan = planOversampling (c.rate, internalRate);
+            EXPECT_EQ (plan.factor, factor) << c.rate << " to " << internalRate;
+            EXPECT_EQ (plan.latency > 0, factor > 1) << c.rate << " to " << internalRate;
+        }
 }
 
 // The outermost stage holds the audio band within 0.001 dB and stops its mirror about the
 // host's Nyquist frequency by 100 dB; the inner ones stop all that would fold onto that.
 TEST (Oversampling, EveryStagePassesTheBandFlatAndStopsWhatWouldFoldOntoIt)
 {
-    for (const auto rate : { 22050.0, 44100.0, 96000.0 })
-    {
-        const auto plan = planOversampling (rate);
-        EXPECT_NEAR (plan.passEdge * rate, std::min (20000.0, 0.4535 * rate), 1.0);
-        for (int stage = 0; stage < plan.numStages; ++stage)
+    for (const auto internalRate : internalRates)
+        for (const auto rate : { 22050.0, 44100.0, 96000.0, 192000.0 })
         {
-            const auto taps = halfBandTaps (plan.halfLengths[(size_t) stage]);
-            const auto outputRate = std::ldexp (2.0, stage); // in host rates
-            const auto stopEdge = 1.0 - plan.passEdge;
-            const auto passEnd = (stage == 0 ? plan.passEdge : stopEdge) / outputRate;
-            const auto stopStart = (stage == 0 ? stopEdge : outputRate / 2.0 - stopEdge) / outputRate;
-
-            double worstPass = 0.0, worstStop = 0.0;
-            for (int k = 0; k <= 2000; ++k)
+            const auto plan = planOversampling (rate, internalRate);
+            EXPECT_NEAR (plan.passEdge * rate, std::min (20000.0, 0.4535 * rate), 1.0);
+            for (int stage = 0; stage < plan.numStages; ++stage)
             {
-                worstPass = std::max (worstPass, std::abs (20.0 * std::log10 (gainOf (taps, passEnd * k / 2000.0))));
-                worstStop = std::max (worstStop, gainOf (taps, stopStart + (0.5 - stopStart) * k / 2000.0));
+                const auto taps = halfBandTaps (plan.halfLengths[(size_t) stage]);
+                const auto outputRate = std::ldexp (2.0, stage); // in host rates
+                const auto stopEdge = 1.0 - plan.passEdge;
+                const auto passEnd = (stage == 0 ? plan.passEdge : stopEdge) / outputRate;
+                const auto stopStart = (stage == 0 ? stopEdge : outputRate / 2.0 - stopEdge) / outputRate;
+
+                double worstPass = 0.0, worstStop = 0.0;
+                for (int k = 0; k <= 2000; ++k)
+                {
+                    worstPass = std::max (worstPass, std::abs (20.0 * std::log10 (gainOf (taps, passEnd * k / 2000.0))));
+                    worstStop = std::max (worstStop, gainOf (taps, stopStart + (0.5 - stopStart) * k / 2000.0));
+                }
+                EXPECT_LT (worstPass, 0.001) << rate << " to " << internalRate << " stage " << stage;
+                EXPECT_LT (20.0 * std::log10 (worstStop), -100.0) << rate << " to " << internalRate << " stage " << stage;
             }
-            EXPECT_LT (worstPass, 0.001) << rate << " stage " << stage;
-            EXPECT_LT (20.0 * std::log10 (worstStop), -100.0) << rate << " stage " << stage;
         }
-    }
 }
 
 // In the band, the round trip is the input delayed by the latency, for any split into blocks.
 TEST (Oversampling, UpAndDownIsTheInputDelayedByTheLatency)
 {
     for (const auto set : availableSets())
-        for (const auto rate : { 44100.0, 48000.0, 96000.0, 22050.0 })
-        {
-            const auto plan = planOversampling (rate);
-            std::vector<float> input (8192);
-            for (size_t i = 0; i < input.size(); ++i)
-                input[i] = (float) (0.5 * std::sin (2.0 * pi * 1000.0 * (double) i / rate)
-                                  + 0.3 * std::sin (2.0 * pi * 15000.0 * (double) i / rate + 1.0));
+        for (const auto internalRate : internalRates)
+            for (const auto rate : { 44100.0, 48000.0, 96000.0, 22050.0, 192000.0 })
+            {
+                const auto plan = planOversampling (rate, internalRate);
+                std::vector<float> input (8192);
+                for (size_t i = 0; i < input.size(); ++i)
+                    input[i] = (float) (0.5 * std::sin (2.0 * pi * 1000.0 * (double) i / rate)
+                                      + 0.3 * std::sin (2.0 * pi * 15000.0 * (double) i / rate + 1.0));
 
-            const auto output = roundTrip (rate, input, { 512, 1, 37, 200 }, convolverFor (set));
-            double worst = 0.0;
-            for (size_t i = 2000; i < input.size(); ++i)
-                worst = std::max (worst, (double) std::abs (output[i] - input[i - (size_t) plan.latency]));
-            EXPECT_LT (worst, 1.0e-4) << rate;
-        }
+                const auto output = roundTrip (plan, input, { 512, 1, 37, 200 }, convolverFor (set));
+                double worst = 0.0;
+                for (size_t i = 2000; i < input.size(); ++i)
+                    worst = std::max (worst, (double) std::abs (output[i] - input[i - (size_t) plan.latency]));
+                EXPECT_LT (worst, 1.0e-4) << rate << " to " << internalRate;
+            }
 }
 
 TEST (Oversampling, AtTheInternalRateNothingIsResampledOrDelayed)
 {
     const std::vector<float> input { 1.0f, -0.5f, 0.25f, 0.0f, 3.0f };
-    EXPECT_EQ (roundTrip (192000.0, input, { 2 }, convolveBaseline), input);
+    EXPECT_EQ (roundTrip (planOversampling (192000.0, hqInternalRate), input, { 2 }, convolveBaseline), input);
+    EXPECT_EQ (roundTrip (planOversampling (705600.0, maxInternalRate), input, { 2 }, convolveBaseline), input);
 }
 } // namespace vantrel

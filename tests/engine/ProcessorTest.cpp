@@ -182,17 +182,23 @@ TEST (Processor, HostBypassPlaysTheDryInputInEveryListenMode)
     }
 }
 
-// HQ's filters delay the output, and the host hears of it whenever the quality changes: a
-// pick, an undo or a redo, a host's load, and the prepare of an instance loaded before it.
-TEST (Processor, ReportsALatencyOnlyWhileHqAndFollowsEveryChangeOfQuality)
+// HQ's and Max's filters delay the output, each by its own latency, and the host hears of
+// it whenever the quality changes: a pick, an undo or a redo, a host's load, and the prepare
+// of an instance loaded before it.
+TEST (Processor, ReportsALatencyOnlyWhileOversampledAndFollowsEveryChangeOfQuality)
 {
     VantrelAudioProcessor processor;
     processor.prepareToPlay (sampleRate, 512);
     EXPECT_EQ (processor.getLatencySamples(), 0);
 
     processor.setQuality (Quality::hq);
-    const auto latency = processor.getLatencySamples();
-    EXPECT_GT (latency, 0);
+    const auto hqLatency = processor.getLatencySamples();
+    processor.setQuality (Quality::max);
+    const auto maxLatency = processor.getLatencySamples();
+    EXPECT_GT (hqLatency, 0);
+    EXPECT_GT (maxLatency, 0);
+    EXPECT_NE (maxLatency, hqLatency);
+    const auto latencyOf = [&] (Quality quality) { return quality == Quality::hq ? hqLatency : quality == Quality::max ? maxLatency : 0; };
 
     const auto sessionIn = [] (Quality quality)
     {
@@ -203,6 +209,7 @@ TEST (Processor, ReportsALatencyOnlyWhileHqAndFollowsEveryChangeOfQuality)
         return blob;
     };
     const auto hqSession = sessionIn (Quality::hq);
+    const auto maxSession = sessionIn (Quality::max);
     const auto standardSession = sessionIn (Quality::standard);
     const auto load = [] (VantrelAudioProcessor& target, const juce::MemoryBlock& blob)
     {
@@ -213,24 +220,32 @@ TEST (Processor, ReportsALatencyOnlyWhileHqAndFollowsEveryChangeOfQuality)
     {
         const char* change;
         std::function<void()> make;
-        bool hq;
+        Quality heard;
     } changes[] {
-        { "undo", [&] { processor.performUndo(); }, false },
-        { "redo", [&] { processor.performRedo(); }, true },
-        { "Standard picked", [&] { processor.setQuality (Quality::standard); }, false },
-        { "HQ session loaded", [&] { load (processor, hqSession); }, true },
-        { "Standard session loaded", [&] { load (processor, standardSession); }, false },
+        { "undo", [&] { processor.performUndo(); }, Quality::hq },
+        { "undo again", [&] { processor.performUndo(); }, Quality::standard },
+        { "redo", [&] { processor.performRedo(); }, Quality::hq },
+        { "redo again", [&] { processor.performRedo(); }, Quality::max },
+        { "Standard picked", [&] { processor.setQuality (Quality::standard); }, Quality::standard },
+        { "HQ session loaded", [&] { load (processor, hqSession); }, Quality::hq },
+        { "Max session loaded", [&] { load (processor, maxSession); }, Quality::max },
+        { "Standard session loaded", [&] { load (processor, standardSession); }, Quality::standard },
     };
     for (const auto& c : changes)
     {
         c.make();
-        EXPECT_EQ (processor.getLatencySamples(), c.hq ? latency : 0) << c.change;
+        EXPECT_EQ (processor.getQuality(), c.heard) << c.change;
+        EXPECT_EQ (processor.getLatencySamples(), latencyOf (c.heard)) << c.change;
     }
 
-    VantrelAudioProcessor loadedFirst;
-    load (loadedFirst, hqSession);
-    loadedFirst.prepareToPlay (sampleRate, 512);
-    EXPECT_EQ (loadedFirst.getLatencySamples(), latency);
+    for (const auto* session : { &hqSession, &maxSession })
+    {
+        VantrelAudioProcessor loadedFirst;
+        load (loadedFirst, *session);
+        loadedFirst.prepareToPlay (sampleRate, 512);
+        EXPECT_EQ (loadedFirst.getLatencySamples(), latencyOf (loadedFirst.getQuality()));
+        EXPECT_NE (loadedFirst.getQuality(), Quality::standard);
+    }
 }
 
 TEST (Processor, MetersFollowTheSignalAndTheMissingRightChannelOfMonoDecays)

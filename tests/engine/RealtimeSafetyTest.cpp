@@ -124,8 +124,9 @@ TEST (RealtimeSafety, ProcessingNeverAllocatesOrLocks)
             processor.setParamValue ("mode", (float) (blockSize % 3));
             processor.setParamValue ("power", blockSize % 2 == 0 ? 1.0f : 0.0f);
             processor.setParamValue ("listen", (float) (blockSize % 4));
-            // A block of 8192 holds a whole change of path: warm-up and crossfade.
-            processor.setQuality (blockSize % 3 == 0 ? vantrel::Quality::standard : vantrel::Quality::hq);
+            // A block of 8192 holds a whole change of path, from HQ to Max by way of Standard too.
+            constexpr vantrel::Quality qualities[] { vantrel::Quality::standard, vantrel::Quality::hq, vantrel::Quality::max };
+            processor.setQuality (qualities[blockSize % 3]);
 
             const Watch watch;
             // Both wrappers pass on the host's offline switch before each block, on the audio thread.

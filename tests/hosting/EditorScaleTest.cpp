@@ -23,7 +23,7 @@ juce::Point<int> settingsButtonOn (juce::Rectangle<int> editorOnScreen)
 
 // The rows the arrow keys stop at, in the menu's order: the scales below their header, then
 // "Make Default", then the qualities below theirs.
-enum class MenuRow { percent50, percent75, percent100, percent125, percent150, makeDefault, standard, hq };
+enum class MenuRow { percent50, percent75, percent100, percent125, percent150, makeDefault, standard, hq, max };
 
 class EditorScaleTest : public HostedPluginTest
 {
@@ -126,19 +126,27 @@ TEST_P (EditorScaleTest, EachScaleChosenInTheSettingsMenuResizesTheHostsWindowGr
     }
 }
 
+// Each oversampled quality has a latency of its own, which the host hears of as it changes.
 TEST_P (EditorScaleTest, AQualityChosenInTheSettingsMenuReachesTheHostAsALatencyAndInTheSavedState)
 {
     auto& instance = *plugin.instance;
-    for (const auto hq : { true, false })
+    auto previousLatency = 0;
+    for (const auto& [row, name] : { std::pair (MenuRow::hq, "hq"), std::pair (MenuRow::max, "max"), std::pair (MenuRow::standard, "") })
     {
-        SCOPED_TRACE (hq ? "HQ" : "Standard");
-        ASSERT_TRUE (choose (hq ? MenuRow::hq : MenuRow::standard));
-        runLoopUntil ([&] { settle (instance); return (instance.getLatencySamples() > 0) == hq; }, 5000);
+        SCOPED_TRACE (*name != 0 ? name : "standard");
+        ASSERT_TRUE (choose (row));
+        const auto heard = [&, row = row, previousLatency]
+        {
+            const auto latency = instance.getLatencySamples();
+            return row == MenuRow::standard ? latency == 0 : latency > 0 && latency != previousLatency;
+        };
+        runLoopUntil ([&] { settle (instance); return heard(); }, 5000);
 
-        EXPECT_EQ (instance.getLatencySamples() > 0, hq);
+        EXPECT_TRUE (heard()) << "a latency of " << instance.getLatencySamples();
+        previousLatency = instance.getLatencySamples();
         const auto saved = readStateXml (GetParam(), instance);
         ASSERT_NE (saved, nullptr);
-        EXPECT_EQ (saved->getStringAttribute (quality), hq ? "hq" : "");
+        EXPECT_EQ (saved->getStringAttribute (quality), name);
     }
 }
 

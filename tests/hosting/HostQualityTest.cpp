@@ -2,6 +2,7 @@
 
 #include "../../tools/common/DrumLoop.h"
 
+#include <map>
 #include <vector>
 
 // The quality as hosts meet it: in the state they save and restore, and in the latency
@@ -12,7 +13,8 @@ namespace vantrel::hosting
 {
 namespace
 {
-// The rates the other hosting tests prepare at: HQ runs 4x at the first two, 2x at 96 kHz, 1x at 192 kHz.
+// The rates the other hosting tests prepare at: HQ runs 4x at the first two, 2x at 96 kHz, 1x at
+// 192 kHz; Max runs 16x, 8x and 4x.
 constexpr double rates[] { 44100.0, 48000.0, 96000.0, 192000.0 };
 
 void setParamValue (juce::XmlElement& document, const juce::String& id, const juce::String& value)
@@ -26,13 +28,15 @@ void setParamValue (juce::XmlElement& document, const juce::String& id, const ju
     param->setAttribute ("value", value);
 }
 
-// The instance's own document with the quality root property as a saved HQ or Standard
-// state has it, and the mix and output at their dry settings when asked.
-void loadQuality (Format format, juce::AudioPluginInstance& instance, bool hq, bool dry = false)
+constexpr const char* oversampledQualities[] { "hq", "max" };
+
+// The instance's own document with the quality root property as a saved state has it ("" for
+// Standard), and the mix and output at their dry settings when asked.
+void loadQuality (Format format, juce::AudioPluginInstance& instance, const char* quality, bool dry = false)
 {
     auto document = readStateXml (format, instance);
     ASSERT_NE (document, nullptr);
-    setQualityIn (*document, hq);
+    setQualityIn (*document, quality);
     if (dry)
     {
         setParamValue (*document, "mix", "0");
@@ -73,11 +77,11 @@ class HostQualityTest : public HostedPluginTest
 struct QualityLoad
 {
     const char* description;
-    bool hq;
+    const char* quality;
     bool latencyChanges;
 };
 
-TEST_P (HostQualityTest, AStateWithHqReportsALatencyAndOneWithStandardNone)
+TEST_P (HostQualityTest, AStateWithHqOrMaxReportsItsLatencyAndOneWithStandardNone)
 {
     auto plugin = load();
     ASSERT_NE (plugin.instance, nullptr);
@@ -86,36 +90,35 @@ TEST_P (HostQualityTest, AStateWithHqReportsALatencyAndOneWithStandardNone)
     instance.addListener (&listener);
 
     const QualityLoad loads[] {
-        { "HQ from Standard", true, true },
-        { "HQ again", true, false },
-        { "Standard from HQ", false, true },
-        { "Standard again", false, false },
-        { "HQ once more", true, true },
+        { "HQ from Standard", "hq", true },
+        { "HQ again", "hq", false },
+        { "Standard from HQ", "", true },
+        { "Standard again", "", false },
+        { "HQ once more", "hq", true },
+        { "Max from HQ", "max", true },
+        { "Max again", "max", false },
+        { "Standard from Max", "", true },
+        { "Max from Standard", "max", true },
+        { "HQ from Max", "hq", true },
     };
 
-    auto hqLatency = -1;
+    std::map<juce::String, int> latencies;
     for (const auto& l : loads)
     {
         SCOPED_TRACE (l.description);
         listener.heard.clear();
-        loadQuality (GetParam(), instance, l.hq);
+        loadQuality (GetParam(), instance, l.quality);
 
         const auto latency = instance.getLatencySamples();
-        if (l.hq)
-        {
-            EXPECT_GT (latency, 0);
-            EXPECT_TRUE (hqLatency < 0 || latency == hqLatency) << "an HQ latency of " << hqLatency << " before";
-            hqLatency = latency;
-        }
-        else
-        {
-            EXPECT_EQ (latency, 0);
-        }
+        EXPECT_EQ (latency > 0, *l.quality != 0);
+        const auto before = latencies.emplace (l.quality, latency).first->second;
+        EXPECT_EQ (latency, before) << "the latency of this quality before";
         EXPECT_EQ (listener.heard, l.latencyChanges ? std::vector<int> { latency } : std::vector<int> {});
         const auto readBack = readStateXml (GetParam(), instance);
         ASSERT_NE (readBack, nullptr);
-        EXPECT_EQ (readBack->getStringAttribute (quality), l.hq ? "hq" : "") << "the state the host saves next";
+        EXPECT_EQ (readBack->getStringAttribute (quality), l.quality) << "the state the host saves next";
     }
+    EXPECT_NE (latencies["hq"], latencies["max"]);
     instance.removeListener (&listener);
 }
 
@@ -123,29 +126,30 @@ TEST_P (HostQualityTest, AStateWithHqReportsALatencyAndOneWithStandardNone)
 // input that many frames later, exactly, and silence before it. Not after preparing again:
 // JUCE's LV2 host then makes a new instance, which its wrapper prepares in Standard before
 // the state comes back, so there too HQ comes in through the change's crossfade.
-TEST_P (HostQualityTest, AtMixZeroAnHqOutputIsTheInputDelayedByTheReportedLatency)
+TEST_P (HostQualityTest, AtMixZeroAnOversampledOutputIsTheInputDelayedByTheReportedLatency)
 {
-    for (const auto rate : rates)
-    {
-        SCOPED_TRACE (juce::String (rate) + " Hz");
-        auto plugin = load (rate);
-        ASSERT_NE (plugin.instance, nullptr);
-        loadQuality (GetParam(), *plugin.instance, true, true);
-        playSilence (*plugin.instance, rate);
-        const auto latency = plugin.instance->getLatencySamples();
-        if (rate < 176400.0)
+    for (const auto* oversampled : oversampledQualities)
+        for (const auto rate : rates)
         {
-            EXPECT_GT (latency, 0);
-        }
+            SCOPED_TRACE (juce::String (oversampled) + ", " + juce::String (rate) + " Hz");
+            auto plugin = load (rate);
+            ASSERT_NE (plugin.instance, nullptr);
+            loadQuality (GetParam(), *plugin.instance, oversampled, true);
+            playSilence (*plugin.instance, rate);
+            const auto latency = plugin.instance->getLatencySamples();
+            if (rate < 176400.0 || juce::String (oversampled) == "max")
+            {
+                EXPECT_GT (latency, 0);
+            }
 
-        const auto input = makeDrumLoop (rate, 0.25, 0.5f);
-        const auto output = processInBlocks (*plugin.instance, input, announcedBlock);
-        auto expected = input;
-        expected.clear();
-        for (int ch = 0; ch < input.getNumChannels(); ++ch)
-            expected.copyFrom (ch, latency, input, ch, 0, input.getNumSamples() - latency);
-        EXPECT_EQ (largestDifference (output, expected), 0.0f) << "latency " << latency;
-    }
+            const auto input = makeDrumLoop (rate, 0.25, 0.5f);
+            const auto output = processInBlocks (*plugin.instance, input, announcedBlock);
+            auto expected = input;
+            expected.clear();
+            for (int ch = 0; ch < input.getNumChannels(); ++ch)
+                expected.copyFrom (ch, latency, input, ch, 0, input.getNumSamples() - latency);
+            EXPECT_EQ (largestDifference (output, expected), 0.0f) << "latency " << latency;
+        }
 }
 
 // Long enough after the loop for every filter and envelope to decay towards zero.
@@ -159,29 +163,30 @@ juce::AudioBuffer<float> drumLoopThenSilence (double sampleRate)
     return signal;
 }
 
-TEST_P (HostQualityTest, HqOutputIsFiniteAndNormalAtEveryRateOnTheDrumLoopAndTheSilenceAfterIt)
+TEST_P (HostQualityTest, OversampledOutputIsFiniteAndNormalAtEveryRateOnTheDrumLoopAndTheSilenceAfterIt)
 {
-    for (const auto rate : rates)
-    {
-        SCOPED_TRACE (juce::String (rate) + " Hz");
-        auto plugin = load (rate);
-        ASSERT_NE (plugin.instance, nullptr);
-        loadQuality (GetParam(), *plugin.instance, true);
-        ASSERT_EQ (plugin.instance->getLatencySamples() > 0, rate < 176400.0);
-        const auto input = drumLoopThenSilence (rate);
-
-        // Not the bypass nor the program: either would leave the settings untried.
-        auto parameters = ownParameters (*plugin.instance);
-        juce::Random random (11);
-        for (int round = 0; round < 4; ++round)
+    for (const auto* oversampled : oversampledQualities)
+        for (const auto rate : rates)
         {
-            // The defaults, then the ends of every range, then values anywhere.
-            for (auto* parameter : parameters)
-                parameter->setValue (round == 0 ? parameter->getDefaultValue() : round < 3 ? (float) (round - 1) : random.nextFloat());
+            SCOPED_TRACE (juce::String (oversampled) + ", " + juce::String (rate) + " Hz");
+            auto plugin = load (rate);
+            ASSERT_NE (plugin.instance, nullptr);
+            loadQuality (GetParam(), *plugin.instance, oversampled);
+            ASSERT_EQ (plugin.instance->getLatencySamples() > 0, rate < 176400.0 || juce::String (oversampled) == "max");
+            const auto input = drumLoopThenSilence (rate);
 
-            EXPECT_EQ (firstAbnormalSample (processInBlocks (*plugin.instance, input, announcedBlock)), "") << "round " << round << ": " << describeValues (parameters);
+            // Not the bypass nor the program: either would leave the settings untried.
+            auto parameters = ownParameters (*plugin.instance);
+            juce::Random random (11);
+            for (int round = 0; round < 4; ++round)
+            {
+                // The defaults, then the ends of every range, then values anywhere.
+                for (auto* parameter : parameters)
+                    parameter->setValue (round == 0 ? parameter->getDefaultValue() : round < 3 ? (float) (round - 1) : random.nextFloat());
+
+                EXPECT_EQ (firstAbnormalSample (processInBlocks (*plugin.instance, input, announcedBlock)), "") << "round " << round << ": " << describeValues (parameters);
+            }
         }
-    }
 }
 INSTANTIATE_TEST_SUITE_P (Formats, HostQualityTest, ::testing::Values (Format::vst3, Format::lv2), nameOf);
 } // namespace

@@ -1,6 +1,7 @@
-// ns per stereo frame of the built LV2 plug-in in Standard and in HQ, hosted by JUCE as the
-// hosting tests host it: the drum loop at 48 kHz in blocks of 512, the two instances taking
-// turns round after round, so that a noisy moment affects both. A measurement, not a test.
+// ns per stereo frame of the built LV2 plug-in in Standard, HQ and Max, and of a peer, Calf's
+// Transient Designer (Debian's calf-plugins) at its defaults, hosted by JUCE as the hosting
+// tests host ours: the drum loop at 48 kHz in blocks of 512, the instances taking turns round
+// after round, so that a noisy moment affects all. A measurement, not a test.
 #include "HostedPlugin.h"
 
 #include "../../tools/common/DrumLoop.h"
@@ -24,26 +25,35 @@ constexpr int rounds = 15;
 struct Contender
 {
     const char* name;
-    bool hq;
+    const char* quality; // as the state's root property has it; "" for Standard, none for the peer
     HostedPlugin plugin;
     std::vector<double> nsPerFrame;
 };
 
+constexpr const char* peerUri = "http://calf.sourceforge.net/plugins/TransientDesigner";
+
 bool prepare (Contender& contender)
 {
     juce::String error;
-    contender.plugin = loadPlugin (Format::lv2, sampleRate, blockSize, error);
+    contender.plugin = contender.quality != nullptr
+                         ? loadPlugin (Format::lv2, sampleRate, blockSize, error)
+                         : loadLv2Plugin (juce::File ("/usr/lib/lv2"), peerUri, sampleRate, blockSize, error);
     if (contender.plugin.instance == nullptr)
     {
-        std::fprintf (stderr, "cannot load the LV2: %s\n", error.toRawUTF8());
+        std::fprintf (stderr, "cannot load %s: %s\n", contender.name, error.toRawUTF8());
         return false;
     }
 
     auto& instance = *contender.plugin.instance;
+    if (contender.quality == nullptr)
+    {
+        instance.prepareToPlay (sampleRate, blockSize);
+        return true;
+    }
     auto document = readStateXml (Format::lv2, instance);
     if (document == nullptr)
         return false;
-    setQualityIn (*document, contender.hq);
+    setQualityIn (*document, contender.quality);
     loadStateXml (Format::lv2, instance, *document);
     instance.prepareToPlay (sampleRate, blockSize);
     return true;
@@ -64,12 +74,12 @@ double timeOnePass (juce::AudioPluginInstance& instance, juce::AudioBuffer<float
     return elapsed.count() / buffer.getNumSamples();
 }
 
-// HQ arrives while the first blocks play, so this holds only after the untimed pass; without
-// it, the ratio would compare Standard with Standard.
+// An oversampled quality arrives while the first blocks play, so this holds only after the
+// untimed pass; without it, the ratio would compare Standard with Standard.
 bool runsAtItsQuality (const Contender& contender)
 {
     const auto latency = contender.plugin.instance->getLatencySamples();
-    if ((latency > 0) == contender.hq)
+    if (contender.quality == nullptr || (latency > 0) == (*contender.quality != 0))
         return true;
     std::fprintf (stderr, "%s reports a latency of %d samples: it is not running at its quality\n", contender.name, latency);
     return false;
@@ -86,8 +96,10 @@ int main()
     const juce::ScopedJuceInitialiser_GUI juce;
 
     std::vector<Contender> contenders;
-    contenders.push_back ({ "Vantrel Q7 LV2, Standard", false, {}, {} });
-    contenders.push_back ({ "Vantrel Q7 LV2, HQ", true, {}, {} });
+    contenders.push_back ({ "Vantrel Q7 LV2, Standard", "", {}, {} });
+    contenders.push_back ({ "Vantrel Q7 LV2, HQ", "hq", {}, {} });
+    contenders.push_back ({ "Vantrel Q7 LV2, Max", "max", {}, {} });
+    contenders.push_back ({ "Calf Transient Designer LV2", nullptr, {}, {} });
     for (auto& contender : contenders)
         if (! prepare (contender))
             return 1;
@@ -109,6 +121,9 @@ int main()
     std::printf ("hosted through JUCE, drum loop at 48 kHz, blocks of %d, median of %d rounds\n", blockSize, rounds);
     for (const auto& contender : contenders)
         std::printf ("  %-28s %8.2f ns per stereo frame\n", contender.name, median (contender.nsPerFrame));
-    std::printf ("  HQ / Standard %.2fx\n", medianRatio (contenders[1].nsPerFrame, contenders[0].nsPerFrame));
+    std::printf ("  HQ / Standard %.2fx, Max / Standard %.2fx, Max / Calf Transient Designer %.2fx\n",
+                 medianRatio (contenders[1].nsPerFrame, contenders[0].nsPerFrame),
+                 medianRatio (contenders[2].nsPerFrame, contenders[0].nsPerFrame),
+                 medianRatio (contenders[2].nsPerFrame, contenders[3].nsPerFrame));
     return 0;
 }

@@ -16,14 +16,26 @@ juce::OwnedArray<juce::PluginDescription> describeVst3 (juce::AudioPluginFormat&
     return found;
 }
 
-juce::OwnedArray<juce::PluginDescription> describeLv2 (juce::AudioPluginFormat& format)
+// LV2 hosts find plug-ins by URI among the bundles on their search path.
+juce::OwnedArray<juce::PluginDescription> describeLv2 (juce::AudioPluginFormat& format, const juce::File& searchPath,
+                                                       const juce::String& uri)
 {
-    // LV2 hosts find plug-ins by URI among the bundles on their search path.
-    const auto searchPath = juce::File (VANTREL_LV2_BUNDLE_DIR).getParentDirectory();
     format.searchPathsForPlugins (juce::FileSearchPath (searchPath.getFullPathName()), true, false);
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, VANTREL_LV2_URI);
+    format.findAllTypesForFile (found, uri);
     return found;
+}
+
+HostedPlugin instantiate (HostedPlugin plugin, const juce::OwnedArray<juce::PluginDescription>& found, const juce::String& what,
+                          double sampleRate, int blockSize, juce::String& error)
+{
+    if (found.size() != 1)
+    {
+        error = what + ": expected one plug-in, found " + juce::String (found.size());
+        return plugin;
+    }
+    plugin.instance = plugin.format->createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
+    return plugin;
 }
 
 // JUCE's VST3 host keeps each part's state as base64 text in an XML document of its
@@ -100,15 +112,18 @@ juce::String formatName (Format format)
 HostedPlugin loadPlugin (Format format, double sampleRate, int blockSize, juce::String& error)
 {
     HostedPlugin plugin { makeFormat (format), nullptr };
-    const auto found = format == Format::vst3 ? describeVst3 (*plugin.format) : describeLv2 (*plugin.format);
-    if (found.size() != 1)
-    {
-        error = formatName (format) + ": expected one plug-in in the bundle, found " + juce::String (found.size());
-        return plugin;
-    }
+    const auto found = format == Format::vst3
+                         ? describeVst3 (*plugin.format)
+                         : describeLv2 (*plugin.format, juce::File (VANTREL_LV2_BUNDLE_DIR).getParentDirectory(), VANTREL_LV2_URI);
+    return instantiate (std::move (plugin), found, formatName (format) + " bundle", sampleRate, blockSize, error);
+}
 
-    plugin.instance = plugin.format->createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
-    return plugin;
+HostedPlugin loadLv2Plugin (const juce::File& searchPath, const juce::String& uri, double sampleRate, int blockSize,
+                            juce::String& error)
+{
+    HostedPlugin plugin { makeFormat (Format::lv2), nullptr };
+    const auto found = describeLv2 (*plugin.format, searchPath, uri);
+    return instantiate (std::move (plugin), found, uri, sampleRate, blockSize, error);
 }
 
 juce::AudioBuffer<float> makeTestSignal (int numFrames, double sampleRate)
@@ -236,10 +251,10 @@ void loadStateXml (Format format, juce::AudioPluginInstance& instance, const juc
     loadStateBlob (format, instance, blob);
 }
 
-void setQualityIn (juce::XmlElement& document, bool hq)
+void setQualityIn (juce::XmlElement& document, const juce::String& name)
 {
-    if (hq)
-        document.setAttribute (quality, "hq");
+    if (name.isNotEmpty())
+        document.setAttribute (quality, name);
     else
         document.removeAttribute (quality);
 }

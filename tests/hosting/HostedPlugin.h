@@ -26,6 +26,10 @@ struct HostedPlugin
 // Returns no instance, with the reason in `error`, when that fails.
 HostedPlugin loadPlugin (Format format, double sampleRate, int blockSize, juce::String& error);
 
+// Another LV2 plug-in, by its URI among the bundles in `searchPath`, as loadPlugin loads ours.
+HostedPlugin loadLv2Plugin (const juce::File& searchPath, const juce::String& uri, double sampleRate, int blockSize,
+                            juce::String& error);
+
 // Stereo drum-like hits (decaying noise bursts over a low tone), different per channel.
 juce::AudioBuffer<float> makeTestSignal (int numFrames, double sampleRate);
 
@@ -68,7 +72,7 @@ void loadStateBlob (Format format, juce::AudioPluginInstance& instance, const ju
 // Loads `document` as the plug-in's part of the host's current state, as a host restores a session.
 void loadStateXml (Format format, juce::AudioPluginInstance& instance, const juce::XmlElement& document);
 
-// Gives `document` the quality root property as a saved HQ state has it, or takes it out
-// as a Standard state has none.
-void setQualityIn (juce::XmlElement& document, bool hq);
+// Gives `document` the quality root property as a saved HQ or Max state has it ("hq" or
+// "max"), or takes it out, given "", as a Standard state has none.
+void setQualityIn (juce::XmlElement& document, const juce::String& name);
 } // namespace vantrel::hosting

@@ -116,35 +116,40 @@ TEST (StateDocument, TheLiveViewIsARootPropertyThatAnOlderDocumentLeavesOnTheRes
 }
 
 // Standard leaves no trace, so that its documents are those of before the setting existed.
-TEST (StateDocument, HqIsARootPropertyThatAnOlderDocumentOrAnUnknownValueLeavesOnStandard)
+TEST (StateDocument, TheQualityIsARootPropertyThatAnOlderDocumentOrAnUnknownValueLeavesOnStandard)
 {
-    VantrelAudioProcessor source;
-    juce::MemoryBlock standard;
-    source.getStateInformation (standard);
-    source.setQuality (Quality::hq);
-    EXPECT_EQ (source.createFullState().getProperty ("quality").toString(), "hq");
-
-    juce::MemoryBlock hq;
-    source.getStateInformation (hq);
-    VantrelAudioProcessor reader;
-    restoreBlob (reader, hq);
-    EXPECT_EQ (reader.getQuality(), Quality::hq);
-    EXPECT_FALSE (reader.canUndo());
-    juce::MemoryBlock again;
-    reader.getStateInformation (again);
-    EXPECT_EQ (again, hq);
-
-    for (const auto* document : { "<PARAMETERS/>", "<PARAMETERS quality=\"ultra\"/>", "<PARAMETERS quality=\"\"/>" })
+    for (const auto& [quality, name] : { std::pair (Quality::hq, "hq"), std::pair (Quality::max, "max") })
     {
-        restoreBlob (reader, hq);
-        restoreBlob (reader, blobOf (document));
-        EXPECT_EQ (reader.getQuality(), Quality::standard) << document;
-        EXPECT_FALSE (reader.createFullState().hasProperty ("quality")) << document;
-    }
+        SCOPED_TRACE (name);
+        VantrelAudioProcessor source;
+        juce::MemoryBlock standard;
+        source.getStateInformation (standard);
+        source.setQuality (quality);
+        EXPECT_EQ (source.createFullState().getProperty ("quality").toString(), name);
 
-    source.setQuality (Quality::standard);
-    source.getStateInformation (again);
-    EXPECT_EQ (again, standard);
+        juce::MemoryBlock saved;
+        source.getStateInformation (saved);
+        VantrelAudioProcessor reader;
+        restoreBlob (reader, saved);
+        EXPECT_EQ (reader.getQuality(), quality);
+        EXPECT_FALSE (reader.canUndo());
+        juce::MemoryBlock again;
+        reader.getStateInformation (again);
+        EXPECT_EQ (again, saved);
+
+        for (const auto* document : { "<PARAMETERS/>", "<PARAMETERS quality=\"ultra\"/>", "<PARAMETERS quality=\"\"/>",
+                                      "<PARAMETERS quality=\"MAX\"/>", "<PARAMETERS quality=\"max \"/>" })
+        {
+            restoreBlob (reader, saved);
+            restoreBlob (reader, blobOf (document));
+            EXPECT_EQ (reader.getQuality(), Quality::standard) << document;
+            EXPECT_FALSE (reader.createFullState().hasProperty ("quality")) << document;
+        }
+
+        source.setQuality (Quality::standard);
+        source.getStateInformation (again);
+        EXPECT_EQ (again, standard);
+    }
 }
 
 TEST (StateDocument, BlobIsMagicLengthSingleLineXmlAndATrailingZero)

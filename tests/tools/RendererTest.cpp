@@ -149,10 +149,11 @@ TEST (RendererCommandLine, RefusesMalformedCommandLinesNamingTheFault)
         { { "--preset", "Snare Snap", "--list-presets" }, { "--list-presets takes no other arguments" } },
         { { "--list-presets", "--block", "64" }, { "--list-presets takes no other arguments" } },
         { { "--list-params", "--list-presets" }, { "takes no other arguments" } },
-        { { "a", "b", "--quality" }, { "--quality needs standard or hq" } },
-        { { "--quality", "HQ", "a", "b" }, { "--quality expects standard or hq", "'HQ'" } },
-        { { "--quality", "high", "a", "b" }, { "--quality expects standard or hq", "'high'" } },
-        { { "--quality", "", "a", "b" }, { "--quality expects standard or hq", "''" } },
+        { { "a", "b", "--quality" }, { "--quality needs standard, hq or max" } },
+        { { "--quality", "HQ", "a", "b" }, { "--quality expects standard, hq or max", "'HQ'" } },
+        { { "--quality", "high", "a", "b" }, { "--quality expects standard, hq or max", "'high'" } },
+        { { "--quality", "MAX", "a", "b" }, { "--quality expects standard, hq or max", "'MAX'" } },
+        { { "--quality", "", "a", "b" }, { "--quality expects standard, hq or max", "''" } },
         { { "a", "b", "c" }, { "-o OUTDIR" } },
         { { "-o" }, { "-o needs a folder" } },
         { { "-o", "", "a" }, { "-o needs a folder, got ''" } },
@@ -200,6 +201,8 @@ TEST (RendererCommandLine, RendersInStandardQualityUnlessHqIsAsked)
         { { "--quality", "hq", "a", "b" }, Quality::hq },
         { { "a", "--quality", "hq", "b", "--set", "mix=0" }, Quality::hq },
         { { "--quality", "hq", "--quality", "standard", "a", "b" }, Quality::standard },
+        { { "--quality", "max", "a", "b" }, Quality::max },
+        { { "--quality", "max", "--quality", "hq", "a", "b" }, Quality::hq },
     };
 
     for (const auto& c : cases)
@@ -303,10 +306,10 @@ TEST_P (RendererFormatTest, KeepsTheInputsFormatAndChangesTheSound)
     EXPECT_EQ (snapshot (folder).size(), 2u) << "no temporary file is left beside OUT";
 }
 
-// In HQ too: the dry signal is delayed by the latency, which the render takes out again.
+// Oversampled too: the dry signal is delayed by the latency, which the render takes out again.
 TEST_P (RendererFormatTest, DrySettingsGiveTheInputBack)
 {
-    for (const auto* quality : { "standard", "hq" })
+    for (const auto* quality : { "standard", "hq", "max" })
     {
         SCOPED_TRACE (quality);
         const auto run = render ({ "--quality", quality, "--set", "mix=0", "--set", "output=0" });
@@ -334,7 +337,7 @@ TEST_F (RendererProgramTest, BlockSizeDoesNotChangeTheRender)
     const AudioShape shape { ".wav", 2, 44100.0, 32 };
     writeAudioFile (folder.getChildFile ("in.wav"), shape, makeMaterial (shape.numChannels, shape.sampleRate));
 
-    for (const juce::String quality : { "standard", "hq" })
+    for (const juce::String quality : { "standard", "hq", "max" })
     {
         SCOPED_TRACE (quality);
         const auto renderWithBlock = [this, quality] (const juce::String& blockSize)

@@ -1,17 +1,19 @@
 // Measures how much inharmonic aliasing the plug-in adds to a sine, for each row of
-// settings, frequency and level, in each rendering variant: Standard and HQ side by side.
+// settings, frequency and level, in each rendering variant: Standard, HQ and Max side by side.
 //
 // Method: a stereo sine at 48 kHz, half a second of settling, 65536 samples more and a
 // tenth of a second after them, is written as a 32-bit float WAV and rendered by the built
-// vantrel-render with the row's settings and the variant's options; an HQ render comes out
+// vantrel-render with the row's settings and the variant's options; an oversampled render comes out
 // aligned with its input, so the same samples are measured in both. Over the left channel's
 // 65536 samples after the settling, an FFT through a Blackman window; the fundamental and
 // each harmonic below Nyquist hold the bins of the window's main lobe around them. Printed
 // is the energy outside the harmonics, DC and the lowest bins, relative to the fundamental,
-// in dB. Each frequency is moved to the nearest bin centre, so that the window leaks nothing
-// and the floor, measured first with the power off, is that of float rounding. Rows where
-// both Standard and HQ stay above HQ's goal are marked, as are rows where HQ is worse than
-// Standard; either makes the run fail, unless it was asked only to print.
+// in dB, over the whole band and over the audio band, which is what a listener hears of it.
+// Each frequency is moved to the nearest bin centre, so that the window leaks nothing and
+// the floor, measured first with the power off, is that of float rounding. In the audio
+// band, a row is marked where Standard and a quality both stay above that quality's goal,
+// and where a quality is worse than Standard; either makes the run fail, unless it was
+// asked only to print.
 #include "AliasingMeasure.h"
 #include "SineRenders.h"
 
@@ -29,29 +31,40 @@ using namespace vantrel::aliasing;
 // The power-off render must show that the method itself adds nothing worth reading.
 constexpr double highestFloorDb = -120.0;
 
-// A way of rendering, with the renderer options that select it; one column of the table.
+// A way of rendering, with the renderer options that select it, and its goal in the audio
+// band: in every row, or only in the rows of settings that every goal covers.
 struct Variant
 {
     const char* name;
     juce::StringArray rendererArguments;
+    double goalDb;
+    bool goalInEveryRow;
 };
 
-// Standard first: the HQ goal is read against it.
-const std::array<Variant, 2> variants { { { "Standard", {} }, { "HQ", { "--quality", "hq" } } } };
+// Standard first: the others are read against it.
+const std::array<Variant, 3> variants { {
+    { "Standard", {}, 0.0, false },
+    { "HQ", { "--quality", "hq" }, -90.0, false },
+    { "Max", { "--quality", "max" }, -100.0, true },
+} };
 
 struct Settings
 {
     const char* name;
     juce::StringArray rendererArguments;
+    bool inEveryGoal;
 };
 
-const Settings powerOff { "floor (power off)", { "--set", "power=0" } };
+const Settings powerOff { "floor (power off)", { "--set", "power=0" }, false };
 
+// Punch and clip at 100 % saturate hard enough that only the highest quality is held to a goal there.
 const std::array<Settings, 3> settingsRows { {
-    { "defaults", {} },
-    { "Aggro Parallel", { "--preset", "Aggro Parallel" } },
-    { "punch, clip 100 %", { "--set", "punch=100", "--set", "clip=100" } },
+    { "defaults", {}, true },
+    { "Aggro Parallel", { "--preset", "Aggro Parallel" }, true },
+    { "punch, clip 100 %", { "--set", "punch=100", "--set", "clip=100" }, false },
 } };
+
+constexpr int cellWidth = 20;
 
 // Away from frequencies whose overtones fold back onto themselves, such as 12 kHz.
 constexpr std::array<double, 4> nominalFrequencies { 997.0, 3123.0, 7123.0, 11111.0 };
@@ -79,11 +92,11 @@ std::vector<Signal> writeSignals (const juce::File& folder)
     return signals;
 }
 
-void printCell (std::optional<double> value)
+void printCell (const std::optional<InharmonicLevels>& levels)
 {
-    std::cout << std::setw (12);
-    if (value)
-        std::cout << std::fixed << std::setprecision (1) << *value;
+    std::cout << std::setw (cellWidth);
+    if (levels)
+        std::cout << (juce::String (levels->wholeBandDb, 1) + " / " + juce::String (levels->audioBandDb, 1));
     else
         std::cout << "failed";
 }
@@ -93,7 +106,7 @@ void printHeading()
     std::cout << "\n" << std::left << std::setw (20) << "settings" << std::setw (12) << "frequency" << std::setw (8) << "level"
               << std::right;
     for (const auto& variant : variants)
-        std::cout << std::setw (12) << variant.name;
+        std::cout << std::setw (cellWidth) << (juce::String (variant.name) + " all / audio");
     std::cout << "\n";
 }
 
@@ -114,7 +127,7 @@ bool printFloor (const Renderer& renderer, const std::vector<Signal>& signals)
                 std::cout << std::endl;
                 return false;
             }
-            highest = std::max (highest.value_or (*floor), *floor);
+            highest = std::max (highest.value_or (floor->wholeBandDb), floor->wholeBandDb);
         }
         std::cout << "  " << variant.name << " " << std::fixed << std::setprecision (1) << *highest;
         ok &= *highest < highestFloorDb;
@@ -125,30 +138,41 @@ bool printFloor (const Renderer& renderer, const std::vector<Signal>& signals)
     return ok;
 }
 
-// Prints the row's cells and what they say of HQ; counts it as missed when they say anything.
-// False when a render failed.
+// Prints the row's cells and what they say of each quality; counts it as missed when they
+// say anything. False when a render failed.
 bool printRow (const Renderer& renderer, const Settings& settings, const Signal& signal, int& numMisses)
 {
     std::cout << std::left << std::setw (20) << settings.name
               << std::setw (12) << (juce::String (signal.frequency, 1) + " Hz")
               << std::setw (8) << (juce::String ((int) signal.levelDb) + " dBFS") << std::right;
 
-    std::array<std::optional<double>, std::tuple_size_v<decltype (variants)>> cells;
+    std::array<std::optional<InharmonicLevels>, std::tuple_size_v<decltype (variants)>> cells;
     for (size_t v = 0; v < variants.size(); ++v)
     {
         cells[v] = renderer.measure (signal, argumentsFor (settings, variants[v]));
         printCell (cells[v]);
     }
 
-    if (! cells[0] || ! cells[1])
+    if (std::any_of (cells.begin(), cells.end(), [] (const auto& cell) { return ! cell; }))
     {
         std::cout << std::endl;
         return false;
     }
-    const auto verdict = judgeHq (*cells[0], *cells[1]);
-    numMisses += verdict.missesGoal || verdict.worseThanStandard ? 1 : 0;
-    std::cout << (verdict.missesGoal ? "   HQ misses the goal" : "") << (verdict.worseThanStandard ? "   HQ worse than Standard" : "")
-              << std::endl;
+
+    auto missed = false;
+    for (size_t v = 1; v < variants.size(); ++v)
+    {
+        const auto& variant = variants[v];
+        const auto goal = variant.goalInEveryRow || settings.inEveryGoal ? variant.goalDb : 0.0;
+        const auto verdict = judge (cells[0]->audioBandDb, cells[v]->audioBandDb, goal);
+        if (verdict.missesGoal)
+            std::cout << "   " << variant.name << " misses its goal";
+        if (verdict.worseThanStandard)
+            std::cout << "   " << variant.name << " worse than Standard";
+        missed |= verdict.missesGoal || verdict.worseThanStandard;
+    }
+    numMisses += missed ? 1 : 0;
+    std::cout << std::endl;
     return true;
 }
 
@@ -160,8 +184,10 @@ bool printRows (const Renderer& renderer, const std::vector<Signal>& signals, in
         for (const auto& signal : signals)
             ok &= printRow (renderer, settings, signal, numMisses);
 
-    std::cout << "\nHQ's goal, " << hqGoalDb << " dB or lower wherever Standard is above it, and never above Standard: missed in "
-              << numMisses << " of " << settingsRows.size() * signals.size() << " rows" << std::endl;
+    std::cout << "\nIn the audio band, each quality's goal wherever Standard is above it, and never above Standard:";
+    for (size_t v = 1; v < variants.size(); ++v)
+        std::cout << " " << variants[v].name << " " << variants[v].goalDb << " dB" << (variants[v].goalInEveryRow ? " in every row;" : " at the defaults and Aggro Parallel;");
+    std::cout << " missed in " << numMisses << " of " << settingsRows.size() * signals.size() << " rows" << std::endl;
     return ok;
 }
 
@@ -203,7 +229,8 @@ Outcome measureAll (const juce::File& binary, const juce::File& folder)
     if (! printFloor (renderer, signals))
         return Outcome::failed;
 
-    std::cout << "\nEnergy outside the harmonics relative to the fundamental, dB";
+    std::cout << "\nEnergy outside the harmonics relative to the fundamental, dB, in the whole band / below "
+              << audioBandEdge (sampleRate) / 1000.0 << " kHz";
     printHeading();
     auto numMisses = 0;
     if (! printRows (renderer, signals, numMisses))
@@ -232,6 +259,6 @@ int main (int argc, char* argv[])
     const auto outcome = folder.createDirectory() ? measureAll (options->renderer, folder) : Outcome::failed;
     folder.deleteRecursively();
     if (outcome == Outcome::missed && ! options->printOnly)
-        std::cerr << "vantrel-aliasing: HQ misses in the rows marked (--print-only to only print them)\n";
+        std::cerr << "vantrel-aliasing: a quality misses in the rows marked (--print-only to only print them)\n";
     return outcome == Outcome::measured || (outcome == Outcome::missed && options->printOnly) ? 0 : 1;
 }

@@ -59,7 +59,12 @@ double binCentredFrequency (double hz, double sampleRate)
     return std::round (hz * fftSize / sampleRate) * sampleRate / fftSize;
 }
 
-double inharmonicLevelDb (const float* samples, double fundamentalHz, double sampleRate)
+double audioBandEdge (double sampleRate)
+{
+    return std::min (20000.0, 0.45 * sampleRate);
+}
+
+InharmonicLevels inharmonicLevels (const float* samples, double fundamentalHz, double sampleRate)
 {
     auto power = powerSpectrum (samples);
     const auto binOf = [=] (double hz) { return (int) std::lround (hz * fftSize / sampleRate); };
@@ -69,17 +74,21 @@ double inharmonicLevelDb (const float* samples, double fundamentalHz, double sam
     for (auto harmonic = 2.0 * fundamentalHz; harmonic < sampleRate / 2.0; harmonic += fundamentalHz)
         takeLobe (power, binOf (harmonic));
 
-    double rest = 0.0;
-    for (auto binPower : power)
-        rest += binPower;
+    const auto audioBins = (size_t) binOf (audioBandEdge (sampleRate));
+    double whole = 0.0, audio = 0.0;
+    for (size_t bin = 0; bin < power.size(); ++bin)
+    {
+        whole += power[bin];
+        audio += bin < audioBins ? power[bin] : 0.0;
+    }
 
     // A floor far below anything the float samples can show keeps silence finite.
-    constexpr double leastRatio = 1.0e-30;
-    return 10.0 * std::log10 (std::max (rest / fundamental, leastRatio));
+    const auto toDb = [fundamental] (double energy) { return 10.0 * std::log10 (std::max (energy / fundamental, 1.0e-30)); };
+    return { toDb (whole), toDb (audio) };
 }
 
-HqVerdict judgeHq (double standardDb, double hqDb)
+Verdict judge (double standardDb, double qualityDb, double goalDb)
 {
-    return { standardDb > hqGoalDb && hqDb > hqGoalDb, hqDb > standardDb };
+    return { standardDb > goalDb && qualityDb > goalDb, qualityDb > standardDb };
 }
 } // namespace vantrel::aliasing

@@ -13,20 +13,25 @@ inline constexpr int fftSize = 1 << fftOrder;
 // nothing into the bins between, so the measure's floor is set by rounding alone.
 double binCentredFrequency (double hz, double sampleRate);
 
-// The energy outside the harmonics of `fundamentalHz` relative to the fundamental's, in
-// dB, over the first fftSize samples of `samples` through a Blackman window. DC and the
-// lowest bins are left out. `fundamentalHz` should come from binCentredFrequency;
-// elsewhere the window's sidelobes alone measure about -58 dB.
-double inharmonicLevelDb (const float* samples, double fundamentalHz, double sampleRate);
+// Where the audio band ends: 20 kHz, or 0.45 of a lower rate. What folds above it is not heard.
+double audioBandEdge (double sampleRate);
 
-// HQ is to bring every row that Standard leaves above this down to it or below.
-inline constexpr double hqGoalDb = -90.0;
-
-// What a row's two measures, in dB as inharmonicLevelDb gives them, say of HQ.
-struct HqVerdict
+struct InharmonicLevels
 {
-    bool missesGoal = false;        // Standard above the goal and HQ above it too
-    bool worseThanStandard = false; // HQ adds more than Standard
+    double wholeBandDb = 0.0, audioBandDb = 0.0;
 };
-HqVerdict judgeHq (double standardDb, double hqDb);
+
+// The energy outside the harmonics of `fundamentalHz` relative to the fundamental's, in
+// dB, over the first fftSize samples of `samples` through a Blackman window: up to Nyquist,
+// and up to audioBandEdge. DC and the lowest bins are left out. `fundamentalHz` should come
+// from binCentredFrequency; elsewhere the window's sidelobes alone measure about -58 dB.
+InharmonicLevels inharmonicLevels (const float* samples, double fundamentalHz, double sampleRate);
+
+// What a row's audio-band measures, in dB, say of a quality against Standard and its goal.
+struct Verdict
+{
+    bool missesGoal = false;        // Standard above the goal and the quality above it too
+    bool worseThanStandard = false; // the quality adds more than Standard
+};
+Verdict judge (double standardDb, double qualityDb, double goalDb);
 } // namespace vantrel::aliasing

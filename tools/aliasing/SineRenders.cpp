@@ -25,7 +25,7 @@ std::optional<std::vector<float>> readMeasuredPart (const juce::File& file)
     return std::vector<float> (buffer.getReadPointer (0), buffer.getReadPointer (0) + fftSize);
 }
 
-std::optional<double> fail (const juce::String& message)
+std::optional<InharmonicLevels> fail (const juce::String& message)
 {
     std::cerr << "vantrel-aliasing: " << message << std::endl;
     return std::nullopt;
@@ -53,7 +53,7 @@ bool writeSine (const Signal& signal)
 
 Renderer::Renderer (const juce::File& rendererBinary, const juce::File& workFolder) : binary (rendererBinary), folder (workFolder) {}
 
-std::optional<double> Renderer::measure (const Signal& signal, const juce::StringArray& arguments) const
+std::optional<InharmonicLevels> Renderer::measure (const Signal& signal, const juce::StringArray& arguments) const
 {
     const auto output = folder.getChildFile ("rendered.wav");
     output.deleteFile();
@@ -74,6 +74,6 @@ std::optional<double> Renderer::measure (const Signal& signal, const juce::Strin
     if (! samples)
         return fail (command.joinIntoString (" ") + " failed:\n" + messages);
 
-    return inharmonicLevelDb (samples->data(), signal.frequency, sampleRate);
+    return inharmonicLevels (samples->data(), signal.frequency, sampleRate);
 }
 } // namespace vantrel::aliasing

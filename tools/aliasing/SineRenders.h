@@ -9,7 +9,7 @@
 namespace vantrel::aliasing
 {
 // Stereo sines written as 32-bit float WAV files and rendered by the built vantrel-render,
-// whose aliasing inharmonicLevelDb then measures. Offline use only; message thread.
+// whose aliasing inharmonicLevels then measures. Offline use only; message thread.
 
 inline constexpr double sampleRate = 48000.0;
 // Half a second for the envelopes and smoothers to settle before the measured part.
@@ -35,7 +35,7 @@ public:
 
     // The measure of `signal` rendered with the renderer options `arguments`, over the
     // left channel after the settling; prints why and returns nothing on failure.
-    std::optional<double> measure (const Signal& signal, const juce::StringArray& arguments) const;
+    std::optional<InharmonicLevels> measure (const Signal& signal, const juce::StringArray& arguments) const;
 
 private:
     juce::File binary, folder;

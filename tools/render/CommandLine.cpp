@@ -154,11 +154,16 @@ juce::String parseOutputFolder (const juce::String& argument, RenderOptions& opt
 
 juce::String parseQuality (const juce::String& argument, RenderOptions& options)
 {
-    if (argument != "standard" && argument != "hq")
-        return "--quality expects standard or hq, got '" + argument + "'";
-
-    options.quality = argument == "hq" ? vantrel::Quality::hq : vantrel::Quality::standard;
-    return {};
+    constexpr std::pair<const char*, vantrel::Quality> qualities[] { { "standard", vantrel::Quality::standard },
+                                                                     { "hq", vantrel::Quality::hq },
+                                                                     { "max", vantrel::Quality::max } };
+    for (const auto& [name, quality] : qualities)
+        if (argument == name)
+        {
+            options.quality = quality;
+            return {};
+        }
+    return "--quality expects standard, hq or max, got '" + argument + "'";
 }
 
 // Only the name: which preset it is, if any, is known once the processor exists.
@@ -183,7 +188,7 @@ struct OptionWithValue
 constexpr OptionWithValue optionsWithValues[] {
     { "--set", "--set needs id=value", parseSetting },
     { "--block", "--block needs a number of frames", parseBlockSize },
-    { "--quality", "--quality needs standard or hq", parseQuality },
+    { "--quality", "--quality needs standard, hq or max", parseQuality },
     { "--preset", "--preset needs a preset name (see --list-presets)", parsePresetName },
     { "--format", "--format needs wav or flac", parseOutputFormat },
     { "--bits", "--bits needs 16, 24 or 32f", parseOutputDepth },
@@ -287,8 +292,8 @@ juce::String usageText()
            "  --set id=value   sets a parameter in its own units, e.g. --set attack=6;\n"
            "                   applied after --preset, so it adjusts the preset\n"
            "  --block N        processes N frames at a time (default 512)\n"
-           "  --quality Q      standard (the default) or hq, which shapes oversampled; an\n"
-           "                   hq OUT is aligned with IN, its latency taken out\n"
+           "  --quality Q      standard (the default), hq or max, which shape oversampled;\n"
+           "                   their OUT is aligned with IN, the latency taken out\n"
            "  --format F       writes wav or flac instead of IN's format\n"
            "  --bits B         writes 16 or 24-bit integers or 32f, 32-bit floats\n"
            "  -o OUTDIR        renders a batch into OUTDIR, made if it is missing\n"

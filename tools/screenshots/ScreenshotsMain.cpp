@@ -80,10 +80,11 @@ int main (int argc, char** argv)
         processor.setParamValue ("power", 0.0f);
         ok &= writeSnapshot (processor, MenuBar::scale100, folder.getChildFile ("power-off.png"));
     }
+    for (const auto& [quality, file] : { std::pair (vantrel::Quality::hq, "hq.png"), std::pair (vantrel::Quality::max, "max.png") })
     {
         VantrelAudioProcessor processor;
-        processor.setQuality (vantrel::Quality::hq);
-        ok &= writeSnapshot (processor, MenuBar::scale100, folder.getChildFile ("hq.png"));
+        processor.setQuality (quality);
+        ok &= writeSnapshot (processor, MenuBar::scale100, folder.getChildFile (file));
     }
 
     VantrelAudioProcessor processor;

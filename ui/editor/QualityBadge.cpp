@@ -12,6 +12,17 @@ VantrelGUI::QualityBadge::QualityBadge (const Metrics& panelMetrics)
     setInterceptsMouseClicks (false, false);
 }
 
+void VantrelGUI::QualityBadge::show (vantrel::Quality quality)
+{
+    const juce::String text (quality == vantrel::Quality::max ? "MAX" : "HQ");
+    if (text != getTitle())
+    {
+        setTitle (text);
+        repaint();
+    }
+    setVisible (quality != vantrel::Quality::standard);
+}
+
 void VantrelGUI::QualityBadge::paint (juce::Graphics& g)
 {
     const auto line = metrics.thickness (0.0012f);
@@ -30,7 +41,7 @@ void VantrelGUI::QualityBadge::paint (juce::Graphics& g)
     font.setExtraKerningFactor (0.12f);
     g.setFont (font);
     g.setColour (metrics.powered ? palette::panel::qualityBadgeText : palette::panel::qualityBadgeTextOff);
-    g.drawText ("HQ", getLocalBounds(), juce::Justification::centred, false);
+    g.drawText (getTitle(), getLocalBounds(), juce::Justification::centred, false);
 }
 
 std::unique_ptr<juce::AccessibilityHandler> VantrelGUI::QualityBadge::createAccessibilityHandler()

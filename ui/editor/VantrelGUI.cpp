@@ -187,7 +187,7 @@ void VantrelGUI::updatePoweredState (bool powered)
 // Showing or hiding it repaints its own area and nothing else.
 void VantrelGUI::showQuality()
 {
-    qualityBadge.setVisible (processor.getQuality() == vantrel::Quality::hq);
+    qualityBadge.show (processor.getQuality());
 }
 
 juce::Font VantrelGUI::scaledFont (float heightFraction, int style) const

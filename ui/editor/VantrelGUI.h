@@ -88,13 +88,14 @@ public:
         const Metrics& metrics;
     };
 
-    // The "HQ" tag in the header, which a screen reader reads as text. Shown only while the
-    // signal path runs oversampled, so that the Standard panel draws nothing there.
+    // The "HQ" or "MAX" tag in the header, which a screen reader reads as text. Shown only
+    // while the signal path runs oversampled, so that the Standard panel draws nothing there.
     class QualityBadge : public juce::Component
     {
     public:
         explicit QualityBadge (const Metrics& panelMetrics);
 
+        void show (vantrel::Quality quality);
         void paint (juce::Graphics& g) override;
 
     private:

@@ -68,7 +68,7 @@ public:
     void finishDialog (int result);
 
     // The settings menu: ids 920001 to 920005 choose 50 % to 150 %, 920007 is "Make Default",
-    // 920011 and 920012 choose Standard and HQ.
+    // 920011, 920012 and 920013 choose Standard, HQ and Max.
     void showSettingsMenu();
     juce::PopupMenu createSettingsMenu();
     void handleSettingsMenuResult (int result);

@@ -13,7 +13,9 @@ struct QualityItem
     const char* text;
 };
 
-constexpr QualityItem qualityItems[] { { vantrel::Quality::standard, "Standard" }, { vantrel::Quality::hq, "HQ (oversampled)" } };
+constexpr QualityItem qualityItems[] { { vantrel::Quality::standard, "Standard" },
+                                       { vantrel::Quality::hq, "HQ (oversampled)" },
+                                       { vantrel::Quality::max, "Max (mastering)" } };
 
 // What the preferences store for a scale preset; "100" outside the five.
 juce::String storedTextOf (int preset)

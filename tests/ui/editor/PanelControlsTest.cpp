@@ -193,7 +193,7 @@ TEST_F (PanelControls, TheViewTabsSwitchTheDisplayWithoutAnUndoStep)
 }
 
 // What a host's session brings back shows without any click, on the panel's next tick.
-TEST_F (PanelControls, TheQualityBadgeShowsWhileAHostLoadsHq)
+TEST_F (PanelControls, TheQualityBadgeShowsAndNamesTheQualityAHostLoads)
 {
     const auto& badge = findControl<juce::Component> (panel, "HQ");
     EXPECT_FALSE (badge.isVisible());
@@ -206,12 +206,17 @@ TEST_F (PanelControls, TheQualityBadgeShowsWhileAHostLoadsHq)
         saved.getStateInformation (blob);
         return blob;
     };
-    for (const auto quality : { vantrel::Quality::hq, vantrel::Quality::standard, vantrel::Quality::hq })
+    for (const auto& [quality, title] : { std::pair (vantrel::Quality::hq, "HQ"), std::pair (vantrel::Quality::standard, ""),
+                                          std::pair (vantrel::Quality::max, "MAX"), std::pair (vantrel::Quality::hq, "HQ") })
     {
         const auto blob = sessionIn (quality);
         processor.setStateInformation (blob.getData(), (int) blob.getSize());
         tick (panel);
-        EXPECT_EQ (badge.isVisible(), quality == vantrel::Quality::hq);
+        EXPECT_EQ (badge.isVisible(), quality != vantrel::Quality::standard);
+        if (badge.isVisible())
+        {
+            EXPECT_EQ (badge.getTitle(), title);
+        }
     }
 }
 

@@ -59,7 +59,8 @@ TEST_F (SettingsMenu, ListsTheScalesTickingTheCurrentOneThenMakeDefaultThenTheQu
         EXPECT_EQ (rows(), (juce::StringArray { "0 Display Size header", "920001 50%", "920002 75%", "920003 100%",
                                                  "920004 125% ticked", "920005 150%", "---",
                                                  juce::String ("920007 Make Default") + (makeDefault ? " ticked" : ""), "---",
-                                                 "0 Quality header", "920011 Standard ticked", "920012 HQ (oversampled)" }));
+                                                 "0 Quality header", "920011 Standard ticked", "920012 HQ (oversampled)",
+                                                 "920013 Max (mastering)" }));
     }
 }
 
@@ -91,6 +92,13 @@ TEST_F (SettingsMenu, PickingAQualitySetsItAsOneUndoStepAndTicksIt)
     EXPECT_EQ (processor.getQuality(), Quality::standard);
     processor.performUndo();
     EXPECT_EQ (processor.getQuality(), Quality::hq);
+
+    bar.handleSettingsMenuResult (920013);
+    EXPECT_EQ (processor.getQuality(), Quality::max);
+    EXPECT_EQ (tickedQuality(), "Max (mastering)");
+    processor.performUndo();
+    EXPECT_EQ (processor.getQuality(), Quality::hq);
+    EXPECT_EQ (tickedQuality(), "HQ (oversampled)");
 }
 
 TEST_F (SettingsMenu, WithoutAProcessorStandardIsTickedAndAQualityPickDoesNothing)
@@ -144,7 +152,7 @@ TEST_F (SettingsMenu, UntickingMakeDefaultKeepsTheStoredDefault)
 TEST_F (SettingsMenu, OtherResultsDoNothing)
 {
     setPreferences (true, "150");
-    for (const auto result : { 0, 920000, 920006, 920008, 920010, 920013, 1000 })
+    for (const auto result : { 0, 920000, 920006, 920008, 920010, 920014, 1000 })
         bar.handleSettingsMenuResult (result);
     EXPECT_TRUE (chosen.empty());
     EXPECT_EQ (processor.getQuality(), Quality::standard);
