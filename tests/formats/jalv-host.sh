@@ -23,7 +23,9 @@ start_jalv_host() {
     started+=($!)
     read -r -t 10 number <"$work/display" || fail "Xvfb did not start"
     export DISPLAY=":$number"
-    export JACK_DEFAULT_SERVER="vantrel-jalv-$$"
+    # A name that the test's next run takes again: JACK keeps eight servers and gives a dead
+    # one's place back only under its name, so a run that was killed would hold one for good.
+    export JACK_DEFAULT_SERVER="vantrel-$(basename "$0" .sh)-$(printf %s "$bundle" | cksum | cut -d' ' -f1)"
     jackd --no-realtime --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
     started+=($!)
     jack_wait --wait --timeout 10 >/dev/null 2>&1 || fail "jackd did not start; its log:
