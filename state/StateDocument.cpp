@@ -4,6 +4,9 @@
 #include "engine/Parameters.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -82,10 +85,11 @@ std::optional<double> numberIn (const juce::var& stored)
 }
 
 // Absent or not a number, it is the default, as the store reads an absent one.
+// As a float, which the parameter is and a written document's text is exact for.
 double usableValue (const juce::var& stored, const ParameterDefinition& definition)
 {
     const auto value = numberIn (stored).value_or ((double) definition.defaultValue);
-    return std::isfinite (value) ? onItsStep (juce::jlimit ((double) definition.minimum, (double) definition.maximum, value), definition)
+    return std::isfinite (value) ? (double) (float) onItsStep (juce::jlimit ((double) definition.minimum, (double) definition.maximum, value), definition)
                                  : (double) definition.defaultValue;
 }
 
@@ -175,16 +179,87 @@ Quality readQuality (const juce::ValueTree& document)
     return readsAs (document, StateIds::quality, hqName) ? Quality::hq : Quality::standard;
 }
 
-void leaveOutUnmovedLaterParameters (juce::ValueTree& document)
+namespace
+{
+template <typename LeftOut>
+void leaveOutParameters (juce::ValueTree& document, LeftOut isLeftOut)
 {
     for (int k = document.getNumChildren(); --k >= 0;)
     {
         const auto child = document.getChild (k);
         const auto* definition = findParameter (child.getProperty (StateIds::parameterId).toString());
-        if (definition != nullptr && ! definition->storedAtDefault
-            && (float) child.getProperty (StateIds::parameterValue) == definition->defaultValue)
+        if (definition != nullptr && isLeftOut (*definition, child))
             document.removeChild (k, nullptr);
     }
+}
+} // namespace
+
+void leaveOutUnmovedLaterParameters (juce::ValueTree& document)
+{
+    leaveOutParameters (document, [] (const ParameterDefinition& definition, const juce::ValueTree& child)
+    {
+        return ! definition.storedAtDefault && (float) child.getProperty (StateIds::parameterValue) == definition.defaultValue;
+    });
+}
+
+namespace
+{
+// What the store holds once it reads `value`: JUCE's ranged parameter snaps a value to its
+// step on the way to 0..1 and back, and the store's copy takes that way once more.
+float heldAfterReading (const juce::NormalisableRange<float>& range, float value)
+{
+    const auto throughTheParameter = [&range] (float v)
+    {
+        return range.snapToLegalValue (range.convertFrom0to1 (range.convertTo0to1 (range.snapToLegalValue (v))));
+    };
+    return throughTheParameter (throughTheParameter (value));
+}
+
+// The fewest decimals that the store reads back as the value it holds, as it rounds to the
+// step; else the shortest text of the float itself, for a value that is not on its step.
+juce::String shortestText (const ParameterDefinition& definition, float value)
+{
+    if (value == 0.0f)
+        return "0";
+
+    const auto range = rangeOf (definition);
+    char text[48];
+    for (int decimals = 0; decimals <= 6; ++decimals)
+    {
+        std::snprintf (text, sizeof (text), "%.*f", decimals, (double) value);
+        if (heldAfterReading (range, (float) std::strtod (text, nullptr)) == value)
+            return text;
+    }
+    const auto written = std::to_chars (std::begin (text), std::end (text), value);
+    return juce::String (text, (size_t) (written.ptr - text));
+}
+} // namespace
+
+void writeValuesAsShortestText (juce::ValueTree& document)
+{
+    for (auto child : document)
+    {
+        const auto* definition = findParameter (child.getProperty (StateIds::parameterId).toString());
+        const auto& stored = child.getProperty (StateIds::parameterValue);
+        if (definition != nullptr && child.hasType (StateIds::parameter) && (stored.isDouble() || stored.isInt()))
+            child.setProperty (StateIds::parameterValue, shortestText (*definition, (float) (double) stored), nullptr);
+    }
+}
+
+void leaveOutNonPresetParameters (juce::ValueTree& document)
+{
+    leaveOutParameters (document, [] (const ParameterDefinition& definition, const juce::ValueTree&) { return ! definition.inPresets; });
+}
+
+juce::ValueTree withCurrentNonPresetValues (const juce::ValueTree& preset, const PlainValues& current)
+{
+    auto document = preset.createCopy();
+    leaveOutNonPresetParameters (document);
+    for (size_t k = 0; k < parameterTable.size(); ++k)
+        if (! parameterTable[k].inPresets)
+            document.appendChild ({ StateIds::parameter, { { StateIds::parameterId, parameterTable[k].id },
+                                                           { StateIds::parameterValue, current[k] } } }, nullptr);
+    return document;
 }
 
 juce::String recordedPresetName (const juce::String& name)
