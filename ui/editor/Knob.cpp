@@ -31,8 +31,10 @@ void VantrelGUI::Knob::mouseWheelMove (const juce::MouseEvent& e, const juce::Mo
 {
     const auto delta = (std::abs (wheel.deltaX) > std::abs (wheel.deltaY) ? -wheel.deltaX : wheel.deltaY)
                      * (wheel.isReversed ? -1.0f : 1.0f);
-    if (delta == 0.0f || e.mods.isAnyMouseButtonDown() || ! isEnabled())
+    // X can deliver one notch twice, as JUCE's slider knows; it comes with the same time.
+    if (delta == 0.0f || e.mods.isAnyMouseButtonDown() || ! isEnabled() || e.eventTime == lastWheelTime)
         return;
+    lastWheelTime = e.eventTime;
 
     if (! wheelGesture.has_value())
         wheelGesture.emplace (*this);

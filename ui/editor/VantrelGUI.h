@@ -122,6 +122,7 @@ public:
 
         juce::Point<float> lastMousePosition, dragPosition;
         vantrel::ValueUnit wheelUnit = vantrel::ValueUnit::none;
+        juce::Time lastWheelTime;
         std::optional<juce::Slider::ScopedDragNotification> wheelGesture;
     };
 
