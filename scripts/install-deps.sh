@@ -14,7 +14,7 @@ packages=(
     libjpeg-dev libpng-dev zlib1g-dev libicu-dev
     lv2-dev lilv-utils sordi
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth fonts-dejavu-core
+    xvfb xauth fonts-dejavu-core fonts-wqy-microhei
     ardour sox lv2file ecasound
     jalv jackd2 xdotool x11-utils
 )
