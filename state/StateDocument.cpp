@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -84,8 +82,8 @@ std::optional<double> numberIn (const juce::var& stored)
     return isDecimalNumber (text.getCharPointer()) ? std::optional<double> (text.getDoubleValue()) : std::nullopt;
 }
 
-// Absent or not a number, it is the default, as the store reads an absent one.
-// As a float, which the parameter is and a written document's text is exact for.
+// Absent or not a number, it is the default, as the store reads an absent one; held as
+// the float the parameter is, which a written document's text gives exactly.
 double usableValue (const juce::var& stored, const ParameterDefinition& definition)
 {
     const auto value = numberIn (stored).value_or ((double) definition.defaultValue);
@@ -222,13 +220,16 @@ juce::String shortestText (const ParameterDefinition& definition, float value)
     if (value == 0.0f)
         return "0";
 
+    // Whatever the locale a host has set: a document's decimal separator is a point.
     const auto range = rangeOf (definition);
-    char text[48];
+    char text[64];
     for (int decimals = 0; decimals <= 6; ++decimals)
     {
-        std::snprintf (text, sizeof (text), "%.*f", decimals, (double) value);
-        if (heldAfterReading (range, (float) std::strtod (text, nullptr)) == value)
-            return text;
+        const auto written = std::to_chars (std::begin (text), std::end (text), value, std::chars_format::fixed, decimals);
+        auto read = 0.0f;
+        std::from_chars (text, written.ptr, read);
+        if (heldAfterReading (range, read) == value)
+            return juce::String (text, (size_t) (written.ptr - text));
     }
     const auto written = std::to_chars (std::begin (text), std::end (text), value);
     return juce::String (text, (size_t) (written.ptr - text));
