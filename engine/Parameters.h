@@ -31,6 +31,9 @@ struct ParameterDefinition
     // A parameter added after the first ten is written into documents only once moved from
     // its default, so that the documents of a plug-in that never used it stay as they were.
     bool storedAtDefault = true;
+    // Monitoring, not sound: presets neither store nor change it, and moving it leaves the
+    // current preset unmodified. The host's state still keeps it.
+    bool inPresets = true;
 
     constexpr int numChoices() const noexcept
     {
@@ -60,7 +63,7 @@ inline constexpr std::array<ParameterDefinition, numParameters> parameterTable {
     { "clip",        "Clip",        ParameterKind::decimal, 0.0f,    100.0f, 25.0f,  ValueUnit::percent,  {} },
     { "mix",         "Mix",         ParameterKind::decimal, 0.0f,    100.0f, 100.0f, ValueUnit::percent,  {} },
     { "output",      "Output",      ParameterKind::decimal, -12.0f,  12.0f,  0.0f,   ValueUnit::decibels, {} },
-    { "listen",      "Listen",      ParameterKind::choice,  0.0f,    3.0f,   0.0f,   ValueUnit::none,     { "Output", "Delta", "Transient", "Sustain" }, false },
+    { "listen",      "Listen",      ParameterKind::choice,  0.0f,    3.0f,   0.0f,   ValueUnit::none,     { "Output", "Delta", "Transient", "Sustain" }, false, false },
 } };
 static_assert (parameterTable.back().id != nullptr, "one row for each index");
 

@@ -175,7 +175,9 @@ void VantrelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void VantrelAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
-    if (const auto xml = createFullState().createXml())
+    auto document = createFullState();
+    vantrel::writeValuesAsShortestText (document);
+    if (const auto xml = document.createXml())
         copyXmlToBinary (*xml, destination);
 }
 
@@ -273,7 +275,8 @@ void VantrelAudioProcessor::applyFactoryPreset (const juce::String& presetName)
         writeWithoutMarking ([&]
         {
             for (size_t k = 0; k < vantrel::parameterTable.size(); ++k)
-                setParamValue (vantrel::parameterTable[k].id, preset.values[k]);
+                if (vantrel::parameterTable[k].inPresets)
+                    setParamValue (vantrel::parameterTable[k].id, preset.values[k]);
         });
     }
     commitUndoTransactionIfNeeded();
@@ -293,6 +296,8 @@ PresetChangeResult VantrelAudioProcessor::saveUserPreset (const juce::String& pr
 {
     auto document = parameters.copyState();
     vantrel::leaveOutUnmovedLaterParameters (document);
+    vantrel::leaveOutNonPresetParameters (document);
+    vantrel::writeValuesAsShortestText (document);
     const auto saved = presetManager.savePreset (presetName, document);
     if (saved)
         setCurrentPresetInfo (presetName, true, false);
@@ -311,7 +316,7 @@ PresetLoadResult VantrelAudioProcessor::loadUserPreset (const juce::String& pres
     {
         const juce::ScopedLock stateHeld (stateLock);
         setCurrentPresetInfo (presetName, true, false);
-        restoreFullState (document, false, StateSource::user);
+        restoreFullState (vantrel::withCurrentNonPresetValues (document, plainValues.read()), false, StateSource::user);
     }
     commitUndoTransactionIfNeeded();
     return {};
@@ -446,9 +451,10 @@ void VantrelAudioProcessor::setParamValue (const juce::String& id, float value)
 
 // Any thread, the audio thread included: atomics only, nothing else.
 static_assert (std::atomic<std::thread::id>::is_always_lock_free);
-void VantrelAudioProcessor::parameterChanged (const juce::String&, float)
+void VantrelAudioProcessor::parameterChanged (const juce::String& parameterID, float)
 {
-    if (restoringThread.load() != std::this_thread::get_id())
+    const auto* definition = vantrel::findParameter (parameterID);
+    if (definition != nullptr && definition->inPresets && restoringThread.load() != std::this_thread::get_id())
         currentPresetModified.store (true);
 }
 

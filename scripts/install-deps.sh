@@ -11,10 +11,10 @@ packages=(
     libasound2-dev libcurl4-gnutls-dev libflac-dev libvorbis-dev libogg-dev
     libfreetype-dev libfontconfig1-dev libgl-dev libgtk-3-dev libwebkit2gtk-4.0-dev
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libxtst-dev
-    libjpeg-dev libpng-dev zlib1g-dev
+    libjpeg-dev libpng-dev zlib1g-dev libicu-dev
     lv2-dev lilv-utils sordi
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth fonts-dejavu-core
+    xvfb xauth fonts-dejavu-core fonts-wqy-microhei
     ardour sox lv2file ecasound
     jalv jackd2 xdotool x11-utils
     calf-plugins

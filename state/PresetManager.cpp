@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unicode/ucol.h>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,30 @@ juce::File newestOlderPresetFolder (const juce::File& versionFolder, const juce:
     }
     return found;
 }
+
+// The root collation of Unicode, the same in every locale: "Ånd" sorts among the A's, and
+// letter case and accents count only between names that are otherwise alike. Names that
+// collate alike, two files where names are case-sensitive, keep one order by their code
+// points, as the menu finds a chosen entry by its place.
+class Collation
+{
+public:
+    Collation() : collator (ucol_open ("", &status)) {}
+    ~Collation() { ucol_close (collator); }
+    Collation (const Collation&) = delete;
+    Collation& operator= (const Collation&) = delete;
+
+    bool sortsBefore (const juce::String& a, const juce::String& b) const
+    {
+        auto error = status;
+        const auto order = U_SUCCESS (error) ? ucol_strcollUTF8 (collator, a.toRawUTF8(), -1, b.toRawUTF8(), -1, &error) : UCOL_EQUAL;
+        return U_SUCCESS (error) && order != UCOL_EQUAL ? order == UCOL_LESS : a < b;
+    }
+
+private:
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* collator;
+};
 
 juce::String listedNameOf (const juce::File& file)
 {
@@ -183,13 +208,8 @@ juce::StringArray PresetManager::getUserPresetNames() const
     for (const auto& file : presetFilesIn (presetFolderInUse()))
         names.add (listedNameOf (file));
 
-    // Names that differ only in letter case, two files where names are case-sensitive, keep
-    // one order, as the menu finds a chosen entry by its place.
-    std::sort (names.begin(), names.end(), [] (const juce::String& a, const juce::String& b)
-    {
-        const auto ignoringCase = a.compareIgnoreCase (b);
-        return ignoringCase != 0 ? ignoringCase < 0 : a < b;
-    });
+    const Collation collation;
+    std::sort (names.begin(), names.end(), [&collation] (const juce::String& a, const juce::String& b) { return collation.sortsBefore (a, b); });
     return names;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Parameters.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -81,11 +82,12 @@ std::optional<double> numberIn (const juce::var& stored)
     return isDecimalNumber (text.getCharPointer()) ? std::optional<double> (text.getDoubleValue()) : std::nullopt;
 }
 
-// Absent or not a number, it is the default, as the store reads an absent one.
+// Absent or not a number, it is the default, as the store reads an absent one; held as
+// the float the parameter is, which a written document's text gives exactly.
 double usableValue (const juce::var& stored, const ParameterDefinition& definition)
 {
     const auto value = numberIn (stored).value_or ((double) definition.defaultValue);
-    return std::isfinite (value) ? onItsStep (juce::jlimit ((double) definition.minimum, (double) definition.maximum, value), definition)
+    return std::isfinite (value) ? (double) (float) onItsStep (juce::jlimit ((double) definition.minimum, (double) definition.maximum, value), definition)
                                  : (double) definition.defaultValue;
 }
 
@@ -178,16 +180,90 @@ Quality readQuality (const juce::ValueTree& document)
     return readsAs (document, StateIds::quality, hqName) ? Quality::hq : Quality::standard;
 }
 
-void leaveOutUnmovedLaterParameters (juce::ValueTree& document)
+namespace
+{
+template <typename LeftOut>
+void leaveOutParameters (juce::ValueTree& document, LeftOut isLeftOut)
 {
     for (int k = document.getNumChildren(); --k >= 0;)
     {
         const auto child = document.getChild (k);
         const auto* definition = findParameter (child.getProperty (StateIds::parameterId).toString());
-        if (definition != nullptr && ! definition->storedAtDefault
-            && (float) child.getProperty (StateIds::parameterValue) == definition->defaultValue)
+        if (definition != nullptr && isLeftOut (*definition, child))
             document.removeChild (k, nullptr);
     }
+}
+} // namespace
+
+void leaveOutUnmovedLaterParameters (juce::ValueTree& document)
+{
+    leaveOutParameters (document, [] (const ParameterDefinition& definition, const juce::ValueTree& child)
+    {
+        return ! definition.storedAtDefault && (float) child.getProperty (StateIds::parameterValue) == definition.defaultValue;
+    });
+}
+
+namespace
+{
+// What the store holds once it reads `value`: JUCE's ranged parameter snaps a value to its
+// step on the way to 0..1 and back, and the store's copy takes that way once more.
+float heldAfterReading (const juce::NormalisableRange<float>& range, float value)
+{
+    const auto throughTheParameter = [&range] (float v)
+    {
+        return range.snapToLegalValue (range.convertFrom0to1 (range.convertTo0to1 (range.snapToLegalValue (v))));
+    };
+    return throughTheParameter (throughTheParameter (value));
+}
+
+// The fewest decimals that the store reads back as the value it holds, as it rounds to the
+// step; else the shortest text of the float itself, for a value that is not on its step.
+juce::String shortestText (const ParameterDefinition& definition, float value)
+{
+    if (value == 0.0f)
+        return "0";
+
+    // Whatever the locale a host has set: a document's decimal separator is a point.
+    const auto range = rangeOf (definition);
+    char text[64];
+    for (int decimals = 0; decimals <= 6; ++decimals)
+    {
+        const auto written = std::to_chars (std::begin (text), std::end (text), value, std::chars_format::fixed, decimals);
+        auto read = 0.0f;
+        std::from_chars (text, written.ptr, read);
+        if (heldAfterReading (range, read) == value)
+            return juce::String (text, (size_t) (written.ptr - text));
+    }
+    const auto written = std::to_chars (std::begin (text), std::end (text), value);
+    return juce::String (text, (size_t) (written.ptr - text));
+}
+} // namespace
+
+void writeValuesAsShortestText (juce::ValueTree& document)
+{
+    for (auto child : document)
+    {
+        const auto* definition = findParameter (child.getProperty (StateIds::parameterId).toString());
+        const auto& stored = child.getProperty (StateIds::parameterValue);
+        if (definition != nullptr && child.hasType (StateIds::parameter) && (stored.isDouble() || stored.isInt()))
+            child.setProperty (StateIds::parameterValue, shortestText (*definition, (float) (double) stored), nullptr);
+    }
+}
+
+void leaveOutNonPresetParameters (juce::ValueTree& document)
+{
+    leaveOutParameters (document, [] (const ParameterDefinition& definition, const juce::ValueTree&) { return ! definition.inPresets; });
+}
+
+juce::ValueTree withCurrentNonPresetValues (const juce::ValueTree& preset, const PlainValues& current)
+{
+    auto document = preset.createCopy();
+    leaveOutNonPresetParameters (document);
+    for (size_t k = 0; k < parameterTable.size(); ++k)
+        if (! parameterTable[k].inPresets)
+            document.appendChild ({ StateIds::parameter, { { StateIds::parameterId, parameterTable[k].id },
+                                                           { StateIds::parameterValue, current[k] } } }, nullptr);
+    return document;
 }
 
 juce::String recordedPresetName (const juce::String& name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Parameters.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 // The whole-state document: the parameter store's tree ("PARAMETERS" with one
@@ -74,6 +76,18 @@ Quality readQuality (const juce::ValueTree& document);
 // Takes out the values of parameters that are written only once moved (the table's
 // storedAtDefault) where they still are at their defaults. Reading puts them back.
 void leaveOutUnmovedLaterParameters (juce::ValueTree& document);
+
+// Writes each parameter's value as the shortest text that the store reads back as the float
+// it holds: the store keeps a float as a double, whose own text would carry the float's
+// binary error ("7.100000381469727" where the knob shows 7.1).
+void writeValuesAsShortestText (juce::ValueTree& document);
+
+// Takes out the values of parameters that presets leave alone (the table's inPresets).
+void leaveOutNonPresetParameters (juce::ValueTree& document);
+
+// A preset file read for loading: the values of the parameters presets leave alone are
+// `current`'s, whatever a file written before they were left out holds.
+juce::ValueTree withCurrentNonPresetValues (const juce::ValueTree& preset, const PlainValues& current);
 
 // The name the preset record keeps of `name`, from a document, a dialog or a host: the
 // caption of no preset when it is empty, else its first maxValueLength characters, as a

@@ -280,5 +280,67 @@ TEST_F (EditorGesturesTest, AClickOnAViewTabSwitchesTheSavedViewAndTellsTheHostN
             EXPECT_TRUE (events[k].empty()) << parameters[k]->getName (100) << " heard something";
     }
 }
+
+// A quick turn of the wheel is one gesture that lands on the grid the value label shows:
+// 0.5 dB a notch, a tenth of that with Ctrl.
+TEST_F (EditorGesturesTest, AQuickTurnOfTheWheelIsOneGestureThatLandsOnTheValuesGrid)
+{
+    ASSERT_NE (editor, nullptr);
+    auto* attack = parameterNamed (parameters, "Attack");
+    const auto index = parameters.indexOf (attack);
+    const auto at = onPanel (layout().knobs[0].getCentre());
+
+    const struct
+    {
+        int notches;
+        bool fine;
+        float expectedDb;
+    } turns[] { { 3, false, 6.5f }, { -2, true, 6.3f } };
+
+    for (const auto& turn : turns)
+    {
+        SCOPED_TRACE (juce::String (turn.notches) + (turn.fine ? " fine" : "") + " notches");
+        recorder.take();
+        ASSERT_TRUE (scrollAt (at.x, at.y, turn.notches, turn.fine)) << "no X display with the XTest extension";
+        runUntilEnded ({ "Attack" });
+        // Attack runs evenly from -12 to 12 dB.
+        EXPECT_NEAR (-12.0f + 24.0f * attack->getValue(), turn.expectedDb, 0.001f);
+        const auto heard = recorder.take()[index];
+        EXPECT_EQ (std::count (heard.begin(), heard.end(), GestureRecorder::Event::begin), 1);
+        EXPECT_EQ (gestureFault (heard), "");
+    }
+}
+
+// What is listened to is monitoring: a click on LISTEN leaves the loaded preset unmodified,
+// and the next preset, factory or user, leaves what is heard as it is.
+TEST_F (EditorGesturesTest, ListeningMarksNoPresetAndPresetsLeaveWhatIsHeard)
+{
+    ASSERT_NE (editor, nullptr);
+    auto* listen = parameterNamed (parameters, "Listen");
+    const auto state = [this] { return readStateXml (Format::vst3, *plugin.instance); };
+    const auto clickOn = [] (juce::Point<int> at) { return clickAt (at.x, at.y); };
+
+    ASSERT_TRUE (clickOn (onBar (presetArrow (editor->getWidth(), barHeight(), 1))));
+    runUntilEnded ({ "Attack" });
+    ASSERT_TRUE (clickOn (onPanel (layout().listenSegments[3].getCentre())));
+    runUntilEnded ({ "Listen" });
+    ASSERT_EQ (listen->getValue(), 1.0f) << "not listening to the sustain";
+
+    for (const auto* preset : { "Punchy Kicks", "Gesture Test" })
+    {
+        SCOPED_TRACE (preset);
+        if (juce::String (preset) != "Punchy Kicks")
+        {
+            recorder.take();
+            ASSERT_TRUE (clickOn (onBar (presetArrow (editor->getWidth(), barHeight(), -1))));
+            runUntilEnded ({ "Attack" });
+        }
+        const auto saved = state();
+        ASSERT_NE (saved, nullptr);
+        EXPECT_EQ (saved->getStringAttribute ("uiCurrentPresetName"), preset);
+        EXPECT_FALSE (saved->getBoolAttribute ("uiCurrentPresetModified"));
+        EXPECT_EQ (listen->getValue(), 1.0f);
+    }
+}
 } // namespace
 } // namespace vantrel::hosting

@@ -127,7 +127,9 @@ TEST_P (HostSessionTest, AChangeFromTheHostMarksTheLoadedPresetModifiedAndLoadin
         const auto edited = readStateXml (GetParam(), *host.instance);
         ASSERT_NE (edited, nullptr);
         EXPECT_EQ (edited->getStringAttribute (presetName), "Session");
-        EXPECT_TRUE (edited->getBoolAttribute (presetModified)) << "not marked by the host's change";
+        // What is listened to is monitoring, which no preset holds.
+        const auto holdsSound = parameter->getName (100) != "Listen";
+        EXPECT_EQ (edited->getBoolAttribute (presetModified), holdsSound) << (holdsSound ? "not marked by the host's change" : "marked by monitoring");
     }
 }
 

@@ -4,7 +4,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace vantrel::hosting
 {
@@ -63,15 +65,24 @@ bool clickAt (int screenX, int screenY, int numClicks)
 }
 
 // X sends the wheel as buttons 4 (up) and 5 (down).
-bool scrollAt (int screenX, int screenY, int steps)
+bool scrollAt (int screenX, int screenY, int steps, bool control)
 {
     const auto display = openDisplay();
     if (display == nullptr)
         return false;
 
     XTestFakeMotionEvent (display.get(), -1, screenX, screenY, CurrentTime);
+    if (control)
+        key (display.get(), XK_Control_L, true);
+    // A hand's pace: notches that arrive in one millisecond read as one event delivered twice.
     for (int n = 0; n < (steps < 0 ? -steps : steps); ++n)
+    {
         button (display.get(), steps > 0 ? Button4 : Button5);
+        XFlush (display.get());
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    }
+    if (control)
+        key (display.get(), XK_Control_L, false);
     XFlush (display.get());
     return true;
 }

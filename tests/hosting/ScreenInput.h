@@ -10,8 +10,8 @@ namespace vantrel::hosting
 // from JUCE, whose names Xlib's macros clash with. Each returns false without a display
 // or the extension.
 bool clickAt (int screenX, int screenY, int numClicks = 1);
-// One notch of the wheel per step, up for positive steps.
-bool scrollAt (int screenX, int screenY, int steps);
+// One notch of the wheel per step, up for positive steps, with Ctrl held if asked.
+bool scrollAt (int screenX, int screenY, int steps, bool control = false);
 // The characters, each a key of its own (digits, letters, '.', '-', ' ').
 bool typeText (const std::string& text);
 // One key by its X keysym name ("Return", "z"), with Ctrl and Shift as asked.

@@ -18,7 +18,7 @@ void moveEverythingAwayFromDefaults (VantrelAudioProcessor& processor)
 {
     const std::pair<const char*, float> values[] {
         { "power", 0.0f }, { "mode", 2.0f }, { "attack", -7.25f }, { "sustain", 4.5f }, { "sensitivity", 12.0f },
-        { "focus", 0.0f }, { "punch", 81.0f }, { "clip", 3.5f }, { "mix", 47.0f }, { "output", -9.75f },
+        { "focus", 0.0f }, { "punch", 81.0f }, { "clip", 7.1f }, { "mix", 47.0f }, { "output", -9.75f },
     };
     for (const auto& [id, value] : values)
         processor.setParamValue (id, value);
@@ -32,35 +32,36 @@ class StateDocumentFiles : public FreshCompanyFolder
 {
 };
 
-// The text a host stores, to the byte, fresh and with everything moved: hosts' sessions and
-// the undo history hold these, and a change of the code's shape must not move them.
+// The text a host stores, to the byte, fresh and with everything moved, each value the
+// shortest text that gives its float back (7.1, not 7.099999904632568): hosts' sessions
+// hold these, and a change of the code's shape must not move them.
 TEST (StateDocument, TheBlobsTextIsTheSameToTheByte)
 {
     const std::pair<bool, const char*> table[] {
         { false,
           R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS uiCurrentPresetName="Presets" uiCurrentPresetIsUser="0" uiCurrentPresetModified="0" uiSavedWindowWidth="980.0" uiSavedWindowHeight="632.0" uiSavedWindowSizeSet="0">)"
-          R"(<PARAM id="attack" value="5.0"/>)"
-          R"(<PARAM id="clip" value="25.0"/>)"
-          R"(<PARAM id="focus" value="1.0"/>)"
-          R"(<PARAM id="mix" value="100.0"/>)"
-          R"(<PARAM id="mode" value="1.0"/>)"
-          R"(<PARAM id="output" value="0.0"/>)"
-          R"(<PARAM id="power" value="1.0"/>)"
-          R"(<PARAM id="punch" value="30.0"/>)"
-          R"(<PARAM id="sensitivity" value="60.0"/>)"
+          R"(<PARAM id="attack" value="5"/>)"
+          R"(<PARAM id="clip" value="25"/>)"
+          R"(<PARAM id="focus" value="1"/>)"
+          R"(<PARAM id="mix" value="100"/>)"
+          R"(<PARAM id="mode" value="1"/>)"
+          R"(<PARAM id="output" value="0"/>)"
+          R"(<PARAM id="power" value="1"/>)"
+          R"(<PARAM id="punch" value="30"/>)"
+          R"(<PARAM id="sensitivity" value="60"/>)"
           R"(<PARAM id="sustain" value="-2.5"/>)"
           R"(</PARAMETERS>)" },
         { true,
           R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS uiCurrentPresetName="Bass Knock" uiCurrentPresetIsUser="1" uiCurrentPresetModified="1" uiSavedWindowWidth="1234.0" uiSavedWindowHeight="777.0" uiSavedWindowSizeSet="1">)"
           R"(<PARAM id="attack" value="-7.25"/>)"
-          R"(<PARAM id="clip" value="3.5"/>)"
-          R"(<PARAM id="focus" value="0.0"/>)"
-          R"(<PARAM id="mix" value="47.0"/>)"
-          R"(<PARAM id="mode" value="2.0"/>)"
+          R"(<PARAM id="clip" value="7.1"/>)"
+          R"(<PARAM id="focus" value="0"/>)"
+          R"(<PARAM id="mix" value="47"/>)"
+          R"(<PARAM id="mode" value="2"/>)"
           R"(<PARAM id="output" value="-9.75"/>)"
-          R"(<PARAM id="power" value="0.0"/>)"
-          R"(<PARAM id="punch" value="81.0"/>)"
-          R"(<PARAM id="sensitivity" value="12.0"/>)"
+          R"(<PARAM id="power" value="0"/>)"
+          R"(<PARAM id="punch" value="81"/>)"
+          R"(<PARAM id="sensitivity" value="12"/>)"
           R"(<PARAM id="sustain" value="4.5"/>)"
           R"(</PARAMETERS>)" },
     };

@@ -59,9 +59,15 @@ TEST_F (UserPresetsTest, NamesBecomeFileNamesOfTheAllowedCharacters)
     }
 }
 
+// Each value the shortest text that reads back as its float: 7.1, not 7.100000381469727.
 TEST_F (UserPresetsTest, PresetFileIsTheParameterTreeInTheDefaultTextFormat)
 {
-    processor.setParamValue ("attack", 7.0f);
+    const std::pair<const char*, float> values[] {
+        { "attack", 7.1f }, { "sustain", -11.99f }, { "mix", 33.33f }, { "punch", 100.0f }, { "output", 0.01f }, { "clip", 0.0f },
+    };
+    for (const auto& [id, value] : values)
+        processor.setParamValue (id, value);
+    const auto saved = plainValues (processor);
     ASSERT_TRUE (processor.saveUserPreset ("Kick"));
     EXPECT_FALSE (processor.isCurrentPresetModified());
 
@@ -70,7 +76,15 @@ TEST_F (UserPresetsTest, PresetFileIsTheParameterTreeInTheDefaultTextFormat)
     const auto xml = juce::parseXML (text);
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getNumChildElements(), numStoredAtDefault());
-    EXPECT_EQ (xml->getChildByAttribute ("id", "attack")->getDoubleAttribute ("value"), 7.0);
+    const std::pair<const char*, const char*> texts[] {
+        { "attack", "7.1" }, { "sustain", "-11.99" }, { "mix", "33.33" }, { "punch", "100" }, { "output", "0.01" }, { "clip", "0" },
+    };
+    for (const auto& [id, written] : texts)
+        EXPECT_EQ (xml->getChildByAttribute ("id", id)->getStringAttribute ("value"), written) << id;
+
+    processor.applyFactoryPreset ("Tame Pokey");
+    ASSERT_TRUE (processor.loadUserPreset ("Kick"));
+    EXPECT_EQ (plainValues (processor), saved);
 }
 
 TEST_F (UserPresetsTest, ListIsTheXmlFilesSortedIgnoringCaseAndEmptyWithoutAFolder)
@@ -83,6 +97,20 @@ TEST_F (UserPresetsTest, ListIsTheXmlFilesSortedIgnoringCaseAndEmptyWithoutAFold
     ASSERT_TRUE (presetFolder.getChildFile ("folder.xml").createDirectory());
 
     EXPECT_EQ (processor.getUserPresetNames(), (juce::StringArray { "alpha", "Alpha2", "beta", "Delta", "gamma" }));
+}
+
+// A letter sorts with its base letter, whatever its case and accents, in any locale.
+TEST_F (UserPresetsTest, ListSortsAccentedLettersWithTheirBaseLetter)
+{
+    for (const auto* name : { "Z last one", "\xc3\x9c" "bersteuert", "\xc3\x87" "al" "\xc4\xb1\xc5\x9f" "ma", "\xc3\x85" "nd " "\xc3\x98" "rsted",
+                              "\xc3\xa9" "clair", "Echo", "ober", "apple" })
+        ASSERT_TRUE (processor.saveUserPreset (juce::String::fromUTF8 (name)));
+
+    juce::StringArray expected;
+    for (const auto* name : { "\xc3\x85" "nd " "\xc3\x98" "rsted", "apple", "\xc3\x87" "al" "\xc4\xb1\xc5\x9f" "ma", "Echo", "\xc3\xa9" "clair",
+                              "ober", "\xc3\x9c" "bersteuert", "Z last one" })
+        expected.add (juce::String::fromUTF8 (name));
+    EXPECT_EQ (processor.getUserPresetNames().joinIntoString ("|"), expected.joinIntoString ("|"));
 }
 
 TEST_F (UserPresetsTest, ASaveSaysWhichPresetItWouldReplace)
@@ -120,6 +148,40 @@ TEST_F (UserPresetsTest, LoadingRestoresTheFileAndIsOneUndoStep)
     processor.performRedo();
     EXPECT_EQ (plainValues (processor), saved);
     EXPECT_EQ (processor.getCurrentPresetDisplayName(), "Kick");
+}
+
+// What is listened to is monitoring, as the quality is a setting: a save leaves it out, a
+// load, its undo and a factory preset keep the one in use, even where an older file names
+// another, and moving it leaves the preset unmodified.
+TEST_F (UserPresetsTest, PresetsNeitherStoreNorChangeWhatIsListenedTo)
+{
+    processor.setParamValue ("listen", 3.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("Saved On Sustain"));
+    EXPECT_FALSE (presetFolder.getChildFile ("Saved On Sustain.xml").loadFileAsString().contains ("listen"));
+    writePresetFile ("Names Delta.xml", "<PARAMETERS><PARAM id=\"listen\" value=\"1.0\"/><PARAM id=\"punch\" value=\"64\"/></PARAMETERS>");
+
+    const std::pair<float, const char*> table[] {
+        { 0.0f, "Saved On Sustain" }, { 2.0f, "Saved On Sustain" }, { 0.0f, "Names Delta" }, { 3.0f, "Names Delta" },
+    };
+    for (const auto& [inUse, preset] : table)
+    {
+        SCOPED_TRACE (preset + juce::String (" while listening to ") + juce::String (inUse));
+        processor.setParamValue ("listen", inUse);
+        processor.setParamValue ("mix", 20.0f);
+        ASSERT_TRUE (processor.loadUserPreset (preset));
+        EXPECT_EQ (plainValue (processor, "mix"), 100.0f);
+        EXPECT_EQ (plainValue (processor, "listen"), inUse);
+
+        for (const auto listen : { 1.0f, 0.0f, inUse })
+            processor.setParamValue ("listen", listen);
+        EXPECT_EQ (processor.getCurrentPresetDisplayName(), preset);
+
+        processor.performUndo();
+        EXPECT_EQ (plainValue (processor, "mix"), 20.0f);
+        EXPECT_EQ (plainValue (processor, "listen"), inUse);
+        processor.applyFactoryPreset ("Tame Pokey");
+        EXPECT_EQ (plainValue (processor, "listen"), inUse);
+    }
 }
 
 // The quality belongs to the instance: a save leaves it out, and a load, its undo and a factory

@@ -1,12 +1,17 @@
 #include "VantrelGUI.h"
 
+#include "ValueText.h"
+
 namespace
 {
 constexpr float fineDragFactor = 0.1f;
+// Notches closer together than this are one turn of the wheel.
+constexpr int wheelGestureMilliseconds = 500;
 } // namespace
 
 void VantrelGUI::Knob::mouseDown (const juce::MouseEvent& e)
 {
+    endWheelGesture();
     lastMousePosition = dragPosition = e.position;
     juce::Slider::mouseDown (e);
 }
@@ -21,13 +26,30 @@ void VantrelGUI::Knob::mouseDrag (const juce::MouseEvent& e)
     juce::Slider::mouseDrag (e.withNewPosition (dragPosition));
 }
 
+// As JUCE's slider reads a wheel: across for a sideways scroll, upwards otherwise.
 void VantrelGUI::Knob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    auto scaled = wheel;
-    if (e.mods.isCommandDown())
-    {
-        scaled.deltaX *= fineDragFactor;
-        scaled.deltaY *= fineDragFactor;
-    }
-    juce::Slider::mouseWheelMove (e, scaled);
+    const auto delta = (std::abs (wheel.deltaX) > std::abs (wheel.deltaY) ? -wheel.deltaX : wheel.deltaY)
+                     * (wheel.isReversed ? -1.0f : 1.0f);
+    // X can deliver one notch twice, as JUCE's slider knows; it comes with the same time.
+    if (delta == 0.0f || e.mods.isAnyMouseButtonDown() || ! isEnabled() || e.eventTime == lastWheelTime)
+        return;
+    lastWheelTime = e.eventTime;
+
+    if (! wheelGesture.has_value())
+        wheelGesture.emplace (*this);
+    setValue (vantrel::nextOnGrid (getValue(), vantrel::wheelStep (wheelUnit, e.mods.isCommandDown()), delta > 0.0f ? 1 : -1),
+              juce::sendNotificationSync);
+    startTimer (wheelGestureMilliseconds);
+}
+
+void VantrelGUI::Knob::timerCallback()
+{
+    endWheelGesture();
+}
+
+void VantrelGUI::Knob::endWheelGesture()
+{
+    stopTimer();
+    wheelGesture.reset();
 }

@@ -1,5 +1,6 @@
 #include "ValueText.h"
 
+#include <cmath>
 #include <regex>
 
 namespace vantrel
@@ -37,6 +38,13 @@ bool isPlainNumber (const juce::String& text)
     static const std::regex number (R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+))");
     return std::regex_match (text.toStdString(), number);
 }
+
+// Where the comma is the decimal separator it is the one typed; no value here is large
+// enough to be written with a thousands separator.
+juce::String withDecimalPoint (const juce::String& text)
+{
+    return text.replaceCharacter (',', '.');
+}
 } // namespace
 
 juce::String formatValueText (ValueUnit unit, double value)
@@ -46,9 +54,23 @@ juce::String formatValueText (ValueUnit unit, double value)
 
 std::optional<double> parseTypedValue (ValueUnit unit, const juce::String& text)
 {
-    const auto number = withoutUnit (text.trim(), unitSuffix (unit).trim());
+    const auto number = withDecimalPoint (withoutUnit (text.trim(), unitSuffix (unit).trim()));
     if (! isPlainNumber (number))
         return std::nullopt;
     return number.getDoubleValue();
+}
+double wheelStep (ValueUnit unit, bool fine) noexcept
+{
+    return fine ? 0.1 : (unit == ValueUnit::decibels ? 0.5 : 1.0);
+}
+
+// A stored value is a float on a step of 0.01, so it may sit a little off the mark it shows.
+double nextOnGrid (double value, double step, int direction) noexcept
+{
+    const auto position = value / step;
+    const auto nearest = std::round (position);
+    const auto from = std::abs (position - nearest) < 0.001 ? nearest
+                                                            : (direction > 0 ? std::floor (position) : std::ceil (position));
+    return (from + direction) * step;
 }
 } // namespace vantrel

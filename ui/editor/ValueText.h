@@ -12,8 +12,16 @@ namespace vantrel
 juce::String formatValueText (ValueUnit unit, double value);
 
 // The number in a text typed under a knob of that unit: an optional sign, digits with
-// at most one decimal point, then optionally the unit ("dB" in any letter case, or "%"),
+// at most one decimal point or comma, then optionally the unit ("dB" in any letter case, or "%"),
 // with or without a blank before it; blanks around the whole are ignored.
 // Any other text is no number, so that a slip of the keys never sets a value.
 std::optional<double> parseTypedValue (ValueUnit unit, const juce::String& text);
+
+// The spacing of the marks a wheel notch moves a value of that unit between: 0.5 dB or
+// 1 %, or with the fine modifier 0.1 of either, so that every notch shows in the text.
+double wheelStep (ValueUnit unit, bool fine) noexcept;
+
+// The next mark of a grid of `step` above `value` (direction 1) or below it (-1): from a
+// value between marks, the nearest mark that way.
+double nextOnGrid (double value, double step, int direction) noexcept;
 } // namespace vantrel

@@ -16,7 +16,10 @@ VantrelGUI::VantrelGUI (VantrelAudioProcessor& owner)
     : processor (owner), logo (vantrel::createLogoDrawable())
 {
     for (size_t k = 0; k < knobs.size(); ++k)
+    {
         configureKnob (knobs[k], knobParameter (k).name);
+        knobs[k].setWheelUnit (knobParameter (k).unit);
+    }
 
     for (size_t k = 0; k < knobs.size(); ++k)
     {

@@ -104,17 +104,27 @@ public:
         const Metrics& metrics;
     };
 
-    // A rotary knob whose drag and wheel run at a tenth of the speed while Ctrl (Cmd on
-    // macOS) is held; the key can change mid-drag without the value jumping.
-    class Knob : public juce::Slider
+    // A rotary knob whose drag runs at a tenth of the speed while Ctrl (Cmd on macOS) is
+    // held; the key can change mid-drag without the value jumping. A wheel notch moves it
+    // to the next mark of its value's display grid, and notches in quick succession are one
+    // gesture, as a drag is.
+    class Knob : public juce::Slider, private juce::Timer
     {
     public:
+        void setWheelUnit (vantrel::ValueUnit unit) noexcept { wheelUnit = unit; }
+
         void mouseDown (const juce::MouseEvent& e) override;
         void mouseDrag (const juce::MouseEvent& e) override;
         void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
     private:
+        void timerCallback() override;
+        void endWheelGesture();
+
         juce::Point<float> lastMousePosition, dragPosition;
+        vantrel::ValueUnit wheelUnit = vantrel::ValueUnit::none;
+        juce::Time lastWheelTime;
+        std::optional<juce::Slider::ScopedDragNotification> wheelGesture;
     };
 
     // The value under a knob; a click opens it for typing a new value, and closing it with

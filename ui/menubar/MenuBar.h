@@ -93,6 +93,8 @@ private:
     // The listed name of the user preset a save or rename to `presetName` would replace, or empty.
     juce::String findUserPreset (const juce::String& presetName) const;
     juce::String suggestedPresetName() const;
+    bool isFactoryPresetName (const juce::String& typedName) const;
+    juce::String listedNameAfterChange (const juce::String& typedName) const;
 
     std::unique_ptr<DialogBox> createDialog (const juce::String& title, const juce::String& message);
     void openDialog (std::unique_ptr<DialogBox> newDialog, DialogResultHandler onResult);

@@ -1,11 +1,15 @@
 #include "MenuBar.h"
 
+#include "state/PresetFileName.h"
 #include "state/StateDocument.h"
+
+#include <cstring>
 
 namespace
 {
 const juce::String nameField { "presetName" };
 const juce::String nameLabel { "Preset Name:" };
+const juce::String factoryNameProblem { "a factory preset has that name" };
 
 juce::String quoted (const juce::String& name)
 {
@@ -80,8 +84,8 @@ juce::String MenuBar::findUserPreset (const juce::String& presetName) const
     return presets->getExistingUserPresetName (presetName);
 }
 
-// The current preset's name, or "MyPreset" before any is chosen, with "_New" and then
-// a number added until no user preset has it.
+// The current preset's name, or "MyPreset" before any is chosen, with a number from 2
+// added until no preset, factory or user, has it.
 juce::String MenuBar::suggestedPresetName() const
 {
     auto base = presets->getCurrentPresetName().trim();
@@ -89,9 +93,29 @@ juce::String MenuBar::suggestedPresetName() const
         base = "MyPreset";
 
     auto candidate = base;
-    for (int n = 1; userPresetExists (candidate); ++n)
-        candidate = base + "_New" + (n > 1 ? juce::String (n) : juce::String());
+    for (int n = 2; userPresetExists (candidate) || isFactoryPresetName (candidate); ++n)
+        candidate = base + " " + juce::String (n);
     return candidate;
+}
+
+// By the name the list would show, in any letter case: the menu would list a user preset
+// "punchy kicks" beside the factory one, and the arrows step from either to the first.
+bool MenuBar::isFactoryPresetName (const juce::String& typedName) const
+{
+    const auto stem = vantrel::presetFileName (typedName).dropLastCharacters ((int) std::strlen (vantrel::presetFileExtension));
+    const auto listed = vantrel::listedPresetName (stem);
+    for (const auto& factory : presets->getFactoryPresetNames())
+        if (listed.equalsIgnoreCase (factory))
+            return true;
+    return false;
+}
+
+// What the list shows of a preset just saved or renamed: characters a file name cannot
+// hold are gone from it.
+juce::String MenuBar::listedNameAfterChange (const juce::String& typedName) const
+{
+    const auto listed = presets->getExistingUserPresetName (typedName);
+    return listed.isNotEmpty() ? listed : typedName;
 }
 
 std::unique_ptr<DialogBox> MenuBar::createDialog (const juce::String& title, const juce::String& message)
@@ -185,6 +209,9 @@ void MenuBar::saveUserPresetWithOverwritePrompt (const juce::String& presetName)
     if (presets == nullptr)
         return;
 
+    if (isFactoryPresetName (presetName))
+        return showFailure ("saved", presetName, factoryNameProblem);
+
     const auto replaced = findUserPreset (presetName);
     if (replaced.isEmpty())
         savePreset (presetName, {});
@@ -217,6 +244,9 @@ void MenuBar::renamePresetWithOverwritePrompt (const juce::String& oldName, cons
 {
     if (presets == nullptr)
         return;
+
+    if (isFactoryPresetName (newName))
+        return showFailure ("renamed", oldName, factoryNameProblem, newName);
 
     const auto replaced = findUserPreset (newName);
     if (replaced.isEmpty() || replaced == oldName)
@@ -251,7 +281,7 @@ void MenuBar::savePreset (const juce::String& presetName, const juce::String& re
     const auto saved = replacedName.isEmpty() ? save() : presets->replaceUserPreset (replacedName, save);
     refreshPresetButtonText();
     if (saved)
-        showSuccessMessage ("Success", "Preset " + quoted (presetName) + " has been saved.");
+        showSuccessMessage ("Success", "Preset " + quoted (listedNameAfterChange (presetName)) + " has been saved.");
     else
         showFailure ("saved", presetName, describeChangeProblem (saved.problem));
 }
@@ -262,7 +292,7 @@ void MenuBar::renamePreset (const juce::String& oldName, const juce::String& new
     const auto renamed = replacedName.isEmpty() ? rename() : presets->replaceUserPreset (replacedName, rename);
     refreshPresetButtonText();
     if (renamed)
-        showSuccessMessage ("Success", "Preset " + quoted (oldName) + " was renamed to " + quoted (newName) + ".");
+        showSuccessMessage ("Success", "Preset " + quoted (oldName) + " was renamed to " + quoted (listedNameAfterChange (newName)) + ".");
     else
         showFailure ("renamed", oldName, describeChangeProblem (renamed.problem), newName);
 }

@@ -56,13 +56,14 @@ juce::PopupMenu MenuBar::createPresetMenu()
     const auto user = presets->getUserPresetNames();
     if (user.isEmpty())
         menu.addItem (noUserPresetsId, emptyUserSectionText (*presets), false);
+    const auto currentUser = currentIsFactory ? juce::String() : presets->getExistingUserPresetName (current);
     for (int i = 0; i < user.size() && loadBase + i < renameBase; ++i)
     {
         juce::PopupMenu actions;
         actions.addItem (loadBase + i, "Load");
         actions.addItem (renameBase + i, "Rename");
         actions.addItem (deleteBase + i, "Delete");
-        menu.addSubMenu (user[i], actions);
+        menu.addSubMenu (user[i], actions, true, nullptr, currentUser.isNotEmpty() && user[i] == currentUser);
     }
     return menu;
 }

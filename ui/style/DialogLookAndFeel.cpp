@@ -1,5 +1,6 @@
 #include "DialogLookAndFeel.h"
 
+#include "FallbackFont.h"
 #include "Palette.h"
 
 #include <vector>
@@ -150,7 +151,11 @@ void DialogBox::addTextField (const juce::String& name, const juce::String& init
     // key typed at once, puts the first text back.
     addTextEditor (name, {});
     auto* field = getTextEditor (name);
+    // In a typeface that holds every character of the name, as it is typed.
+    const auto font = field->getFont();
+    field->onTextChange = [field, font] { field->applyFontToAllText (vantrel::fontCovering (font, field->getText())); };
     field->setText (initialText, false);
+    field->applyFontToAllText (vantrel::fontCovering (font, initialText));
     field->setTitle (label);
     field->setJustification (juce::Justification::centredLeft);
     fields.push_back (field);
@@ -180,7 +185,7 @@ void DialogBox::layOut()
     titleAndMessage.setJustification (juce::Justification::centredTop);
     titleAndMessage.append (getName(), look.getAlertWindowTitleFont(), findColour (textColourId));
     if (message.isNotEmpty())
-        titleAndMessage.append ("\n\n" + message, look.getAlertWindowMessageFont(), findColour (textColourId));
+        titleAndMessage.append ("\n\n" + message, vantrel::fontCovering (look.getAlertWindowMessageFont(), message), findColour (textColourId));
 
     const auto ownScale = getDesktopScaleFactor() / juce::Desktop::getInstance().getGlobalScaleFactor();
     textLayout.createLayout (titleAndMessage, 0.9f * (float) getParentMonitorArea().getWidth() / ownScale - 4.0f * edgeGap);

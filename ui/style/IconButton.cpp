@@ -1,5 +1,6 @@
 #include "IconButton.h"
 
+#include "FallbackFont.h"
 #include "Palette.h"
 
 namespace palette = vantrel::palette;
@@ -134,7 +135,7 @@ void IconButton::paintLabelled (juce::Graphics& g, bool highlighted, bool down)
 
     const auto height = (float) getHeight();
     g.setColour (palette::chrome::text.withMultipliedAlpha (opacity));
-    g.setFont (juce::Font (std::max (11.0f, 0.5f * height), juce::Font::bold));
+    g.setFont (vantrel::fontCovering (juce::Font (std::max (11.0f, 0.5f * height), juce::Font::bold), getButtonText()));
     g.drawFittedText (getButtonText(), getLocalBounds().reduced (juce::roundToInt (0.3f * height), 0),
                       juce::Justification::centredLeft, 1);
 }

@@ -1,5 +1,6 @@
 #include "MenuBarLookAndFeel.h"
 
+#include "FallbackFont.h"
 #include "Palette.h"
 
 namespace palette = vantrel::palette;
@@ -26,7 +27,7 @@ bool isMakeDefault (const juce::String& text)
 
 int widthOf (const juce::String& text, float fontHeight)
 {
-    return (int) std::ceil (juce::Font (fontHeight, juce::Font::bold).getStringWidthFloat (text));
+    return (int) std::ceil (vantrel::fontCovering (juce::Font (fontHeight, juce::Font::bold), text).getStringWidthFloat (text));
 }
 } // namespace
 
@@ -92,7 +93,7 @@ void MenuBarLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
     }
 
     g.setColour (colour);
-    g.setFont (juce::Font (itemFontHeight, isTicked ? juce::Font::bold : juce::Font::plain));
+    g.setFont (vantrel::fontCovering (juce::Font (itemFontHeight, isTicked ? juce::Font::bold : juce::Font::plain), text));
     g.drawText (text, textX, area.getY() + 1, textWidth, working.getHeight(), juce::Justification::centredLeft, true);
 
     if (hasSubMenu)

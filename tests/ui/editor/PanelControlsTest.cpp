@@ -106,20 +106,46 @@ TEST_F (PanelControls, DoubleClickResetsToTheDefaultInOneStep)
     EXPECT_FLOAT_EQ (rawValue (processor, "mix"), 40.0f);
 }
 
-// JUCE moves a knob by 0.15 of its range per unit of wheel; the modifier makes that a tenth.
-TEST_F (PanelControls, AWheelStepIsOneUndoStepAndFineWithTheModifier)
+// A notch lands on the next mark of the grid the label shows, 0.5 dB or 1 %, or 0.1 with
+// the modifier, from a value between marks too; notches in quick succession are one step.
+TEST_F (PanelControls, WheelNotchesLandOnTheValuesGridAndATurnIsOneUndoStep)
 {
-    for (const auto& [mods, expectedChange] : { std::pair { plain, 0.72f }, std::pair { fine, 0.072f } })
+    const struct
     {
-        auto& sustain = knob ("Sustain");
-        const auto centre = sustain.getLocalBounds().getCentre().toFloat();
-        juce::MouseWheelDetails wheel {};
-        wheel.deltaY = 0.2f;
-        sustain.mouseWheelMove (mouseEvent (sustain, centre, centre, mods), wheel);
+        const char* knob;
+        float start;
+        juce::ModifierKeys mods;
+        int notches;
+        float expected;
+    } cases[] {
+        { "Attack", -9.0f, plain, 3, -7.5f },
+        { "Attack", -9.03f, plain, 1, -9.0f },
+        { "Attack", -9.03f, plain, -1, -9.5f },
+        { "Attack", 5.0f, fine, 1, 5.1f },
+        { "Attack", 7.1f, fine, -2, 6.9f },
+        { "Mix", 40.0f, plain, -2, 38.0f },
+        { "Mix", 40.5f, plain, 1, 41.0f },
+        { "Mix", 40.0f, fine, 1, 40.1f },
+        { "Output", 11.8f, plain, 3, 12.0f },
+    };
 
-        EXPECT_NEAR (rawValue (processor, "sustain"), -2.5f + expectedChange, 0.011f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.knob) + " from " + juce::String (c.start) + ", " + juce::String (c.notches) + " notches");
+        const auto name = juce::String (c.knob).toLowerCase();
+        const auto* id = name.toRawUTF8();
+        processor.setParamValue (id, c.start);
+        auto& target = knob (c.knob);
+        const auto centre = target.getLocalBounds().getCentre().toFloat();
+        juce::MouseWheelDetails wheel {};
+        wheel.deltaY = c.notches > 0 ? 0.2f : -0.2f;
+        for (int n = 0; n < std::abs (c.notches); ++n)
+            target.mouseWheelMove (mouseEvent (target, centre, centre, c.mods), wheel);
+
+        EXPECT_NEAR (rawValue (processor, id), c.expected, 0.0001f);
+        EXPECT_TRUE (runMessagesUntil ([this] { return processor.canUndo(); })) << "the turn never ended";
         expectOneStep();
-        EXPECT_FLOAT_EQ (rawValue (processor, "sustain"), -2.5f);
+        EXPECT_FLOAT_EQ (rawValue (processor, id), c.start);
     }
 }
 

@@ -56,6 +56,12 @@ const TypedText typedTexts[] {
     { "mix", "40%", 40.0 },
     { "mix", "40 %", 40.0 },
     { "mix", "12.5", 12.5 },
+    // Where the comma is the decimal separator.
+    { "attack", "3,5", 3.5 },
+    { "attack", "-0,5 dB", -0.5 },
+    { "mix", ",5%", 0.5 },
+    { "mix", "1,2,3", std::nullopt },
+    { "mix", "1.2,3", std::nullopt },
     { "attack", "", std::nullopt },
     { "attack", "   ", std::nullopt },
     { "attack", "dB", std::nullopt },

@@ -177,7 +177,7 @@ TEST_F (PresetArrows, StepOverTwoPresetsWhoseNamesDifferOnlyInCase)
     const auto factory = processor.getFactoryPresetNames();
     processor.applyFactoryPreset (factory[factory.size() - 1]);
 
-    for (const auto* expected : { "Kick", "kick" })
+    for (const auto* expected : { "kick", "Kick" })
     {
         child ("Next Preset").onClick();
         EXPECT_EQ (processor.getCurrentPresetName(), expected);

@@ -208,7 +208,8 @@ TEST_F (MenusOnScreen, ManyUserPresetsStayInOneColumnWithHeadersAndNamesWholeAnd
     const auto text = columnsDrawn (drawn (*row), &arrowOnly);
     ASSERT_FALSE (arrow.isEmpty());
     EXPECT_LT (text.getEnd(), arrow.getStart()) << "the name runs into its arrow";
-    EXPECT_TRUE (sameLeftOf (drawn (*row), drawnItem (*row, row->getWidth() + 400, longest, false, false), arrow.getStart()))
+    // The last saved, it is the current preset, and ticked.
+    EXPECT_TRUE (sameLeftOf (drawn (*row), drawnItem (*row, row->getWidth() + 400, longest, true, false), arrow.getStart()))
         << "the name is cut";
 }
 } // namespace

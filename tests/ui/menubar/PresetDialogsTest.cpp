@@ -70,7 +70,7 @@ TEST_F (PresetDialogs, EachDialogHasItsTitleMessageFieldAndButtons)
         const char* field;
         juce::StringArray buttons;
     } cases[] {
-        { [] (MenuBar& b) { b.showSavePresetDialog(); }, "Save Preset", "Enter a name:", "Kick_New", { "Save=1", "Cancel=0" } },
+        { [] (MenuBar& b) { b.showSavePresetDialog(); }, "Save Preset", "Enter a name:", "Kick 2", { "Save=1", "Cancel=0" } },
         { [] (MenuBar& b) { b.showRenamePresetDialog ("Kick"); }, "Rename Preset", "Enter a new name:", "Kick", { "Rename=1", "Cancel=0" } },
         { [] (MenuBar& b) { b.saveUserPresetWithOverwritePrompt ("Kick"); }, "Overwrite Preset?",
           "A preset named \"Kick\" already exists.\nDo you want to overwrite it?", "", { "Overwrite=1", "Cancel=0" } },
@@ -122,7 +122,8 @@ TEST_F (PresetDialogs, SaveAndRenameTakeReturnAndEveryDialogTakesEscapeAsCancel)
     }
 }
 
-TEST_F (PresetDialogs, TheSuggestedNameNeverCollidesWithAUserPreset)
+// Factory names are taken too: a user preset of one would stand twice in the menu.
+TEST_F (PresetDialogs, TheSuggestedNameNeverCollidesWithAnyPreset)
 {
     const struct
     {
@@ -132,11 +133,12 @@ TEST_F (PresetDialogs, TheSuggestedNameNeverCollidesWithAUserPreset)
         const char* suggested;
     } cases[] {
         { "Presets", false, {}, "MyPreset" },
-        { "Presets", false, { "mypreset" }, "MyPreset_New" },
-        { "Presets", false, { "MyPreset", "MYPRESET_NEW", "MyPreset_New2" }, "MyPreset_New3" },
-        { "Tame Pokey", false, {}, "Tame Pokey" },
-        { "Kick", true, { "Kick" }, "Kick_New" },
-        { "Kick#", true, { "Kick" }, "Kick#_New" },
+        { "Presets", false, { "mypreset" }, "MyPreset 2" },
+        { "Presets", false, { "MyPreset", "MYPRESET 2", "MyPreset 3" }, "MyPreset 4" },
+        { "Tame Pokey", false, {}, "Tame Pokey 2" },
+        { "Punchy Kicks", false, { "Punchy Kicks 2" }, "Punchy Kicks 3" },
+        { "Kick", true, { "Kick" }, "Kick 2" },
+        { "Kick#", true, { "Kick" }, "Kick# 2" },
     };
 
     for (const auto& c : cases)
@@ -149,6 +151,34 @@ TEST_F (PresetDialogs, TheSuggestedNameNeverCollidesWithAUserPreset)
         bar.showSavePresetDialog();
         EXPECT_EQ (openDialogField(), c.suggested) << c.current;
         bar.finishDialog (0);
+    }
+}
+
+// A user preset of a factory name would stand twice in the menu, in any letter case; the
+// refusal says why, and nothing is written.
+TEST_F (PresetDialogs, AFactoryNameIsRefusedForASaveAndARename)
+{
+    ASSERT_TRUE (processor.saveUserPreset ("Kick"));
+    const struct
+    {
+        std::function<void()> open;
+        const char* typed;
+        const char* title;
+        const char* refusal;
+    } cases[] {
+        { [this] { bar.showSavePresetDialog(); }, "Punchy Kicks", "Preset Not Saved", "The preset \"Punchy Kicks\" cannot be saved: a factory preset has that name." },
+        { [this] { bar.showSavePresetDialog(); }, " snare snap ", "Preset Not Saved", "The preset \"snare snap\" cannot be saved: a factory preset has that name." },
+        { [this] { bar.showSavePresetDialog(); }, "Tame Pokey?", "Preset Not Saved", "The preset \"Tame Pokey?\" cannot be saved: a factory preset has that name." },
+        { [this] { bar.showRenamePresetDialog ("Kick"); }, "Bass Knock", "Preset Not Renamed",
+          "The preset \"Kick\" cannot be renamed to \"Bass Knock\": a factory preset has that name." },
+    };
+
+    for (const auto& c : cases)
+    {
+        c.open();
+        answer (1, c.typed);
+        expectNotice (c.title, c.refusal);
+        EXPECT_EQ (presetFiles(), juce::StringArray { "Kick.xml" }) << c.typed;
     }
 }
 
@@ -222,8 +252,8 @@ TEST_F (PresetDialogs, OverwritingReplacesTheOldPresetUnderTheNewName)
         bar.finishDialog (1);
         EXPECT_EQ (presetFiles(), juce::StringArray { c.file }) << c.typed;
         EXPECT_EQ (processor.getUserPresetNames().size(), 1);
-        EXPECT_TRUE (fileText (c.file).contains ("value=\"-4.0\"")) << fileText (c.file);
-        expectSuccess ("Preset \"" + juce::String (c.typed) + "\" has been saved.");
+        EXPECT_TRUE (fileText (c.file).contains ("value=\"-4\"")) << fileText (c.file);
+        expectSuccess ("Preset \"" + juce::String (c.file).upToLastOccurrenceOf (".xml", false, false) + "\" has been saved.");
     }
 }
 
@@ -260,7 +290,7 @@ TEST_F (PresetDialogs, ALoadedListedPresetIsShownAndOverwrittenUnderItsOwnName)
         bar.finishDialog (1);
         bar.finishDialog (1);
         EXPECT_EQ (presetFiles(), (juce::StringArray { "My.Preset.xml", "MyPreset.xml" }));
-        EXPECT_TRUE (fileText ("My.Preset.xml").contains ("value=\"-4.0\"")) << fileText ("My.Preset.xml");
+        EXPECT_TRUE (fileText ("My.Preset.xml").contains ("value=\"-4\"")) << fileText ("My.Preset.xml");
         EXPECT_EQ (fileText ("MyPreset.xml"), other);
     }
 }
@@ -283,7 +313,7 @@ TEST_F (PresetDialogs, OverwritingOneOfTwoNamesThatDifferOnlyInCaseLeavesTheOthe
         bar.finishDialog (1);
         bar.finishDialog (1);
         EXPECT_EQ (presetFiles(), (juce::StringArray { "Kick.xml", "kick.xml" })) << typed;
-        EXPECT_TRUE (fileText (juce::String (typed) + ".xml").contains ("value=\"-4.0\"")) << typed;
+        EXPECT_TRUE (fileText (juce::String (typed) + ".xml").contains ("value=\"-4\"")) << typed;
         EXPECT_EQ (fileText (other), otherText) << typed;
     }
 }
@@ -303,7 +333,7 @@ TEST_F (PresetDialogs, RenamingToANameOfTheSamePresetAsksNothing)
     ASSERT_TRUE (processor.saveUserPreset ("Kick"));
     bar.showRenamePresetDialog ("Kick");
     answer (1, "Kick#");
-    expectSuccess ("Preset \"Kick\" was renamed to \"Kick#\".");
+    expectSuccess ("Preset \"Kick\" was renamed to \"Kick\".");
     EXPECT_EQ (presetFiles(), juce::StringArray { "Kick.xml" });
 }
 
@@ -324,7 +354,7 @@ TEST_F (PresetDialogs, RenamingOverAnotherPresetAsksThenReplacesItLeavingNoCopy)
     answer (1, "snare");
     bar.finishDialog (1);
     EXPECT_EQ (presetFiles(), juce::StringArray { "snare.xml" });
-    EXPECT_TRUE (fileText ("snare.xml").contains ("value=\"4.0\""));
+    EXPECT_TRUE (fileText ("snare.xml").contains ("value=\"4\""));
     expectSuccess ("Preset \"Kick\" was renamed to \"snare\".");
 }
 

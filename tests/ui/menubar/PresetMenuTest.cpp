@@ -99,6 +99,28 @@ TEST_F (PresetMenu, TicksOnlyAFactoryItemOfExactlyTheCurrentName)
     }
 }
 
+// The entry of the current user preset is ticked, by the file its name leads to; none is
+// ticked while a factory preset of a like name is current.
+TEST_F (PresetMenu, TicksTheEntryOfTheCurrentUserPreset)
+{
+    const struct
+    {
+        const char* name;
+        bool isUser;
+        const char* ticked;
+    } cases[] { { "beta", true, "beta" }, { " beta ", true, "beta" }, { "Alpha", true, "Alpha" }, { "Alpha", false, "" }, { "Gone", true, "" } };
+
+    for (const auto& c : cases)
+    {
+        processor.setCurrentPresetInfo (c.name, c.isUser, true);
+        juce::StringArray ticked;
+        for (const auto& row : rowsOf (bar.createPresetMenu()))
+            if (row.ticked)
+                ticked.add (row.text);
+        EXPECT_EQ (ticked.joinIntoString ("|"), c.ticked) << "'" << c.name << "'";
+    }
+}
+
 TEST_F (PresetMenu, AFactoryIdAppliesThatPresetAsOneUndoStep)
 {
     bar.handlePresetMenuResult (1003);

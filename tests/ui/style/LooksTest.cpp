@@ -95,6 +95,62 @@ TEST (PopupLook, ATickedOrdinaryItemIsBoldWithoutAMark)
 }
 
 // Such as the hint in an empty section.
+bool sameImage (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
+// A name in Chinese, Japanese or Korean is drawn in a system typeface that has its letters,
+// not as the empty boxes JUCE draws for the panel's missing ones (a private-use character,
+// which no typeface has, draws those boxes), in the menu, on the preset button and in a dialog's message and field.
+TEST (Looks, NamesInScriptsThePanelsTypefaceLacksAreDrawnInATypefaceThatHasThem)
+{
+    const auto boxed = [] (const juce::String& name)
+    {
+        juce::String boxes;
+        for (const auto c : name)
+            boxes += juce::String::charToString (c < 0x80 ? c : 0xe000);
+        return boxes;
+    };
+    const auto onButton = [] (const juce::String& name)
+    {
+        IconButton button ("Preset");
+        button.setButtonText (name);
+        button.setSize (240, 32);
+        return button.createComponentSnapshot (button.getLocalBounds());
+    };
+
+    // The saved message, with the name in its field as the save dialog holds it.
+    const auto inDialog = [] (const juce::String& name)
+    {
+        DialogLookAndFeel look;
+        DialogBox dialog ("Success", "Preset \"" + name + "\" has been saved.", nullptr, 1.0f);
+        dialog.setLookAndFeel (&look);
+        dialog.addTextField ("presetName", name, "Preset Name:");
+        dialog.addButton ("OK", 1);
+        dialog.layOut();
+        const auto image = dialog.createComponentSnapshot (dialog.getLocalBounds());
+        dialog.setLookAndFeel (nullptr);
+        return image;
+    };
+
+    for (const auto* utf8 : { "\xe5\xa4\xaa\xe9\xbc\x93", "\xe3\x82\xad\xe3\x83\x83\xe3\x82\xaf", "\xed\x82\xa5 \xeb\x93\x9c\xeb\x9f\xbc" })
+    {
+        const auto name = juce::String::fromUTF8 (utf8);
+        SCOPED_TRACE (utf8);
+        const auto missing = boxed (name);
+        EXPECT_FALSE (sameImage (drawnRow (name, false), drawnRow (missing, false))) << "drawn as boxes in the menu";
+        EXPECT_FALSE (sameImage (onButton (name), onButton (missing))) << "drawn as boxes on the preset button";
+        EXPECT_FALSE (sameImage (inDialog (name), inDialog (missing))) << "drawn as boxes in a dialog";
+    }
+}
+
 TEST (PopupLook, AnItemThatCannotBeChosenIsDrawnDimmer)
 {
     const auto brightest = [] (const juce::Image& image)
