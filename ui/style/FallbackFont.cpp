@@ -1,6 +1,8 @@
 #include "FallbackFont.h"
 
-#include <fontconfig/fontconfig.h>
+#if JUCE_LINUX
+ #include <fontconfig/fontconfig.h>
+#endif
 
 #include <map>
 #include <memory>
@@ -9,6 +11,7 @@ namespace vantrel
 {
 namespace
 {
+#if JUCE_LINUX
 struct PatternDeleter
 {
     void operator() (FcPattern* pattern) const { FcPatternDestroy (pattern); }
@@ -74,6 +77,14 @@ juce::String substituteFor (const juce::String& family, const juce::String& text
     const auto substitute = hasAll (family, *characters) ? juce::String() : familyWithAll (family, *characters);
     return answers[key] = substitute == family ? juce::String() : substitute;
 }
+
+#else
+// Elsewhere the system's text renderer draws a missing character from a typeface that has it.
+juce::String substituteFor (const juce::String&, const juce::String&)
+{
+    return {};
+}
+#endif
 
 bool isPlainAscii (const juce::String& text)
 {
