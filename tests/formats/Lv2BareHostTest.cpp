@@ -23,6 +23,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -141,6 +144,14 @@ public:
         descriptor->connect_port (instance, 5, notify);
     }
 
+    // Each parameter's control port reads its value from `values`, in the parameters' order
+    // after the latency, free wheeling and enabled ports.
+    void connectParameterPorts (vantrel::PlainValues& values)
+    {
+        for (uint32_t k = 0; k < values.size(); ++k)
+            descriptor->connect_port (instance, firstParameterPort + k, &values[k]);
+    }
+
     void run (uint32_t numFrames) { descriptor->run (instance, numFrames); }
 
     // The state as the plug-in stores it in a host's session: its one StateString.
@@ -172,6 +183,7 @@ public:
     std::string unmapUri (LV2_URID urid) const { return urid > 0 && urid <= uris.size() ? uris[urid - 1] : std::string(); }
 
     static constexpr double sampleRate = 48000.0;
+    static constexpr uint32_t firstParameterPort = 9;
 
 private:
     static LV2_URID map (LV2_URID_Map_Handle handle, const char* uri)
@@ -487,5 +499,171 @@ TEST (Lv2BareHost, AStateStringWithASizeJuceWouldMisreadIsRefusedAndTheStateStay
         channel.get ("attack");
         expectAnswers (channel.run (256), { { PatchChannel::parameterUri ("attack"), c.restores ? 12.0f : 6.0f } });
     }
+}
+
+vantrel::PlainValues defaults()
+{
+    vantrel::PlainValues values {};
+    for (size_t k = 0; k < values.size(); ++k)
+        values[k] = vantrel::parameterTable[k].defaultValue;
+    return values;
+}
+
+// The value the plug-in holds for a parameter, as it answers a patch:Get.
+float heldValue (PatchChannel& channel, const char* parameterId)
+{
+    channel.get (parameterId);
+    const auto answers = channel.run (64);
+    return answers.size() == 1 ? answers.front().value : std::nanf ("");
+}
+
+struct PortValueCase
+{
+    const char* what;
+    vantrel::ParameterIndex parameter;
+    float written;
+    float held;
+};
+
+// A host's value is taken as the nearest one the parameter can hold; NaN, which has none,
+// leaves the value as it was.
+TEST (Lv2BareHost, AControlPortsValueReachesItsParameterAsTheNearestValidValue)
+{
+    constexpr auto infinity = std::numeric_limits<float>::infinity();
+    const PortValueCase cases[] {
+        { "attack at 12", vantrel::attackIndex, 12.0f, 12.0f },
+        { "attack at -7.25", vantrel::attackIndex, -7.25f, -7.25f },
+        { "attack past its maximum", vantrel::attackIndex, 40.0f, 12.0f },
+        { "attack at infinity", vantrel::attackIndex, infinity, 12.0f },
+        { "attack at minus infinity", vantrel::attackIndex, -infinity, -12.0f },
+        { "attack at NaN", vantrel::attackIndex, std::nanf (""), 5.0f },
+        { "mix below its minimum", vantrel::mixIndex, -3.0f, 0.0f },
+        { "mode between two choices", vantrel::modeIndex, 1.6f, 2.0f },
+        { "listen past its last choice", vantrel::listenIndex, 9.0f, 3.0f },
+        { "power at 0", vantrel::powerIndex, 0.0f, 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        BareHost host ({ true, true, 512 });
+        ASSERT_TRUE (host.isRunning()) << "the plug-in refuses to instantiate";
+        std::vector<float> input (64, 0.0f);
+        std::vector<float> output (2 * 64, 0.0f);
+        auto ports = defaults();
+        host.connect (input, output);
+        host.connectParameterPorts (ports);
+        PatchChannel channel (host);
+        channel.run (64);
+
+        ports[c.parameter] = c.written;
+        channel.run (64);
+        EXPECT_NEAR (heldValue (channel, vantrel::parameterTable[c.parameter].id), c.held, 1.0e-4f);
+    }
+}
+
+// A port the host leaves where it was changes nothing: a state the host restores, or a
+// change the host made by a patch:Set, stays until the host moves the port.
+TEST (Lv2BareHost, OnlyAPortThatMovesChangesItsParameter)
+{
+    BareHost host ({ true, true, 512 });
+    ASSERT_TRUE (host.isRunning()) << "the plug-in refuses to instantiate";
+    std::vector<float> input (64, 0.0f);
+    std::vector<float> output (2 * 64, 0.0f);
+    auto ports = defaults();
+    host.connect (input, output);
+    host.connectParameterPorts (ports);
+    PatchChannel channel (host);
+
+    channel.set ("attack", -6.0f);
+    channel.run (64);
+    channel.run (64);
+    EXPECT_NEAR (heldValue (channel, "attack"), -6.0f, 1.0e-4f) << "a port at its default undid the change";
+
+    ports[vantrel::attackIndex] = 3.0f;
+    channel.run (64);
+    EXPECT_NEAR (heldValue (channel, "attack"), 3.0f, 1.0e-4f) << "the moved port did not arrive";
+}
+
+// A session saved while the parameters were patch properties holds them in its state
+// string alone; the host then leaves every port at its default.
+TEST (Lv2BareHost, AStateSavedWhileTheParametersWerePropertiesRestoresEveryValue)
+{
+    std::ifstream file (VANTREL_LV2_PROPERTY_BUILD_STATE);
+    std::stringstream text;
+    text << file.rdbuf();
+    ASSERT_FALSE (text.str().empty()) << "no fixture at " VANTREL_LV2_PROPERTY_BUILD_STATE;
+
+    BareHost host ({ true, true, 512 });
+    ASSERT_TRUE (host.isRunning()) << "the plug-in refuses to instantiate";
+    std::vector<float> input (64, 0.0f);
+    std::vector<float> output (2 * 64, 0.0f);
+    auto ports = defaults();
+    host.connect (input, output);
+    host.connectParameterPorts (ports);
+    PatchChannel channel (host);
+    channel.run (64);
+
+    ASSERT_EQ (host.restoreState (text.str()), LV2_STATE_SUCCESS);
+    channel.run (64);
+    channel.get (nullptr);
+    auto expected = everyDefault();
+    for (auto& answer : expected)
+    {
+        const std::pair<const char*, float> saved[] { { "attack", 12.0f }, { "sustain", 6.0f }, { "mode", 2.0f },
+                                                      { "focus", 0.0f }, { "mix", 50.0f } };
+        for (const auto& [id, value] : saved)
+            if (answer.property == PatchChannel::parameterUri (id))
+                answer.value = value;
+    }
+    expectAnswers (channel.run (64), expected);
+}
+
+// What a host's automation does: a new value on every port before every run, of the
+// lengths hosts run, none of which may allocate.
+TEST (Lv2BareHost, APortChangeEveryRunAllocatesNothingAndIsHeard)
+{
+    BareHost host ({ true, true, 512 });
+    ASSERT_TRUE (host.isRunning()) << "the plug-in refuses to instantiate";
+    auto input = kickBurst (512);
+    std::vector<float> output (2 * 512, 0.0f);
+    auto ports = defaults();
+    host.connect (input, output);
+    host.connectParameterPorts (ports);
+    host.run (512);
+
+    int run = 0;
+    for (const auto frames : { 512u, 1u, 17u, 256u, 512u, 64u })
+    {
+        for (size_t k = 0; k < ports.size(); ++k)
+        {
+            const auto& definition = vantrel::parameterTable[k];
+            const auto step = (float) ((run + (int) k) % 4) / 3.0f;
+            ports[k] = definition.minimum + step * (definition.maximum - definition.minimum);
+        }
+        ports[vantrel::powerIndex] = 1.0f;
+        ++run;
+        allocations = 0;
+        watching = true;
+        host.run (frames);
+        watching = false;
+        EXPECT_EQ (allocations.load(), 0) << "a run of " << frames;
+    }
+
+    // Attack at +12 and everything else neutral against attack at -12: the hits differ.
+    const auto renderAt = [&] (float attack)
+    {
+        ports = defaults();
+        ports[vantrel::attackIndex] = attack;
+        ports[vantrel::sustainIndex] = 0.0f;
+        host.run (512);
+        host.run (512);
+        return output;
+    };
+    const auto raised = renderAt (12.0f);
+    const auto lowered = renderAt (-12.0f);
+    float largest = 0.0f;
+    for (size_t n = 0; n < raised.size(); ++n)
+        largest = std::max (largest, std::abs (raised[n] - lowered[n]));
+    EXPECT_GT (largest, 0.01f) << "the attack port is not heard";
 }
 } // namespace
