@@ -14,6 +14,9 @@
 --   session.lua reopen FOLDER SAMPLES EXPORTS
 --     exports reopened.wav, checks that Ardour shows attack at -6 dB, reads every
 --     control as Ardour's editor does and exports reread.wav.
+--   session.lua automation FOLDER SAMPLES EXPORTS
+--     draws an automation line for attack from its bottom at the start to its top at
+--     the end, plays it in cycles of 512 samples and exports automation.wav.
 --   session.lua user-preset FOLDER SAMPLES EXPORTS PRESET
 --     turns attack to its bottom, chooses the user preset from Ardour's preset menu,
 --     checks that Ardour shows attack at its top, reads every control and exports
@@ -298,6 +301,20 @@ function commands.reopen (folder, samples, exports)
 	close_session ()
 end
 
+function commands.automation (folder, samples, exports)
+	-- Cycles shorter than the plug-in's 20 ms parameter ramp, so that a format that takes a
+	-- cycle's value at its start and one that takes it at its end differ by less than a ramp.
+	if AudioEngine:set_buffer_size (512) ~= 0 then fail ("Ardour's dummy backend refuses 512-sample cycles") end
+	open_and_export (folder, samples, exports, "automation", function (plugin)
+		local attack = attack_control (plugin)
+		local line = attack:alist ()
+		line:add (Temporal.timepos_t (0), attack:desc ().lower, false, false)
+		line:add (Temporal.timepos_t (math.tointeger (tonumber (samples))), attack:desc ().upper, false, false)
+		attack:set_automation_state (ARDOUR.AutoState.Play)
+	end)
+	close_session ()
+end
+
 commands["user-preset"] = function (folder, samples, exports, name)
 	open_session (folder)
 	local plugin = the_plugin ()
@@ -311,6 +328,6 @@ commands["user-preset"] = function (folder, samples, exports, name)
 	close_session ()
 end
 
-local command = commands[arg[1] or ""] or fail ("usage: session.lua create|attack|reload|programs|reopen|user-preset ...")
+local command = commands[arg[1] or ""] or fail ("usage: session.lua create|attack|reload|programs|reopen|automation|user-preset ...")
 start_engine ()
 command (table.unpack (arg, 2))
