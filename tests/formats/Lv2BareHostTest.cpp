@@ -676,15 +676,18 @@ TEST (Lv2BareHost, APortChangeEveryRunAllocatesNothingAndIsHeard)
         EXPECT_EQ (allocations.load(), 0) << "a run of " << frames;
     }
 
-    // Attack at +12 and everything else neutral against attack at -12: the hits differ.
-    const auto renderAt = [&] (float attack)
+    // In fresh instances, attack's port at +12 against -12: the hits differ.
+    const auto renderAt = [] (float attack)
     {
-        ports = defaults();
-        ports[vantrel::attackIndex] = attack;
-        ports[vantrel::sustainIndex] = 0.0f;
-        host.run (512);
-        host.run (512);
-        return output;
+        BareHost fresh ({ true, true, 512 });
+        auto hits = kickBurst (512);
+        std::vector<float> shaped (2 * 512, 0.0f);
+        auto values = defaults();
+        values[vantrel::attackIndex] = attack;
+        fresh.connect (hits, shaped);
+        fresh.connectParameterPorts (values);
+        fresh.run (512);
+        return shaped;
     };
     const auto raised = renderAt (12.0f);
     const auto lowered = renderAt (-12.0f);
