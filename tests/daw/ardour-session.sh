@@ -10,10 +10,14 @@
 #     sounds as RENDERER (vantrel-render) renders it; the last one edited and saved
 #     reopens in a fresh Ardour with the edit heard and shown, also once Ardour has
 #     read its controls back.
+#   automation REFERENCE: an automation line for attack from its bottom to its top,
+#     played and exported: each hit's peak rises above the one before. For VST3 the
+#     export is kept as REFERENCE; for LV2, whose controls are ports, it is compared with
+#     that VST3 export, which it must follow within one parameter ramp.
 #   user-preset: a VST3 user preset made from the session with attack at its top,
 #     chosen from Ardour's preset menu over attack at its bottom, loads without
 #     hanging Ardour and sounds as the session it was made from.
-# Usage: ardour-session.sh VST3|LV2 PLUGIN_BUNDLE [session | programs RENDERER | user-preset]
+# Usage: ardour-session.sh VST3|LV2 PLUGIN_BUNDLE [session | programs RENDERER | automation REFERENCE | user-preset]
 set -euo pipefail
 
 format=${1:-}
@@ -24,11 +28,12 @@ here="$(cd "$(dirname "$0")" && pwd)"
 
 fail() { echo "$format $scenario: $*" >&2; exit 1; }
 
-usage="usage: ardour-session.sh VST3|LV2 PLUGIN_BUNDLE [session | programs RENDERER | user-preset]"
+usage="usage: ardour-session.sh VST3|LV2 PLUGIN_BUNDLE [session | programs RENDERER | automation REFERENCE | user-preset]"
 case $format in VST3 | LV2) ;; *) fail "$usage" ;; esac
 case $scenario in
     session) ;;
     programs) [ -x "$renderer" ] || fail "$usage" ;;
+    automation) [ -n "$renderer" ] || fail "$usage" ;;
     user-preset) [ "$format" = VST3 ] || fail "user presets here are VST3 preset files" ;;
     *) fail "$usage" ;;
 esac
@@ -178,8 +183,48 @@ user_preset_load() {
     echo "$format: a user preset chosen from Ardour's menu loads and sounds as saved"
 }
 
+# The peak of each of the dry signal's four hits, in dBFS, one a line: after the 0.05 s
+# of silence, every 0.25 s.
+hit_peaks() {
+    local hit
+    for hit in 0 1 2 3; do
+        sox "$1" -n trim "$(awk -v h="$hit" 'BEGIN { print 0.05 + h * 0.25 }')" 0.25 stat 2>&1 |
+            awk '/^Maximum amplitude/ { max = $3 } /^Minimum amplitude/ { min = -$3 } END { printf "%.2f\n", 20 * log(max > min ? max : min) / log(10) }'
+    done
+}
+
+automation_follow() {
+    local reference=$renderer peaks difference
+    ardour automation "$session" "$samples" "$exports"
+    check_exports automation
+    peaks="$(hit_peaks "$exports/automation.wav")"
+    sort -n -c -u <<<"$peaks" 2>/dev/null ||
+        fail "the hits' peaks do not rise with attack's automation: $(echo $peaks) dBFS"
+    if [ "$format" = VST3 ]; then
+        mkdir -p "$(dirname "$reference")"
+        cp "$exports/automation.wav" "$reference"
+        echo "$format: attack's automation raises the hits' peaks: $(echo $peaks) dBFS"
+        return
+    fi
+    [ -s "$reference" ] || fail "no VST3 export of the automation at $reference"
+    # How far attack moves along the line in one of the plug-in's 20 ms parameter ramps:
+    # no hit's peak may differ from the VST3 export's by more.
+    ramp_db="$(awk -v n="$samples" 'BEGIN { printf "%.3f", 24 * 0.02 / (n / 48000) }')"
+    reference_peaks="$(hit_peaks "$reference")"
+    worst="$(paste <(echo "$peaks") <(echo "$reference_peaks") |
+        awk '{ d = $1 - $2; d = d < 0 ? -d : d; if (d > worst) worst = d } END { printf "%.2f", worst }')"
+    difference="$(peak_difference "$exports/automation.wav" "$reference")"
+    awk -v w="$worst" -v r="$ramp_db" 'BEGIN { exit !(w <= r) }' ||
+        fail "attack's automation is followed more than one parameter ramp ($ramp_db dB) away from the VST3 export:" \
+             "hits' peaks $(echo $peaks) dBFS against $(echo $reference_peaks)"
+    echo "$format: attack's automation raises the hits' peaks: $(echo $peaks) dBFS, VST3 $(echo $reference_peaks);" \
+         "the largest difference $worst dB, within one ramp's $ramp_db dB; peak difference of the exports" \
+         "$(awk -v d="$difference" 'BEGIN { printf "%.1f", 20 * log(d) / log(10) }') dBFS"
+}
+
 case $scenario in
     session) session_round_trip ;;
+    automation) automation_follow ;;
     programs) programs_round_trip ;;
     user-preset) user_preset_load ;;
 esac

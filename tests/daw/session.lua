@@ -1,18 +1,22 @@
 -- One step of the DAW round trip, run by ardour-session.sh in ardour7-lua on Ardour's
 -- dummy backend. Any failure ends the process with one line saying why.
 --   session.lua create FOLDER FORMAT LEFT.wav RIGHT.wav SAMPLES EXPORTS
---     makes the session (a stereo track playing the two files through the plug-in)
---     and exports defaults.wav, then the same range again as defaults-again.wav.
+--     makes the session (a stereo track playing the two files through the plug-in),
+--     checks that every control Ardour shows reads its default, and exports
+--     defaults.wav, then the same range again as defaults-again.wav.
 --   session.lua attack FOLDER SAMPLES EXPORTS
 --     turns attack to its top, exports attack.wav and saves the session.
 --   session.lua reload FOLDER SAMPLES EXPORTS
 --     checks that Ardour shows attack at its top and exports reloaded.wav.
 --   session.lua programs FOLDER SAMPLES EXPORTS PRESET...
---     chooses each preset in turn from Ardour's preset menu and exports program-N.wav
---     after the Nth; then sets attack to -6 dB, exports edited.wav and saves the session.
+--     chooses each preset in turn from Ardour's preset menu, checks (for LV2) that the
+--     controls read the preset's values and exports program-N.wav after the Nth; then sets attack to -6 dB, exports edited.wav and saves the session.
 --   session.lua reopen FOLDER SAMPLES EXPORTS
 --     exports reopened.wav, checks that Ardour shows attack at -6 dB, reads every
 --     control as Ardour's editor does and exports reread.wav.
+--   session.lua automation FOLDER SAMPLES EXPORTS
+--     draws an automation line for attack from its bottom at the start to its top at
+--     the end, plays it in cycles of 512 samples and exports automation.wav.
 --   session.lua user-preset FOLDER SAMPLES EXPORTS PRESET
 --     turns attack to its bottom, chooses the user preset from Ardour's preset menu,
 --     checks that Ardour shows attack at its top, reads every control and exports
@@ -125,8 +129,7 @@ local function attack_db (attack, value)
 	return (value - range.lower) / (range.upper - range.lower) * 24 - 12
 end
 
--- By label, because JUCE's LV2 parameters reach Ardour as patch properties and its
--- VST3 parameters as plain controls.
+-- By label, as a user finds it among the plug-in's controls.
 local function attack_control (plugin)
 	local automatable = plugin:to_automatable ()
 	for parameter in automatable:all_automatable_params ():iter () do
@@ -136,12 +139,8 @@ local function attack_control (plugin)
 	fail ("the plug-in shows Ardour no parameter labelled Attack")
 end
 
--- Ardour's own control shows the restored value too. Not for LV2: Ardour 7 holds a
--- patch property's value only as the host last set it, leaves it out of the saved
--- session and never takes one from the plug-in, so after a reload it reads 0 whatever
--- the plug-in holds.
+-- Ardour's own control shows the restored value too.
 local function check_attack_shown_at (plugin, expected, when)
-	if plugin:to_insert ():type () == ARDOUR.PluginType.LV2 then return end
 	local attack = attack_control (plugin)
 	local shown = attack:get_value ()
 	if math.abs (shown - expected) > 1e-4 then
@@ -152,6 +151,56 @@ end
 
 local function check_attack_shown_at_top (plugin)
 	check_attack_shown_at (plugin, attack_control (plugin):desc ().upper, "after the reload")
+end
+
+-- Each of the plug-in's controls that Ardour lists, by label, with what it reads; the
+-- format's own bypass and program controls are left out.
+local function shown_values (plugin)
+	local values = {}
+	local automatable = plugin:to_automatable ()
+	for parameter in automatable:all_automatable_params ():iter () do
+		local control = automatable:automation_control (parameter, false)
+		local label = control:desc ().label
+		if label ~= "Bypass" and label ~= "Program" then values[label] = control end
+	end
+	return values
+end
+
+-- A user who touches a control or draws a lane starts from what it reads: at insertion
+-- every control must read the parameter's default.
+local function check_defaults_shown (plugin)
+	local count = 0
+	for label, control in pairs (shown_values (plugin)) do
+		local shown, default = control:get_value (), control:desc ().normal
+		if math.abs (shown - default) > 1e-4 then
+			fail (string.format ("Ardour's %s control reads %g at insertion, not its default %g", label, shown, default))
+		end
+		count = count + 1
+	end
+	if count ~= 11 then fail ("Ardour lists " .. count .. " of the plug-in's controls, not its 11 parameters") end
+end
+
+-- An LV2 factory preset's port values, by port name, from the bundle's manifest: what
+-- Ardour's controls must read once the preset is chosen from its menu.
+local function lv2_preset_values (name)
+	local manifest = read_file (os.getenv ("LV2_PATH") .. "/Vantrel Q7.lv2/manifest.ttl")
+	local preset = manifest:match ('rdfs:label "' .. name:gsub ("%p", "%%%0") .. '" ;(.-)%.\n') or fail ("the manifest has no preset " .. name)
+	local values = {}
+	for symbol, value in preset:gmatch ('lv2:symbol "(%w+)" ;%s*pset:value ([-%d.]+)') do
+		values[symbol] = tonumber (value)
+	end
+	return values
+end
+
+local function check_preset_shown (plugin, name)
+	if plugin:to_insert ():type () ~= ARDOUR.PluginType.LV2 then return end
+	local expected = lv2_preset_values (name)
+	for label, control in pairs (shown_values (plugin)) do
+		local wanted = expected[label:lower ()] or fail ("the preset " .. name .. " holds no value for " .. label)
+		if math.abs (control:get_value () - wanted) > 1e-4 then
+			fail (string.format ("after the preset %s, Ardour's %s control reads %g, not %g", name, label, control:get_value (), wanted))
+		end
+	end
 end
 
 -- Every control read as Ardour's editor and its automation read them: a VST3 control
@@ -199,7 +248,7 @@ local commands = {}
 function commands.create (folder, format, left, right, samples, exports)
 	make_session (folder, format)
 	place_audio (folder, left, right, math.tointeger (tonumber (samples)))
-	open_and_export (folder, samples, exports, "defaults")
+	open_and_export (folder, samples, exports, "defaults", check_defaults_shown)
 	-- In the same process, after the plug-in has played the first export.
 	export (exports, "defaults-again", math.tointeger (tonumber (samples)))
 	close_session ()
@@ -232,6 +281,7 @@ function commands.programs (folder, samples, exports, ...)
 	local plugin = the_plugin ()
 	for n, name in ipairs ({ ... }) do
 		choose_preset (plugin, name)
+		check_preset_shown (plugin, name)
 		read_every_control (plugin)
 		export (exports, "program-" .. n, math.tointeger (tonumber (samples)))
 	end
@@ -251,6 +301,20 @@ function commands.reopen (folder, samples, exports)
 	close_session ()
 end
 
+function commands.automation (folder, samples, exports)
+	-- Cycles shorter than the plug-in's 20 ms parameter ramp, so that a format that takes a
+	-- cycle's value at its start and one that takes it at its end differ by less than a ramp.
+	if AudioEngine:set_buffer_size (512) ~= 0 then fail ("Ardour's dummy backend refuses 512-sample cycles") end
+	open_and_export (folder, samples, exports, "automation", function (plugin)
+		local attack = attack_control (plugin)
+		local line = attack:alist ()
+		line:add (Temporal.timepos_t (0), attack:desc ().lower, false, false)
+		line:add (Temporal.timepos_t (math.tointeger (tonumber (samples))), attack:desc ().upper, false, false)
+		attack:set_automation_state (ARDOUR.AutoState.Play)
+	end)
+	close_session ()
+end
+
 commands["user-preset"] = function (folder, samples, exports, name)
 	open_session (folder)
 	local plugin = the_plugin ()
@@ -264,6 +328,6 @@ commands["user-preset"] = function (folder, samples, exports, name)
 	close_session ()
 end
 
-local command = commands[arg[1] or ""] or fail ("usage: session.lua create|attack|reload|programs|reopen|user-preset ...")
+local command = commands[arg[1] or ""] or fail ("usage: session.lua create|attack|reload|programs|reopen|automation|user-preset ...")
 start_engine ()
 command (table.unpack (arg, 2))

@@ -16,13 +16,22 @@
 #include <lv2/patch/patch.h>
 #include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
+#include <lv2/instance-access/instance-access.h>
+#include <lv2/ui/ui.h>
+
+#include <X11/Xlib.h>
 
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
+#include <map>
+#include <utility>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,14 +76,30 @@ namespace
 {
 constexpr const char* pluginUri = "https://ombrel.audio/plugins/vantrel-q7";
 
-// The built plug-in's descriptor, its library opened once and kept, as hosts keep it.
+// The built plug-in's library, opened once and kept, as hosts keep it.
+void* pluginLibrary()
+{
+    static auto* library = dlopen (VANTREL_LV2_BINARY, RTLD_NOW | RTLD_LOCAL);
+    return library;
+}
+
 const LV2_Descriptor* pluginDescriptor()
 {
     static const auto* descriptor = []() -> const LV2_Descriptor*
     {
-        auto* library = dlopen (VANTREL_LV2_BINARY, RTLD_NOW | RTLD_LOCAL);
-        const auto entry = library != nullptr ? reinterpret_cast<LV2_Descriptor_Function> (dlsym (library, "lv2_descriptor"))
-                                              : nullptr;
+        const auto entry = pluginLibrary() != nullptr ? reinterpret_cast<LV2_Descriptor_Function> (dlsym (pluginLibrary(), "lv2_descriptor"))
+                                                      : nullptr;
+        return entry != nullptr ? entry (0) : nullptr;
+    }();
+    return descriptor;
+}
+
+const LV2UI_Descriptor* uiDescriptor()
+{
+    static const auto* descriptor = []() -> const LV2UI_Descriptor*
+    {
+        const auto entry = pluginLibrary() != nullptr ? reinterpret_cast<LV2UI_DescriptorFunction> (dlsym (pluginLibrary(), "lv2ui_descriptor"))
+                                                      : nullptr;
         return entry != nullptr ? entry (0) : nullptr;
     }();
     return descriptor;
@@ -124,6 +149,8 @@ public:
 
     bool isRunning() const { return instance != nullptr; }
 
+    LV2_Handle getHandle() const { return instance; }
+
     // Both inputs read input; the left output writes the first half of output, the right the second.
     void connect (std::vector<float>& input, std::vector<float>& output)
     {
@@ -139,6 +166,14 @@ public:
     {
         descriptor->connect_port (instance, 4, control);
         descriptor->connect_port (instance, 5, notify);
+    }
+
+    // Each parameter's control port reads its value from `values`, in the parameters' order
+    // after the latency, free wheeling and enabled ports.
+    void connectParameterPorts (vantrel::PlainValues& values)
+    {
+        for (uint32_t k = 0; k < values.size(); ++k)
+            descriptor->connect_port (instance, firstParameterPort + k, &values[k]);
     }
 
     void run (uint32_t numFrames) { descriptor->run (instance, numFrames); }
@@ -172,6 +207,7 @@ public:
     std::string unmapUri (LV2_URID urid) const { return urid > 0 && urid <= uris.size() ? uris[urid - 1] : std::string(); }
 
     static constexpr double sampleRate = 48000.0;
+    static constexpr uint32_t firstParameterPort = 9;
 
 private:
     static LV2_URID map (LV2_URID_Map_Handle handle, const char* uri)
@@ -487,5 +523,324 @@ TEST (Lv2BareHost, AStateStringWithASizeJuceWouldMisreadIsRefusedAndTheStateStay
         channel.get ("attack");
         expectAnswers (channel.run (256), { { PatchChannel::parameterUri ("attack"), c.restores ? 12.0f : 6.0f } });
     }
+}
+
+vantrel::PlainValues defaults()
+{
+    vantrel::PlainValues values {};
+    for (size_t k = 0; k < values.size(); ++k)
+        values[k] = vantrel::parameterTable[k].defaultValue;
+    return values;
+}
+
+// The value the plug-in holds for a parameter, as it answers a patch:Get (among the
+// changes it reports in the same run, if any).
+float heldValue (PatchChannel& channel, const char* parameterId)
+{
+    channel.get (parameterId);
+    const auto answers = channel.run (64);
+    const auto answer = std::find_if (answers.rbegin(), answers.rend(), [&] (const PatchChannel::Answer& a)
+                                      { return a.property == PatchChannel::parameterUri (parameterId); });
+    return answer != answers.rend() ? answer->value : std::nanf ("");
+}
+
+struct PortValueCase
+{
+    const char* what;
+    vantrel::ParameterIndex parameter;
+    float written;
+    float held;
+};
+
+// A host's value is taken as the nearest one the parameter can hold; NaN, which has none,
+// leaves the value as it was.
+TEST (Lv2BareHost, AControlPortsValueReachesItsParameterAsTheNearestValidValue)
+{
+    constexpr auto infinity = std::numeric_limits<float>::infinity();
+    const PortValueCase cases[] {
+        { "attack at 12", vantrel::attackIndex, 12.0f, 12.0f },
+        { "attack at -7.25", vantrel::attackIndex, -7.25f, -7.25f },
+        { "attack past its maximum", vantrel::attackIndex, 40.0f, 12.0f },
+        { "attack at infinity", vantrel::attackIndex, infinity, 12.0f },
+        { "attack at minus infinity", vantrel::attackIndex, -infinity, -12.0f },
+        { "attack at NaN", vantrel::attackIndex, std::nanf (""), 5.0f },
+        { "mix below its minimum", vantrel::mixIndex, -3.0f, 0.0f },
+        { "mode between two choices", vantrel::modeIndex, 1.6f, 2.0f },
+        { "listen past its last choice", vantrel::listenIndex, 9.0f, 3.0f },
+        { "power at 0", vantrel::powerIndex, 0.0f, 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        BareHost host ({ true, true, 512 });
+        ASSERT_TRUE (host.isRunning()) << "the plug-in refuses to instantiate";
+        std::vector<float> input (64, 0.0f);
+        std::vector<float> output (2 * 64, 0.0f);
+        auto ports = defaults();
+        host.connect (input, output);
+        host.connectParameterPorts (ports);
+        PatchChannel channel (host);
+        channel.run (64);
+
+        ports[c.parameter] = c.written;
+        channel.run (64);
+        EXPECT_NEAR (heldValue (channel, vantrel::parameterTable[c.parameter].id), c.held, 1.0e-4f);
+    }
+}
+
+// A port the host leaves where it was changes nothing: a state the host restores, or a
+// change the host made by a patch:Set, stays until the host moves the port.
+TEST (Lv2BareHost, OnlyAPortThatMovesChangesItsParameter)
+{
+    BareHost host ({ true, true, 512 });
+    ASSERT_TRUE (host.isRunning()) << "the plug-in refuses to instantiate";
+    std::vector<float> input (64, 0.0f);
+    std::vector<float> output (2 * 64, 0.0f);
+    auto ports = defaults();
+    host.connect (input, output);
+    host.connectParameterPorts (ports);
+    PatchChannel channel (host);
+
+    channel.set ("attack", -6.0f);
+    channel.run (64);
+    channel.run (64);
+    EXPECT_NEAR (heldValue (channel, "attack"), -6.0f, 1.0e-4f) << "a port at its default undid the change";
+
+    ports[vantrel::attackIndex] = 3.0f;
+    channel.run (64);
+    EXPECT_NEAR (heldValue (channel, "attack"), 3.0f, 1.0e-4f) << "the moved port did not arrive";
+}
+
+// A session saved while the parameters were patch properties holds them in its state
+// string alone; the host then leaves every port at its default.
+TEST (Lv2BareHost, AStateSavedWhileTheParametersWerePropertiesRestoresEveryValue)
+{
+    std::ifstream file (VANTREL_LV2_PROPERTY_BUILD_STATE);
+    std::stringstream text;
+    text << file.rdbuf();
+    ASSERT_FALSE (text.str().empty()) << "no fixture at " VANTREL_LV2_PROPERTY_BUILD_STATE;
+
+    BareHost host ({ true, true, 512 });
+    ASSERT_TRUE (host.isRunning()) << "the plug-in refuses to instantiate";
+    std::vector<float> input (64, 0.0f);
+    std::vector<float> output (2 * 64, 0.0f);
+    auto ports = defaults();
+    host.connect (input, output);
+    host.connectParameterPorts (ports);
+    PatchChannel channel (host);
+    channel.run (64);
+
+    ASSERT_EQ (host.restoreState (text.str()), LV2_STATE_SUCCESS);
+    channel.run (64);
+    channel.get (nullptr);
+    auto expected = everyDefault();
+    for (auto& answer : expected)
+    {
+        const std::pair<const char*, float> saved[] { { "attack", 12.0f }, { "sustain", 6.0f }, { "mode", 2.0f },
+                                                      { "focus", 0.0f }, { "mix", 50.0f } };
+        for (const auto& [id, value] : saved)
+            if (answer.property == PatchChannel::parameterUri (id))
+                answer.value = value;
+    }
+    expectAnswers (channel.run (64), expected);
+}
+
+// What a host's automation does: a new value on every port before every run, of the
+// lengths hosts run, none of which may allocate.
+TEST (Lv2BareHost, APortChangeEveryRunAllocatesNothingAndIsHeard)
+{
+    BareHost host ({ true, true, 512 });
+    ASSERT_TRUE (host.isRunning()) << "the plug-in refuses to instantiate";
+    auto input = kickBurst (512);
+    std::vector<float> output (2 * 512, 0.0f);
+    auto ports = defaults();
+    host.connect (input, output);
+    host.connectParameterPorts (ports);
+    host.run (512);
+
+    int run = 0;
+    for (const auto frames : { 512u, 1u, 17u, 256u, 512u, 64u })
+    {
+        for (size_t k = 0; k < ports.size(); ++k)
+        {
+            const auto& definition = vantrel::parameterTable[k];
+            const auto step = (float) ((run + (int) k) % 4) / 3.0f;
+            ports[k] = definition.minimum + step * (definition.maximum - definition.minimum);
+        }
+        ports[vantrel::powerIndex] = 1.0f;
+        ++run;
+        allocations = 0;
+        watching = true;
+        host.run (frames);
+        watching = false;
+        EXPECT_EQ (allocations.load(), 0) << "a run of " << frames;
+    }
+
+    // In fresh instances, attack's port at +12 against -12: the hits differ.
+    const auto renderAt = [] (float attack)
+    {
+        BareHost fresh ({ true, true, 512 });
+        auto hits = kickBurst (512);
+        std::vector<float> shaped (2 * 512, 0.0f);
+        auto values = defaults();
+        values[vantrel::attackIndex] = attack;
+        fresh.connect (hits, shaped);
+        fresh.connectParameterPorts (values);
+        fresh.run (512);
+        return shaped;
+    };
+    const auto raised = renderAt (12.0f);
+    const auto lowered = renderAt (-12.0f);
+    float largest = 0.0f;
+    for (size_t n = 0; n < raised.size(); ++n)
+        largest = std::max (largest, std::abs (raised[n] - lowered[n]));
+    EXPECT_GT (largest, 0.01f) << "the attack port is not heard";
+}
+
+// The plug-in's UI as an X11 host embeds it: in a window of the test's own, given the
+// plug-in's instance, with what it writes to the host's ports and touches recorded. The
+// test's thread is the UI's, which runs the plug-in's message loop through idle().
+class UiHost
+{
+public:
+    struct Write
+    {
+        uint32_t port;
+        float value;
+    };
+
+    explicit UiHost (BareHost& hostIn) : host (hostIn)
+    {
+        // Xvfb runs no window manager, so some atoms JUCE sets on a new window do not
+        // exist; a host's own X error handler lets that pass, as this one does.
+        XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+        display = XOpenDisplay (nullptr);
+        if (display == nullptr || uiDescriptor() == nullptr)
+            return;
+        parent = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1000, 700, 0, 0, 0);
+        XMapWindow (display, parent);
+        XFlush (display);
+
+        const LV2_Feature mapFeature { LV2_URID__map, host.getUridMap() };
+        const LV2_Feature instanceFeature { LV2_INSTANCE_ACCESS_URI, host.getHandle() };
+        const LV2_Feature parentFeature { LV2_UI__parent, reinterpret_cast<void*> (parent) };
+        const LV2_Feature touchFeature { LV2_UI__touch, &touch };
+        const LV2_Feature* features[] { &mapFeature, &instanceFeature, &parentFeature, &touchFeature, nullptr };
+        LV2UI_Widget widget = nullptr;
+        ui = uiDescriptor()->instantiate (uiDescriptor(), pluginUri, VANTREL_LV2_BUNDLE_DIR, write, this, &widget, features);
+        idle();
+    }
+
+    ~UiHost()
+    {
+        if (ui != nullptr)
+            uiDescriptor()->cleanup (ui);
+        if (display != nullptr)
+        {
+            XDestroyWindow (display, parent);
+            XCloseDisplay (display);
+        }
+    }
+
+    bool isShown() const { return ui != nullptr; }
+
+    // As a host tells the UI of a change of a control port.
+    void portEvent (uint32_t port, float value)
+    {
+        uiDescriptor()->port_event (ui, port, sizeof (float), 0, &value);
+        idle();
+    }
+
+    void idle()
+    {
+        const auto* interface = static_cast<const LV2UI_Idle_Interface*> (uiDescriptor()->extension_data (LV2_UI__idleInterface));
+        for (int k = 0; k < 10 && interface != nullptr; ++k)
+            interface->idle (ui);
+    }
+
+    std::vector<Write> takeWrites() { return std::exchange (writes, {}); }
+    std::vector<std::pair<uint32_t, bool>> takeTouches() { return std::exchange (touches, {}); }
+
+private:
+    static void write (LV2UI_Controller controller, uint32_t port, uint32_t size, uint32_t protocol, const void* buffer)
+    {
+        if (protocol == 0 && size == sizeof (float))
+            static_cast<UiHost*> (controller)->writes.push_back ({ port, *static_cast<const float*> (buffer) });
+    }
+
+    static void touched (LV2UI_Feature_Handle handle, uint32_t port, bool grabbed)
+    {
+        static_cast<UiHost*> (handle)->touches.emplace_back (port, grabbed);
+    }
+
+    BareHost& host;
+    Display* display = nullptr;
+    Window parent = 0;
+    LV2UI_Touch touch { this, touched };
+    LV2UI_Handle ui = nullptr;
+    std::vector<Write> writes;
+    std::vector<std::pair<uint32_t, bool>> touches;
+};
+
+constexpr uint32_t portOf (vantrel::ParameterIndex parameter) { return BareHost::firstParameterPort + (uint32_t) parameter; }
+
+// A host's change of a port (its control, its automation) reaches the plug-in through the
+// UI at once, and is not written back to the host as if the user had made it; only a
+// value the parameter cannot hold comes back, as the one it took.
+TEST (Lv2Ui, APortEventReachesTheParameterAndOnlyAnInvalidValueIsWrittenBack)
+{
+    BareHost host ({ true, true, 512 });
+    ASSERT_TRUE (host.isRunning()) << "the plug-in refuses to instantiate";
+    std::vector<float> input (64, 0.0f);
+    std::vector<float> output (2 * 64, 0.0f);
+    auto ports = defaults();
+    host.connect (input, output);
+    host.connectParameterPorts (ports);
+    PatchChannel channel (host);
+    UiHost ui (host);
+    ASSERT_TRUE (ui.isShown()) << "no X display, or the UI refuses to open";
+    ui.takeWrites();
+
+    ui.portEvent (portOf (vantrel::attackIndex), 12.0f);
+    ui.portEvent (portOf (vantrel::mixIndex), 250.0f);
+    EXPECT_NEAR (heldValue (channel, "attack"), 12.0f, 1.0e-4f);
+    EXPECT_NEAR (heldValue (channel, "mix"), 100.0f, 1.0e-4f) << "taken as the nearest valid value";
+    ui.idle();
+    const auto writes = ui.takeWrites();
+    ASSERT_EQ (writes.size(), 1u) << "the host's own values were written back";
+    EXPECT_EQ (writes[0].port, portOf (vantrel::mixIndex));
+    EXPECT_EQ (writes[0].value, 100.0f);
+}
+
+// A change made in the plug-in on the UI's thread (here a state the plug-in loads, as its
+// preset menu and undo load values) is written to the host's ports, each parameter that
+// moved once, with its plain value.
+TEST (Lv2Ui, AChangeMadeInThePluginIsWrittenToTheHostsPorts)
+{
+    std::ifstream file (VANTREL_LV2_PROPERTY_BUILD_STATE);
+    std::stringstream text;
+    text << file.rdbuf();
+    BareHost host ({ true, true, 512 });
+    ASSERT_TRUE (host.isRunning()) << "the plug-in refuses to instantiate";
+    std::vector<float> input (64, 0.0f);
+    std::vector<float> output (2 * 64, 0.0f);
+    auto ports = defaults();
+    host.connect (input, output);
+    host.connectParameterPorts (ports);
+    UiHost ui (host);
+    ASSERT_TRUE (ui.isShown()) << "no X display, or the UI refuses to open";
+    ui.takeWrites();
+
+    ASSERT_EQ (host.restoreState (text.str()), LV2_STATE_SUCCESS);
+    ui.idle();
+    std::map<uint32_t, std::vector<float>> written;
+    for (const auto& write : ui.takeWrites())
+        written[write.port].push_back (write.value);
+    const std::map<uint32_t, std::vector<float>> expected {
+        { portOf (vantrel::modeIndex), { 2.0f } }, { portOf (vantrel::attackIndex), { 12.0f } },
+        { portOf (vantrel::sustainIndex), { 6.0f } }, { portOf (vantrel::focusIndex), { 0.0f } },
+        { portOf (vantrel::mixIndex), { 50.0f } },
+    };
+    EXPECT_EQ (written, expected);
 }
 } // namespace

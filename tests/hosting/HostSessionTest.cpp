@@ -102,10 +102,14 @@ TEST_P (HostSessionTest, AChangeFromTheHostMarksTheLoadedPresetModifiedAndLoadin
     for (auto* parameter : ownParameters (*source.instance))
         parameter->setValue (parameter->getDefaultValue() < 0.5f ? 1.0f : 0.0f);
     processOneBlock (*source.instance);
-    const auto session = readStateXml (GetParam(), *source.instance);
-    ASSERT_NE (session, nullptr);
-    session->setAttribute (presetName, "Session");
-    session->setAttribute (presetModified, 0);
+    const auto document = readStateXml (GetParam(), *source.instance);
+    ASSERT_NE (document, nullptr);
+    document->setAttribute (presetName, "Session");
+    document->setAttribute (presetModified, 0);
+    loadStateXml (GetParam(), *source.instance, *document);
+    // As the host saves it: an LV2 host's ports with the values the document holds.
+    juce::MemoryBlock session;
+    source.instance->getStateInformation (session);
 
     auto host = load();
     ASSERT_NE (host.instance, nullptr);
@@ -113,7 +117,7 @@ TEST_P (HostSessionTest, AChangeFromTheHostMarksTheLoadedPresetModifiedAndLoadin
     for (auto* parameter : parameters)
     {
         SCOPED_TRACE (parameter->getName (100));
-        loadStateXml (GetParam(), *host.instance, *session);
+        host.instance->setStateInformation (session.getData(), (int) session.getSize());
         settle (*host.instance);
         const auto loaded = readStateXml (GetParam(), *host.instance);
         ASSERT_NE (loaded, nullptr);

@@ -74,12 +74,23 @@ juce::MemoryBlock pluginBlobIn (Format format, const juce::MemoryBlock& hostStat
     return part != nullptr ? fromBase64 (part->getAllSubText()) : juce::MemoryBlock();
 }
 
-// The host's state with the plug-in's blob replaced, as if the plug-in had saved `blob`.
+// The host's state without its list of port values, which would otherwise set the
+// parameters' ports to the values they had when it was saved.
+juce::String withoutPortValues (const juce::String& turtle)
+{
+    const juce::String close ("\n\t] ;\n");
+    const auto start = turtle.indexOf ("\tlv2:port [");
+    const auto end = turtle.indexOf (start, close);
+    return start < 0 || end < 0 ? turtle : turtle.replaceSection (start, end + close.length() - start, {});
+}
+
+// The host's state with the plug-in's blob replaced, as if the plug-in had saved `blob`,
+// for LV2 without the ports' values.
 juce::MemoryBlock withPluginBlob (Format format, const juce::MemoryBlock& hostState, const juce::MemoryBlock& blob)
 {
     if (format == Format::lv2)
     {
-        const auto turtle = hostState.toString();
+        const auto turtle = withoutPortValues (hostState.toString());
         const auto text = lv2BlobText (turtle);
         const auto edited = turtle.replaceSection (text.getStart(), text.getLength(), blob.toBase64Encoding());
         return { edited.toRawUTF8(), edited.getNumBytesAsUTF8() };
@@ -234,6 +245,26 @@ std::unique_ptr<juce::XmlElement> readStateXml (Format format, juce::AudioPlugin
     instance.getStateInformation (hostState);
     const auto blob = pluginBlobIn (format, hostState);
     return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+}
+
+float heldValue (Format format, juce::AudioPluginInstance& instance, const juce::AudioProcessorParameter& parameter)
+{
+    const auto* hosted = dynamic_cast<const juce::HostedAudioProcessorParameter*> (&parameter);
+    if (format == Format::vst3 || hosted == nullptr)
+        return parameter.getValue();
+
+    // JUCE's LV2 host names a port's parameter "sym:" and its symbol, the parameter's id;
+    // the document writes a value at its default only for the parameters it always held.
+    const auto id = hosted->getParameterID().fromFirstOccurrenceOf ("sym:", false, false);
+    const auto document = readStateXml (format, instance);
+    const auto* stored = document != nullptr ? document->getChildByAttribute ("id", id) : nullptr;
+    if (stored == nullptr)
+        return parameter.getDefaultValue();
+
+    // Every choice and switch counts from 0 in steps of 1.
+    const auto plain = stored->getStringAttribute ("value");
+    return parameter.isDiscrete() ? plain.getFloatValue() / (float) (parameter.getNumSteps() - 1)
+                                  : parameter.getValueForText (plain);
 }
 
 void loadStateBlob (Format format, juce::AudioPluginInstance& instance, const juce::MemoryBlock& blob)

@@ -65,8 +65,15 @@ inline const juce::Identifier quality { "quality" };
 // in a container of its own; null when there is none.
 std::unique_ptr<juce::XmlElement> readStateXml (Format format, juce::AudioPluginInstance& instance);
 
+// The parameter's value, normalised, as the plug-in holds it. A VST3 host shows that; an
+// LV2 host shows the parameter's control port, which only the host moves, so after
+// loadStateBlob it is read from the document the plug-in stores.
+float heldValue (Format format, juce::AudioPluginInstance& instance, const juce::AudioProcessorParameter& parameter);
+
 // Loads `blob` as the plug-in's part of the host's current state, as a host restores a
-// session; the blob need not be one the plug-in could have saved.
+// session; the blob need not be one the plug-in could have saved. For LV2 the host's
+// state keeps no port values, as a session saved while the parameters were not yet
+// ports: the blob alone holds the values.
 void loadStateBlob (Format format, juce::AudioPluginInstance& instance, const juce::MemoryBlock& blob);
 
 // Loads `document` as the plug-in's part of the host's current state, as a host restores a session.

@@ -16,7 +16,8 @@ namespace
 constexpr int numTestFrames = 22050;
 
 // What a host shows for each parameter, in the plug-in's creation order. VST3 hosts get
-// the plug-in's own text; LV2 has none, so LV2 hosts print the plain number themselves.
+// the plug-in's own text; LV2 gives only a choice's labels, so LV2 hosts print the plain
+// number of the others themselves.
 struct ExpectedParameter
 {
     const char* name;
@@ -28,17 +29,17 @@ struct ExpectedParameter
 };
 
 constexpr ExpectedParameter expectedParameters[] {
-    { "Power", 1.0f, "Off", "On", "0", "1" },
-    { "Mode", 0.5f, "Tight", "Smooth", "0", "2" },
+    { "Power", 1.0f, "Off", "On", "Off", "On" },
+    { "Mode", 0.5f, "Tight", "Smooth", "Tight", "Smooth" },
     { "Attack", 17.0f / 24.0f, "-12.00", "12.00", "-12", "12" },
     { "Sustain", 9.5f / 24.0f, "-12.00", "12.00", "-12", "12" },
     { "Sensitivity", 0.6f, "0.00", "100.00", "0", "100" },
-    { "Focus", 0.5f, "Low", "High", "0", "2" },
+    { "Focus", 0.5f, "Low", "High", "Low", "High" },
     { "Punch", 0.3f, "0.00", "100.00", "0", "100" },
     { "Clip", 0.25f, "0.00", "100.00", "0", "100" },
     { "Mix", 1.0f, "0.00", "100.00", "0", "100" },
     { "Output", 0.5f, "-12.00", "12.00", "-12", "12" },
-    { "Listen", 0.0f, "Output", "Sustain", "0", "3" },
+    { "Listen", 0.0f, "Output", "Sustain", "Output", "Sustain" },
 };
 constexpr int numOwnParameters = (int) std::size (expectedParameters);
 
@@ -102,11 +103,7 @@ TEST_P (HostedPluginTest, ShowsTheParametersInOrderWithTheirDefaultsAndEndTexts)
         SCOPED_TRACE (expected.name);
         auto* parameter = parameterNamed (parameters, expected.name);
         ASSERT_NE (parameter, nullptr);
-        // JUCE's LV2 host lists patch properties sorted by URI, not in the plug-in's order.
-        if (isVst3())
-        {
-            EXPECT_EQ (parameters.indexOf (parameter), k);
-        }
+        EXPECT_EQ (parameters.indexOf (parameter), k);
         EXPECT_NEAR (parameter->getDefaultValue(), expected.normalisedDefault, 1e-6);
         EXPECT_NEAR (parameter->getValue(), expected.normalisedDefault, 1e-6);
         EXPECT_EQ (parameter->getText (0.0f, 100), isVst3() ? expected.vst3TextAtMinimum : expected.lv2TextAtMinimum);
@@ -254,14 +251,14 @@ void setStoredValues (juce::AudioPluginInstance& instance)
     }
 }
 
-void expectStoredValues (juce::AudioPluginInstance& instance)
+void expectStoredValues (Format format, juce::AudioPluginInstance& instance)
 {
     const auto parameters = ownParameters (instance);
     for (int k = 0; k < numOwnParameters; ++k)
     {
         const auto* parameter = parameterNamed (parameters, expectedParameters[k].name);
         ASSERT_NE (parameter, nullptr) << expectedParameters[k].name;
-        EXPECT_NEAR (parameter->getValue(), storedValues[k], 1e-6) << expectedParameters[k].name;
+        EXPECT_NEAR (heldValue (format, instance, *parameter), storedValues[k], 1e-6) << expectedParameters[k].name;
     }
 }
 
@@ -279,7 +276,7 @@ TEST_P (HostedPluginTest, StateLoadedIntoAFreshInstanceRestoresEveryParameterAnd
 
     fresh.instance->setStateInformation (state.getData(), (int) state.getSize());
     processOneBlock (*fresh.instance);
-    expectStoredValues (*fresh.instance);
+    expectStoredValues (GetParam(), *fresh.instance);
 
     juce::MemoryBlock readBack;
     fresh.instance->getStateInformation (readBack);
@@ -329,7 +326,9 @@ struct StateText
     bool accepted;
 };
 
-// Each row starts from the stored values, so that whatever a row took would show: a
+// Each row starts from the stored values in an instance of its own, so that whatever a
+// row took would show (an LV2 host that set a port to the value it already had would not
+// move a parameter the previous row's document set): a
 // document within the limits gives its values, whatever its root's tag, and one beyond
 // them leaves every parameter and the state as they were.
 TEST_P (HostedPluginTest, RestoringADocumentTakesItsValuesOnlyWithinTheLimits)
@@ -345,11 +344,11 @@ TEST_P (HostedPluginTest, RestoringADocumentTakesItsValuesOnlyWithinTheLimits)
     ASSERT_LT (cases[3].text.size(), vantrel::maxDocumentBytes) << "its depth, not its size, is what must refuse it";
     ASSERT_EQ (cases[5].text.size(), vantrel::maxDocumentBytes + 1);
 
-    auto plugin = load();
-    ASSERT_NE (plugin.instance, nullptr);
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.description);
+        auto plugin = load();
+        ASSERT_NE (plugin.instance, nullptr);
         setStoredValues (*plugin.instance);
         settle (*plugin.instance);
         const auto before = readStateXml (GetParam(), *plugin.instance);
@@ -359,7 +358,7 @@ TEST_P (HostedPluginTest, RestoringADocumentTakesItsValuesOnlyWithinTheLimits)
         settle (*plugin.instance);
         if (! c.accepted)
         {
-            expectStoredValues (*plugin.instance);
+            expectStoredValues (GetParam(), *plugin.instance);
             const auto after = readStateXml (GetParam(), *plugin.instance);
             ASSERT_NE (after, nullptr);
             EXPECT_TRUE (after->isEquivalentTo (before.get(), false)) << after->toString() << "where it was\n" << before->toString();
@@ -371,7 +370,7 @@ TEST_P (HostedPluginTest, RestoringADocumentTakesItsValuesOnlyWithinTheLimits)
         {
             const auto* parameter = parameterNamed (parameters, value.name);
             ASSERT_NE (parameter, nullptr) << value.name;
-            EXPECT_NEAR (parameter->getValue(), value.normalised, 1e-6) << value.name;
+            EXPECT_NEAR (heldValue (GetParam(), *plugin.instance, *parameter), value.normalised, 1e-6) << value.name;
         }
     }
 }
@@ -408,7 +407,7 @@ TEST_P (HostedPluginTest, ValuesThatAreNotNumbersLeaveTheirParametersAtTheirDefa
     {
         const auto* parameter = parameterNamed (parameters, row.name);
         ASSERT_NE (parameter, nullptr) << row.name;
-        EXPECT_NEAR (parameter->getValue(), row.normalised, 1e-6) << row.id << "=\"" << row.stored << "\"";
+        EXPECT_NEAR (heldValue (GetParam(), *plugin.instance, *parameter), row.normalised, 1e-6) << row.id << "=\"" << row.stored << "\"";
     }
 }
 
@@ -452,7 +451,7 @@ TEST_P (HostedPluginTest, TheLargestDocumentReadIsSavedSoThatItReloadsWhole)
         fresh.instance->setStateInformation (saved.getData(), (int) saved.getSize());
         settle (*fresh.instance);
 
-        expectStoredValues (*fresh.instance);
+        expectStoredValues (GetParam(), *fresh.instance);
         const auto reloaded = readStateXml (GetParam(), *fresh.instance);
         ASSERT_NE (reloaded, nullptr);
         EXPECT_EQ (reloaded->getStringAttribute (presetName),

@@ -1,12 +1,12 @@
 #!/bin/sh
 # Mends the Turtle that JUCE 7.0.5 writes into an LV2 bundle, so that it passes
-# lv2_validate and hosts read the choices right. Run after JUCE's own LV2 step.
+# lv2_validate. Run after JUCE's own LV2 step.
 # Usage: tidy-turtle.sh BUNDLE_DIR
 set -eu
 
 bundle=$1
 [ -f "$bundle/dsp.ttl" ] && [ -f "$bundle/ui.ttl" ] || { echo "tidy-turtle: no dsp.ttl and ui.ttl in '$bundle'" >&2; exit 1; }
-# Once only: the scale points must not be scaled twice.
+# Once only: the program key must not be declared twice.
 grep -q '^plug:Program$' "$bundle/dsp.ttl" && exit 0
 
 # Rewrites FILE through the awk program on stdin's remaining arguments, in place.
@@ -17,21 +17,12 @@ rewrite() {
     mv "$file.tidy" "$file"
 }
 
-# dsp.ttl, parameter by parameter:
-# - scale points carry normalised values while minimum and maximum are plain, so a host
-#   would label 1 and 2 wrongly; they become plain values, whole numbers as the choices'
-#   are (JUCE writes thirds with six digits);
-# - lv2:portProperty belongs to ports, not to patch parameters;
+# dsp.ttl:
 # - the plug-in is also a doap:Project, the domain of its maintainer and release;
 # - the empty mailbox would name the Turtle file itself;
 # - the program key of the presets in manifest.ttl, one per factory preset, is declared
 #   as a property.
 rewrite "$bundle/dsp.ttl" '
-    /^plug:[A-Za-z_0-9]+$/ { minimum = 0; maximum = 1 }
-    /^\tlv2:minimum / { minimum = $2 + 0 }
-    /^\tlv2:maximum / { maximum = $2 + 0 }
-    /^\tlv2:portProperty / { next }
-    /^\t\trdf:value / { printf "\t\trdf:value %d ;\n", int (minimum + ($2 + 0) * (maximum - minimum) + 0.5); next }
     /^\ta lv2:Plugin ;$/ { print "\ta lv2:Plugin , doap:Project ;"; next }
     /^\t\tfoaf:mbox <> ;$/ { next }
     { print }
