@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# The built Standalone app as a file player, driven as a user drives it: real X input
+# (XTest, through xdotool) into its window under a window manager (openbox), its sound
+# going to a silent JACK server of the test's own. What each step did is read where the
+# user would find it again: the position the app remembers in its settings, and the file
+# Export writes, which must equal vantrel-render's bit for bit.
+# Usage: standalone-player.sh STANDALONE_BINARY VANTREL_RENDER
+set -euo pipefail
+
+app=${1:-}
+render=${2:-}
+
+fail() { echo "standalone-player: $*" >&2; exit 1; }
+
+[ -x "$app" ] && [ -x "$render" ] || fail "usage: standalone-player.sh STANDALONE_BINARY VANTREL_RENDER"
+for tool in Xvfb openbox xdotool jackd jack_wait sox xwd xwdtopnm pnmcut pnmtoplainpnm; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/install-deps.sh)"
+done
+
+work="$(mktemp -d)"
+pids=()
+stop() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$work"; }
+trap stop EXIT
+
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 10 number <"$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$number"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+export JACK_DEFAULT_SERVER="vantrel-player-$$"
+jackd --no-realtime --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
+pids+=($!)
+jack_wait --wait --timeout 10 >/dev/null 2>&1 || fail "jackd did not start; its log:
+$(cat "$work/jackd.log")"
+
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+folder="$XDG_CONFIG_HOME/OmbrelAudio/Vantrel Q7"
+settings="$folder/Standalone.settings"
+mkdir -p "$HOME" "$folder"
+
+# Two seconds of hits at another rate than the device's, so that playback resamples.
+input="$work/music/hits.wav"
+mkdir -p "$work/music"
+sox -n -r 44100 -c 2 -b 24 "$input" synth 2 square 3 vol 0.4 2>/dev/null
+length=2.0
+
+# The device, as the audio settings dialog would leave it.
+write_device_settings() {
+    local setup='&lt;DEVICESETUP deviceType=&quot;JACK&quot; audioOutputDeviceName=&quot;system&quot; audioInputDeviceName=&quot;system&quot; audioDeviceRate=&quot;48000.0&quot; audioDeviceBufferSize=&quot;256&quot;/&gt;'
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="audioSetup" val="%s"/>\n</PROPERTIES>\n' "$setup" >"$settings"
+}
+
+# Starts the app with the arguments given and waits for its window: `window`, and its
+# `width`. Its standard error goes to $work/errors.
+start_app() {
+    timeout -k 5 -s INT 120 "$app" "$@" 2>"$work/errors" &
+    app_pid=$!
+    window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Vantrel Q7$' 2>/dev/null | head -1)" || true
+    [ -n "$window" ] || fail "$step: no window within 30 s; standard error:
+$(cat "$work/errors")"
+    width="$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { sub (/x.*/, "", $2); print $2 }')"
+    xdotool windowactivate --sync "$window"
+    # The strip's row, below the window's title bar.
+    row=$((title_bar + 17))
+}
+
+quit_app() {
+    local status=0
+    kill -INT "$app_pid"
+    wait "$app_pid" || status=$?
+    [ "$status" -eq 0 ] || fail "$step: the app ended with status $status; standard error:
+$(cat "$work/errors")"
+}
+
+click() { xdotool mousemove --window "$window" "$1" "$row" click 1; }
+click_loop() { click 176; }
+click_export() { click $((width - 46)); }
+# The position bar spans what the buttons and the file's name leave.
+click_position() {
+    local start=$((214 + 320 + 6)) end=$((width - 92))
+    click "$(awk -v s="$start" -v e="$end" -v f="$1" 'BEGIN { printf "%d", s + f * (e - s) }')"
+}
+
+# Whether JUCE's banner about the muted input shows below the strip: its light yellow.
+banner_shows() {
+    local pixel
+    pixel="$(xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pnmcut -left 450 -top $((title_bar + 34 + 15)) -width 1 -height 1 \
+             | pnmtoplainpnm | tail -1 | xargs)"
+    [ "$pixel" = "250 250 210" ]
+}
+
+# The height of the title bar JUCE draws on the window, at the scale of this screen.
+title_bar=30
+
+remembered() { sed -n "s/.*name=\"$1\" val=\"\\([^\"]*\\)\".*/\\1/p" "$settings"; }
+expect_position() {
+    local position
+    position="$(remembered playerPosition)"
+    awk -v p="$position" -v lo="$1" -v hi="$2" 'BEGIN { exit !(p >= lo && p <= hi) }' \
+        || fail "$step: the position is ${position:-missing} s, not within $1 to $2 s"
+    echo "standalone-player: $step: at $position s"
+}
+
+step="no file: the input is muted and the banner says so"
+write_device_settings
+start_app
+banner_shows || fail "$step: no banner"
+quit_app
+
+step="--open, Space plays and Space stops"
+start_app --open "$input"
+! banner_shows || fail "$step: the banner about the muted input shows while the file replaces the input"
+xdotool key space
+sleep 1
+xdotool key space
+quit_app
+[ "$(remembered playerFile)" = "$input" ] || fail "$step: the settings remember \"$(remembered playerFile)\", not the file"
+expect_position 0.6 1.6
+
+step="the remembered file opens again, and a click on the bar seeks"
+start_app
+click_position 0.75
+sleep 0.3
+quit_app
+expect_position 1.4 1.6
+
+step="loop on (the default): playing past the end goes on from the start"
+start_app
+xdotool key space
+sleep 1.2
+xdotool key space
+quit_app
+expect_position 0.3 1.3
+
+step="loop off: playing past the end stops at the start"
+start_app
+click_loop
+click_position 0.75
+xdotool key space
+sleep 1.5
+quit_app
+expect_position 0 0.05
+
+step="Export renders what vantrel-render does"
+exported="$work/music/hits (Vantrel Q7).wav"
+"$render" "$input" "$work/rendered.wav" >/dev/null 2>&1 || fail "vantrel-render failed"
+start_app
+click_export
+for _ in $(seq 100); do [ -f "$exported" ] && break; sleep 0.2; done
+[ -f "$exported" ] || fail "$step: no \"$(basename "$exported")\" beside the file"
+cmp "$exported" "$work/rendered.wav" || fail "$step: the export differs from vantrel-render's output"
+echo "standalone-player: $step: equal bit for bit"
+
+step="a second Export asks before it replaces, and Escape keeps the file"
+touch -d '2001-01-01' "$exported"
+click_export
+timeout 10 xdotool search --sync --onlyvisible --name '^Replace the export\?$' >/dev/null 2>&1 \
+    || fail "$step: no question before replacing"
+xdotool key Escape
+sleep 1
+quit_app
+[ "$(stat -c %Y "$exported")" = "$(date -d '2001-01-01' +%s)" ] || fail "$step: the export was replaced"
+echo "standalone-player: $step"
+
+step="a missing file is reported in one line and changes nothing"
+start_app --open "$work/music/missing.wav"
+quit_app
+[ "$(grep -c 'Cannot play .*missing.wav: it does not exist' "$work/errors")" -eq 1 ] \
+    || fail "$step: not reported once on standard error:
+$(cat "$work/errors")"
+[ "$(remembered playerFile)" = "$input" ] || fail "$step: the remembered file changed"
+echo "standalone-player: $step"
