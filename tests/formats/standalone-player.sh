@@ -119,7 +119,12 @@ quit_app
 [ "$(remembered playerFile)" = "$input" ] || fail "$step: the settings remember \"$(remembered playerFile)\", not the file"
 expect_position 0.6 1.6
 
-step="the remembered file opens again, and a click on the bar seeks"
+step="the remembered file opens again at the remembered position"
+start_app
+quit_app
+expect_position 0.6 1.6
+
+step="a click on the bar seeks"
 start_app
 click_position 0.75
 sleep 0.3
@@ -132,7 +137,7 @@ xdotool key space
 sleep 1.2
 xdotool key space
 quit_app
-expect_position 0.3 1.3
+expect_position 0.6 1.1
 
 step="loop off: playing past the end stops at the start"
 start_app

@@ -228,9 +228,11 @@ void TransportStrip::restoreRemembered()
     if (settings == nullptr || ! settings->containsKey (fileKey))
         return;
 
+    // Read before the open, which remembers the new file's start.
+    const auto position = settings->getDoubleValue (positionKey);
     openFile (juce::File (settings->getValue (fileKey)));
     if (player.hasFile())
-        player.seek (settings->getDoubleValue (positionKey));
+        player.seek (position);
 }
 
 void TransportStrip::remember()
