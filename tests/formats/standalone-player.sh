@@ -3,16 +3,19 @@
 # (XTest, through xdotool) into its window under a window manager (openbox), its sound
 # going to a silent JACK server of the test's own. What each step did is read where the
 # user would find it again: the position the app remembers in its settings, and the file
-# Export writes, which must equal vantrel-render's bit for bit.
-# Usage: standalone-player.sh STANDALONE_BINARY VANTREL_RENDER
+# Export writes, which must equal vantrel-render's bit for bit at the settings of the
+# plug-in's state that EDITED_SETTINGS holds ("Snare Snap" with the attack at -7.25 dB).
+# Usage: standalone-player.sh STANDALONE_BINARY VANTREL_RENDER EDITED_SETTINGS
 set -euo pipefail
 
 app=${1:-}
 render=${2:-}
+edited=${3:-}
 
 fail() { echo "standalone-player: $*" >&2; exit 1; }
 
-[ -x "$app" ] && [ -x "$render" ] || fail "usage: standalone-player.sh STANDALONE_BINARY VANTREL_RENDER"
+[ -x "$app" ] && [ -x "$render" ] && [ -f "$edited" ] \
+    || fail "usage: standalone-player.sh STANDALONE_BINARY VANTREL_RENDER EDITED_SETTINGS"
 for tool in Xvfb openbox xdotool jackd jack_wait sox xwd xwdtopnm pnmcut pnmtoplainpnm; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/install-deps.sh)"
 done
@@ -148,9 +151,11 @@ sleep 1.5
 quit_app
 expect_position 0 0.05
 
-step="Export renders what vantrel-render does"
+step="Export renders what vantrel-render does at the plug-in's current settings"
 exported="$work/music/hits (Vantrel Q7).wav"
-"$render" "$input" "$work/rendered.wav" >/dev/null 2>&1 || fail "vantrel-render failed"
+"$render" --preset "Snare Snap" --set attack=-7.25 "$input" "$work/rendered.wav" >/dev/null 2>&1 || fail "vantrel-render failed"
+state="$(grep -o '<VALUE name="filterState" val="[^"]*"/>' "$edited")"
+sed -i "s|<PROPERTIES>|<PROPERTIES>$state|" "$settings"
 start_app
 click_export
 for _ in $(seq 100); do [ -f "$exported" ] && break; sleep 0.2; done
