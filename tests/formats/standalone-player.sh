@@ -170,8 +170,27 @@ timeout 10 xdotool search --sync --onlyvisible --name '^Replace the export\?$' >
     || fail "$step: no question before replacing"
 xdotool key Escape
 sleep 1
-quit_app
 [ "$(stat -c %Y "$exported")" = "$(date -d '2001-01-01' +%s)" ] || fail "$step: the export was replaced"
+echo "standalone-player: $step"
+
+step="Return replaces it"
+click_export
+timeout 10 xdotool search --sync --onlyvisible --name '^Replace the export\?$' >/dev/null 2>&1 \
+    || fail "$step: no question before replacing"
+xdotool key Return
+for _ in $(seq 100); do [ "$(stat -c %Y "$exported")" != "$(date -d '2001-01-01' +%s)" ] && break; sleep 0.2; done
+quit_app
+[ "$(stat -c %Y "$exported")" != "$(date -d '2001-01-01' +%s)" ] || fail "$step: the export was not replaced"
+cmp "$exported" "$work/rendered.wav" || fail "$step: the new export differs from vantrel-render's output"
+echo "standalone-player: $step"
+
+step="without an audio device it still opens and exports"
+rm "$exported"
+JACK_DEFAULT_SERVER="vantrel-player-none-$$" start_app --open "$input"
+click_export
+for _ in $(seq 100); do [ -f "$exported" ] && break; sleep 0.2; done
+quit_app
+cmp "$exported" "$work/rendered.wav" || fail "$step: no export equal to vantrel-render's output"
 echo "standalone-player: $step"
 
 step="a missing file is reported in one line and changes nothing"
