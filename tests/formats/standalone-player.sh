@@ -5,17 +5,19 @@
 # user would find it again: the position the app remembers in its settings, and the file
 # Export writes, which must equal vantrel-render's bit for bit at the settings of the
 # plug-in's state that EDITED_SETTINGS holds ("Snare Snap" with the attack at -7.25 dB).
-# Usage: standalone-player.sh STANDALONE_BINARY VANTREL_RENDER EDITED_SETTINGS
+# DRAG_SOURCE is another application to drag a file from.
+# Usage: standalone-player.sh STANDALONE_BINARY VANTREL_RENDER DRAG_SOURCE EDITED_SETTINGS
 set -euo pipefail
 
 app=${1:-}
 render=${2:-}
-edited=${3:-}
+drag_source=${3:-}
+edited=${4:-}
 
 fail() { echo "standalone-player: $*" >&2; exit 1; }
 
-[ -x "$app" ] && [ -x "$render" ] && [ -f "$edited" ] \
-    || fail "usage: standalone-player.sh STANDALONE_BINARY VANTREL_RENDER EDITED_SETTINGS"
+[ -x "$app" ] && [ -x "$render" ] && [ -x "$drag_source" ] && [ -f "$edited" ] \
+    || fail "usage: standalone-player.sh STANDALONE_BINARY VANTREL_RENDER DRAG_SOURCE EDITED_SETTINGS"
 for tool in Xvfb openbox xdotool jackd jack_wait sox xwd xwdtopnm pnmcut pnmtoplainpnm; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/install-deps.sh)"
 done
@@ -200,4 +202,21 @@ quit_app
     || fail "$step: not reported once on standard error:
 $(cat "$work/errors")"
 [ "$(remembered playerFile)" = "$input" ] || fail "$step: the remembered file changed"
+echo "standalone-player: $step"
+
+step="a file dragged from another application onto the window opens"
+dropped="$work/music/dropped.aiff"
+sox -n -r 48000 -c 1 -b 16 "$dropped" synth 1 square 5 vol 0.4 2>/dev/null
+start_app
+"$drag_source" "$dropped" &
+source_pid=$!
+source_window="$(timeout 30 xdotool search --sync --onlyvisible --name '^File drag source$' 2>/dev/null | head -1)" \
+    || fail "$step: no window to drag from"
+xdotool mousemove --window "$source_window" 100 100 mousedown 1
+for k in 1 2 3 4 5; do xdotool mousemove --window "$source_window" $((100 + 10 * k)) 100; sleep 0.1; done
+for k in 1 2 3 4 5; do xdotool mousemove --window "$window" $((300 + 40 * k)) 400; sleep 0.1; done
+xdotool mouseup 1
+timeout 10 tail --pid="$source_pid" -f /dev/null || fail "$step: the drag did not end"
+quit_app
+[ "$(remembered playerFile)" = "$dropped" ] || fail "$step: the settings remember \"$(remembered playerFile)\", not the dropped file"
 echo "standalone-player: $step"
