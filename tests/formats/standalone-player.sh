@@ -114,6 +114,22 @@ start_app
 banner_shows || fail "$step: no banner"
 quit_app
 
+step="Open... chooses a file"
+chosen="$work/music/chosen.flac"
+sox -n -r 48000 -c 2 -b 16 "$chosen" synth 1 square 4 vol 0.4 2>/dev/null
+start_app
+click 41
+chooser="$(timeout 10 xdotool search --sync --onlyvisible --name '^Open an audio file to play$' 2>/dev/null | head -1)" \
+    || fail "$step: no file chooser"
+# JUCE's own chooser at its default size: its file name box, then its Open button.
+xdotool mousemove --window "$chooser" 310 436 click 1
+xdotool type --delay 10 "$chosen"
+xdotool mousemove --window "$chooser" 543 476 click 1
+sleep 0.5
+quit_app
+[ "$(remembered playerFile)" = "$chosen" ] || fail "$step: the settings remember \"$(remembered playerFile)\", not the chosen file"
+echo "standalone-player: $step"
+
 step="--open, Space plays and Space stops"
 start_app --open "$input"
 ! banner_shows || fail "$step: the banner about the muted input shows while the file replaces the input"
