@@ -57,12 +57,24 @@ write_device_settings() {
     printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="audioSetup" val="%s"/>\n</PROPERTIES>\n' "$setup" >"$settings"
 }
 
+# The id of the first visible window named `$1` (a regular expression) within 30 s, or
+# nothing. A search fails outright when a window it looks at goes meanwhile: it is repeated.
+wait_for_window() {
+    local found=""
+    for _ in $(seq 60); do
+        found="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)" || true
+        [ -n "$found" ] && break
+        sleep 0.5
+    done
+    echo "$found"
+}
+
 # Starts the app with the arguments given and waits for its window: `window`, and its
 # `width`. Its standard error goes to $work/errors.
 start_app() {
     timeout -k 5 -s INT 120 "$app" "$@" 2>"$work/errors" &
     app_pid=$!
-    window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Vantrel Q7$' 2>/dev/null | head -1)" || true
+    window="$(wait_for_window '^Vantrel Q7$')"
     [ -n "$window" ] || fail "$step: no window within 30 s; standard error:
 $(cat "$work/errors")"
     width="$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { sub (/x.*/, "", $2); print $2 }')"
@@ -119,8 +131,8 @@ chosen="$work/music/chosen.flac"
 sox -n -r 48000 -c 2 -b 16 "$chosen" synth 1 square 4 vol 0.4 2>/dev/null
 start_app
 click 41
-chooser="$(timeout 10 xdotool search --sync --onlyvisible --name '^Open an audio file to play$' 2>/dev/null | head -1)" \
-    || fail "$step: no file chooser"
+chooser="$(wait_for_window '^Open an audio file to play$')"
+[ -n "$chooser" ] || fail "$step: no file chooser"
 # JUCE's own chooser at its default size: its file name box, then its Open button.
 xdotool mousemove --window "$chooser" 310 436 click 1
 xdotool type --delay 10 "$chosen"
@@ -184,8 +196,7 @@ echo "standalone-player: $step: equal bit for bit"
 step="a second Export asks before it replaces, and Escape keeps the file"
 touch -d '2001-01-01' "$exported"
 click_export
-timeout 10 xdotool search --sync --onlyvisible --name '^Replace the export\?$' >/dev/null 2>&1 \
-    || fail "$step: no question before replacing"
+[ -n "$(wait_for_window '^Replace the export\?$')" ] || fail "$step: no question before replacing"
 xdotool key Escape
 sleep 1
 [ "$(stat -c %Y "$exported")" = "$(date -d '2001-01-01' +%s)" ] || fail "$step: the export was replaced"
@@ -193,8 +204,7 @@ echo "standalone-player: $step"
 
 step="Return replaces it"
 click_export
-timeout 10 xdotool search --sync --onlyvisible --name '^Replace the export\?$' >/dev/null 2>&1 \
-    || fail "$step: no question before replacing"
+[ -n "$(wait_for_window '^Replace the export\?$')" ] || fail "$step: no question before replacing"
 xdotool key Return
 for _ in $(seq 100); do [ "$(stat -c %Y "$exported")" != "$(date -d '2001-01-01' +%s)" ] && break; sleep 0.2; done
 quit_app
@@ -226,8 +236,8 @@ sox -n -r 48000 -c 1 -b 16 "$dropped" synth 1 square 5 vol 0.4 2>/dev/null
 start_app
 "$drag_source" "$dropped" &
 source_pid=$!
-source_window="$(timeout 30 xdotool search --sync --onlyvisible --name '^File drag source$' 2>/dev/null | head -1)" \
-    || fail "$step: no window to drag from"
+source_window="$(wait_for_window '^File drag source$')"
+[ -n "$source_window" ] || fail "$step: no window to drag from"
 xdotool mousemove --window "$source_window" 100 100 mousedown 1
 for k in 1 2 3 4 5; do xdotool mousemove --window "$source_window" $((100 + 10 * k)) 100; sleep 0.1; done
 for k in 1 2 3 4 5; do xdotool mousemove --window "$window" $((300 + 40 * k)) 400; sleep 0.1; done

@@ -90,7 +90,7 @@ void FilePlayer::requestRestart (juce::int64 fromFrame) noexcept
     ++requestedGeneration;
 }
 
-void FilePlayer::readNextBlock (float* const* channels, int numChannels, int numFrames) noexcept
+int FilePlayer::readNextBlock (float* const* channels, int numChannels, int numFrames) noexcept
 {
     const auto paused = pausedGeneration.load();
     if (paused != acknowledgedGeneration.load())
@@ -112,6 +112,7 @@ void FilePlayer::readNextBlock (float* const* channels, int numChannels, int num
         playing.store (false);
         requestRestart (0);
     }
+    return done;
 }
 
 int FilePlayer::readFromFifo (float* const* channels, int numChannels, int numFrames) noexcept
@@ -155,26 +156,39 @@ void FilePlayer::run()
 
 void FilePlayer::startGeneration()
 {
-    const auto rate = deviceRate.load();
+    servedRate = deviceRate.load();
+    writeHead = (double) startFrame.load();
     source->setNextReadPosition (startFrame.load());
-    resampler->setResamplingRatio (fileRate / rate);
-    resampler->prepareToPlay (chunkFrames, rate);
+    resampler->setResamplingRatio (fileRate / servedRate);
+    resampler->prepareToPlay (chunkFrames, servedRate);
     chunk.setSize (2, chunkFrames);
+}
+
+// The resampler reads ahead of what it gives, so the end is counted in the frames given.
+int FilePlayer::framesBeforeTheEnd() const noexcept
+{
+    const auto left = std::ceil (((double) fileFrames - writeHead) * servedRate / fileRate);
+    return (int) std::clamp (left, 0.0, (double) chunkFrames);
 }
 
 bool FilePlayer::fillFifo()
 {
     const auto loop = looping.load();
-    if (readerAtEnd.load() && ! loop)
-        return false;
-    if (fifo.getFreeSpace() < chunkFrames)
+    const auto frames = loop ? chunkFrames : framesBeforeTheEnd();
+    // Stored only once the frames before the end are in, so that the audio thread never
+    // takes the end for an empty FIFO.
+    readerAtEnd.store (frames == 0);
+    if (frames == 0 || fifo.getFreeSpace() < frames)
         return false;
 
     source->setLooping (loop);
-    resampler->getNextAudioBlock (juce::AudioSourceChannelInfo (&chunk, 0, chunkFrames));
+    resampler->getNextAudioBlock (juce::AudioSourceChannelInfo (&chunk, 0, frames));
+    writeHead += frames * fileRate / servedRate;
+    if (loop && writeHead >= (double) fileFrames)
+        writeHead -= (double) fileFrames;
 
     {
-        const auto scope = fifo.write (chunkFrames);
+        const auto scope = fifo.write (frames);
         for (int ch = 0; ch < 2; ++ch)
         {
             const auto* from = chunk.getReadPointer (ch);
@@ -182,8 +196,6 @@ bool FilePlayer::fillFifo()
             std::copy_n (from + scope.blockSize1, scope.blockSize2, ring.getWritePointer (ch, scope.startIndex2));
         }
     }
-    // After the frames are in, so that the audio thread never takes the end for an empty FIFO.
-    readerAtEnd.store (! loop && source->getNextReadPosition() >= fileFrames);
     return true;
 }
 } // namespace vantrel

@@ -38,15 +38,17 @@ public:
     // The rate of the device that calls readNextBlock; 0 while there is none.
     void setDeviceRate (double rate) noexcept;
 
-    // Audio thread: the file's next frames into every channel, or silence while stopped,
-    // without a file or when the reader is behind. A mono file feeds every channel.
-    void readNextBlock (float* const* channels, int numChannels, int numFrames) noexcept;
+    // Audio thread: the file's next frames into every channel, then silence for what is
+    // missing while stopped, without a file or when the reader is behind. A mono file
+    // feeds every channel. Returns the frames of the file it gave.
+    int readNextBlock (float* const* channels, int numChannels, int numFrames) noexcept;
 
     static constexpr int fifoFrames = 1 << 16;
 
 private:
     void run() override;
     void startGeneration();
+    int framesBeforeTheEnd() const noexcept;
     bool fillFifo();
     int readFromFifo (float* const* channels, int numChannels, int numFrames) noexcept;
     void discardFifo() noexcept;
@@ -63,6 +65,8 @@ private:
     juce::AudioBuffer<float> chunk;
     int servedGeneration = 0;
     double servedRate = 0.0;
+    // Where in the file the frames given so far end, in frames of the file.
+    double writeHead = 0.0;
 
     juce::AbstractFifo fifo { fifoFrames };
     juce::AudioBuffer<float> ring { 2, fifoFrames };
