@@ -9,6 +9,14 @@
 # Usage: standalone-player.sh STANDALONE_BINARY VANTREL_RENDER DRAG_SOURCE EDITED_SETTINGS
 set -euo pipefail
 
+# JACK keeps one registry of servers for the whole machine, in /dev/shm and a System V
+# semaphore, and a server killed before it cleans up keeps its place there for ever: once
+# eight have, no server starts. The test runs in a /dev/shm and IPC namespace of its own.
+if [ -z "${VANTREL_PRIVATE_SHM:-}" ]; then
+    VANTREL_PRIVATE_SHM=1 exec unshare --map-root-user --mount --ipc \
+        sh -c 'mount -t tmpfs tmpfs /dev/shm && exec "$0" "$@"' "$0" "$@"
+fi
+
 app=${1:-}
 render=${2:-}
 drag_source=${3:-}
@@ -18,7 +26,7 @@ fail() { echo "standalone-player: $*" >&2; exit 1; }
 
 [ -x "$app" ] && [ -x "$render" ] && [ -x "$drag_source" ] && [ -f "$edited" ] \
     || fail "usage: standalone-player.sh STANDALONE_BINARY VANTREL_RENDER DRAG_SOURCE EDITED_SETTINGS"
-for tool in Xvfb openbox xdotool jackd jack_wait sox xwd xwdtopnm pnmcut pnmtoplainpnm; do
+for tool in unshare Xvfb openbox xdotool jackd jack_wait sox xwd xwdtopnm pnmcut pnmtoplainpnm; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/install-deps.sh)"
 done
 
@@ -34,7 +42,7 @@ read -r -t 10 number <"$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$number"
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-export JACK_DEFAULT_SERVER="vantrel-player-$$"
+export JACK_DEFAULT_SERVER="vantrel-player"
 jackd --no-realtime --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
 pids+=($!)
 jack_wait --wait --timeout 10 >/dev/null 2>&1 || fail "jackd did not start; its log:
@@ -214,7 +222,7 @@ echo "standalone-player: $step"
 
 step="without an audio device it still opens and exports"
 rm "$exported"
-JACK_DEFAULT_SERVER="vantrel-player-none-$$" start_app --open "$input"
+JACK_DEFAULT_SERVER="vantrel-player-none" start_app --open "$input"
 click_export
 for _ in $(seq 100); do [ -f "$exported" ] && break; sleep 0.2; done
 quit_app

@@ -149,8 +149,9 @@ void FilePlayer::run()
             startGeneration();
             servedGeneration = wanted;
         }
+        // A full FIFO holds a third of a second or more at any rate: no hurry to look again.
         if (! fillFifo())
-            wait (5);
+            wait (20);
     }
 }
 
