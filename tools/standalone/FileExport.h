@@ -26,6 +26,7 @@ public:
     void start() { startThread(); }
     bool isFinished() const noexcept { return finished.load(); }
     double getProgress() const noexcept { return progress.load(); }
+    const juce::File& getTarget() const noexcept { return target; }
     // Valid once finished.
     juce::Result getResult() const { return result; }
 

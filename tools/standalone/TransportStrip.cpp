@@ -208,11 +208,13 @@ void TransportStrip::startExport (const juce::File& target)
 
 void TransportStrip::finishExport()
 {
+    // The file played may have changed meanwhile: the job knows what it wrote.
     const auto result = exportJob->getResult();
+    const auto written = exportJob->getTarget().getFileName();
     exportJob.reset();
     exportBar.setVisible (false);
     exportButton.setVisible (true);
-    report (result.wasOk() ? "Exported " + exportTargetFor (player.getFile()).getFileName() : result.getErrorMessage());
+    report (result.wasOk() ? "Exported " + written : result.getErrorMessage());
 }
 
 void TransportStrip::report (const juce::String& message)
