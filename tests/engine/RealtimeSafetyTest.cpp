@@ -1,4 +1,5 @@
 #include "engine/PluginProcessor.h"
+#include "tools/standalone/FilePlayer.h"
 #include "DrumLoop.h"
 
 #include <gtest/gtest.h>
@@ -6,9 +7,12 @@
 #include <dlfcn.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 // Counts heap allocations and mutex locks made by the thread under watch. The
 // global allocation functions are replaced for the whole binary, and
@@ -140,4 +144,59 @@ TEST (RealtimeSafety, ProcessingNeverAllocatesOrLocks)
         }
     }
 }
+
+juce::File writeWav (const juce::AudioBuffer<float>& audio, double rate)
+{
+    const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("played.wav");
+    file.deleteFile();
+    const std::unique_ptr<juce::AudioFormatWriter> writer (
+        juce::WavAudioFormat().createWriterFor (new juce::FileOutputStream (file), rate, (unsigned int) audio.getNumChannels(),
+                                                24, {}, 0));
+    writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+    return file;
+}
+
+float peakOf (const juce::AudioBuffer<float>& block)
+{
+    float peak = 0.0f;
+    for (int ch = 0; ch < block.getNumChannels(); ++ch)
+        peak = std::max (peak, block.getMagnitude (ch, 0, block.getNumSamples()));
+    return peak;
+}
+
+// The audio side of the file player, as the Standalone's callback drives it: the FIFO's
+// hand-over after a seek, frames played, the end of the file without loop, all on the
+// audio thread while the reader decodes and resamples on its own.
+TEST (RealtimeSafety, DrainingTheFilePlayerNeverAllocatesOrLocks)
+{
+    vantrel::FilePlayer player;
+    ASSERT_TRUE (player.open (writeWav (vantrel::makeDrumLoop (44100.0, 0.5), 44100.0)).wasOk());
+    player.setDeviceRate (48000.0);
+    player.setLooping (false);
+    player.setPlaying (true);
+
+    juce::AudioBuffer<float> block (2, 256);
+    float loudest = 0.0f;
+    int blocks = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+    while (player.isPlaying() && std::chrono::steady_clock::now() < deadline)
+    {
+        if (blocks == 20)
+            player.seek (0.1);
+        {
+            const Watch watch;
+            player.readNextBlock (block.getArrayOfWritePointers(), block.getNumChannels(), block.getNumSamples());
+            ASSERT_EQ (allocations.load(), 0) << "block " << blocks;
+            ASSERT_EQ (locks.load(), 0) << "block " << blocks;
+        }
+        loudest = std::max (loudest, peakOf (block));
+        ++blocks;
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
+    EXPECT_FALSE (player.isPlaying()) << "the file never ended";
+    EXPECT_GT (loudest, 0.5f) << "the file never played";
+    EXPECT_EQ (player.getPositionSeconds(), 0.0) << "the end goes back to the start";
+}
 } // namespace
+
