@@ -1,7 +1,6 @@
 #include "FileExport.h"
 
-#include "tools/render/AudioFiles.h"
-#include "tools/render/Rendering.h"
+#include "tools/render/FileRender.h"
 
 #include <utility>
 
@@ -40,28 +39,11 @@ void FileExport::run()
     finished.store (true);
 }
 
+// The renderer's own path for a file, warnings aside: the strip shows the result alone.
 juce::Result FileExport::render()
 {
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-
-    render::InputFile opened;
-    if (const auto checked = render::openInput (formats, input, opened); checked.failed())
-        return checked;
-    if (const auto checked = render::checkOutputPath (opened, target); checked.failed())
-        return checked;
-
-    const auto& reader = *opened.reader;
-    render::PendingOutputFile output (target);
-    if (const auto writable = output.open (*opened.format, reader.sampleRate, (int) reader.numChannels,
-                                           (int) reader.bitsPerSample, reader.metadataValues);
-        writable.failed())
-        return writable;
-
-    juce::int64 clippedSamples = 0;
-    const auto rendered = render::renderThroughProcessor (*opened.reader, opened.framesHeld, output.getWriter(), options,
-                                                          [this] (double fraction) { progress.store (fraction); },
-                                                          clippedSamples);
-    return rendered.wasOk() ? output.commit (opened.framesHeld) : rendered;
+    return render::renderFile (formats, input, target, options, [this] (double fraction) { progress.store (fraction); }).result;
 }
 } // namespace vantrel
