@@ -1,15 +1,22 @@
 #include "FileExport.h"
 
+#include "tools/render/AudioFiles.h"
 #include "tools/render/FileRender.h"
 
 #include <utility>
 
 namespace vantrel
 {
+namespace
+{
+// Whatever the input's format, as a sampler or editor takes it; the input's bit depth is kept.
+constexpr auto exportFormat = render::OutputFormat::wav;
+} // namespace
+
 juce::File exportTargetFor (const juce::File& input)
 {
     return input.getSiblingFile (input.getFileNameWithoutExtension() + " (" + JucePlugin_Name + ")"
-                                 + input.getFileExtension());
+                                 + render::extensionOf (exportFormat));
 }
 
 render::RenderOptions currentRenderOptions (const juce::AudioProcessor& processor, vantrel::Quality quality)
@@ -19,6 +26,7 @@ render::RenderOptions currentRenderOptions (const juce::AudioProcessor& processo
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
             options.settings.push_back ({ ranged->paramID, ranged->convertFrom0to1 (ranged->getValue()) });
     options.quality = quality;
+    options.outputFormat = exportFormat;
     return options;
 }
 

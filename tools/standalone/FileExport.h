@@ -8,10 +8,10 @@
 
 namespace vantrel
 {
-// Where the Standalone exports a file: beside it, "name (Vantrel Q7)" in its own format.
+// Where the Standalone exports a file: beside it, as "name (Vantrel Q7).wav".
 juce::File exportTargetFor (const juce::File& input);
 
-// The render options that reproduce the processor's current settings and quality.
+// The render options that reproduce the processor's current settings and quality, into a WAV.
 render::RenderOptions currentRenderOptions (const juce::AudioProcessor& processor, vantrel::Quality quality);
 
 // Renders a whole file through a fresh processor with the renderer's own code, on a
