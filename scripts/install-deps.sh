@@ -16,7 +16,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
     ardour sox lv2file ecasound
-    jalv jackd2 xdotool x11-utils
+    jalv jackd2 xdotool x11-utils openbox
 )
 
 missing=()

@@ -134,7 +134,8 @@ private:
     int currentScalePreset = scale100;
     float dialogScale = 1.0f;
 
-    // Last, so that an open dialog goes before the looks it is drawn with.
+    // Last, so that an open dialog goes before its backdrop and the looks it is drawn with.
+    DialogBackdrop backdrop;
     std::unique_ptr<DialogBox> dialog;
     DialogResultHandler onDialogResult;
 

@@ -171,6 +171,8 @@ inline const juce::Colour focusedFieldOutline { 0xff4eff24 };
 inline const juce::Colour button { 0xff1c232b };
 inline const juce::Colour buttonOn { 0xff26303a };
 inline const juce::Colour placedButton { 0xff27374d };
+// Over the window behind an open dialog.
+inline const juce::Colour backdrop { 0x99000000 };
 } // namespace dialog
 
 // The menu bar's icons; a labelled button is a chrome plate.
