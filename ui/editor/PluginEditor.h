@@ -4,6 +4,7 @@
 #include "WindowSizing.h"
 #include "state/AppInfo.h"
 #include "ui/menubar/MenuBar.h"
+#include "ui/style/FocusRing.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -12,6 +13,8 @@ class VantrelAudioProcessor;
 // The plug-in window: the menu bar on top and the main panel below. It decides the
 // window size from the display, the scale preset and the size remembered in the
 // processor, keeps the aspect ratio while resized, and takes the undo and redo keys.
+// Tab and Shift+Tab go round its controls in the panel's order, and Space clicks the
+// focused button as Return does.
 // Message thread only.
 class VantrelAudioProcessorEditor : public juce::AudioProcessorEditor
 {
@@ -41,6 +44,10 @@ private:
     };
 
     juce::Rectangle<int> currentUserArea() const;
+    // The bar's controls, then the panel's; those that cannot take the focus now are left out.
+    std::vector<juce::Component*> focusOrder();
+    // Tab's next control after the focused one, or Shift+Tab's before it, round in a ring.
+    void moveFocus (int direction);
 
     // Before everything that draws with it.
     CornerLook cornerLook;
@@ -48,6 +55,8 @@ private:
     const AppInfo appInfo;
     VantrelGUI mainPanel;
     MenuBar menuBar;
+    // After the controls it rings.
+    FocusRing focusRing { *this };
     bool sizingInProgress = false;
     int currentScalePreset = MenuBar::scale100;
 

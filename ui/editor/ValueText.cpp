@@ -51,4 +51,9 @@ std::optional<double> parseTypedValue (ValueUnit unit, const juce::String& text)
         return std::nullopt;
     return number.getDoubleValue();
 }
+
+double displayStepOf (ValueUnit unit) noexcept
+{
+    return unit == ValueUnit::decibels ? 0.5 : 1.0;
+}
 } // namespace vantrel

@@ -12,6 +12,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
+#include <vector>
 #include <optional>
 
 class VantrelAudioProcessor;
@@ -104,16 +105,25 @@ public:
     };
 
     // A rotary knob whose drag and wheel run at a tenth of the speed while Ctrl (Cmd on
-    // macOS) is held; the key can change mid-drag without the value jumping.
+    // macOS) is held; the key can change mid-drag without the value jumping. With the
+    // keyboard focus, the arrows step it by its key step, PageUp and PageDown by ten steps,
+    // Home and End take it to its ends and Delete or Backspace to its default, each key
+    // one gesture, as a drag is.
     class Knob : public juce::Slider
     {
     public:
+        void setKeyStep (double step) noexcept { keyStep = step; }
+
         void mouseDown (const juce::MouseEvent& e) override;
         void mouseDrag (const juce::MouseEvent& e) override;
         void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+        bool keyPressed (const juce::KeyPress& key) override;
 
     private:
+        std::optional<double> valueAfter (const juce::KeyPress& key) const;
+
         juce::Point<float> lastMousePosition, dragPosition;
+        double keyStep = 1.0;
     };
 
     // The value under a knob; a click opens it for typing a new value, and closing it with
@@ -135,6 +145,13 @@ public:
     void resized() override;
 
     void refreshValueLabels();
+
+    // The panel's controls in the order the keyboard reaches them: the header, the left
+    // column, the display's tabs, the right column, the knob row.
+    std::vector<juce::Component*> getFocusOrder();
+
+    // Left and Right on a key of a row of choices choose its neighbour, which takes the focus.
+    bool keyPressed (const juce::KeyPress& key) override;
     void updatePoweredState (bool powered);
     // The processor's quality, which a host's load, an undo or a redo may change too.
     void showQuality();
@@ -165,6 +182,8 @@ private:
     void attachControls();
     void installClickHandlers();
     void clickChoice (vantrel::ParameterIndex parameter, int value);
+    // The row of choice keys `key` is one of, in choice order; empty for any other component.
+    std::vector<juce::Button*> choiceRowOf (const juce::Component* key);
     void clickPower();
     void showView (vantrel::DisplayView view);
 

@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <vector>
 
 // The strip above the main panel: undo and redo, the preset button with its menu,
 // previous and next preset arrows, the save button and its dialogs, and the settings
@@ -42,6 +43,9 @@ public:
     void resized() override;
 
     void refreshPresetButtonText();
+
+    // The bar's controls in the order the keyboard reaches them, left to right.
+    std::vector<juce::Component*> getFocusOrder();
 
     // The preset menu and what its items do; menu ids are 1000 + factory index and
     // 2000, 5000 and 8000 + user index for "Load", "Rename" and "Delete".

@@ -83,10 +83,18 @@ TEST_F (DialogsUnderAWindowManager, TheQuestionsTakeEscapeAndTheDialogDimsTheWin
     const auto corner = [this] { return editor.createComponentSnapshot (editor.getLocalBounds()).getPixelAt (2, editor.getHeight() - 3); };
     const auto undimmed = corner();
 
+    processor.beginUndoTransaction ("Edit");
+    processor.setParamValue ("attack", 3.0f);
+    processor.commitUndoTransactionIfNeeded();
+
     clickOn (barButton ("Save Preset"));
     ASSERT_TRUE (waitForDialog ("Save Preset"));
     EXPECT_LT (corner().getBrightness(), 0.6f * undimmed.getBrightness());
     EXPECT_TRUE (editor.getScreenBounds().contains (openDialog()->getScreenBounds()));
+    ASSERT_TRUE (hosting::pressKey ("z", true));
+    strike ("Tab");
+    EXPECT_EQ (processor.getPlainValues().read()[vantrel::attackIndex], 3.0f) << "Ctrl+Z reached the panel behind the dialog";
+    EXPECT_TRUE (openDialog()->isParentOf (juce::Component::getCurrentlyFocusedComponent())) << "Tab left the dialog";
     strike ("Escape");
 
     bar().handlePresetMenuResult (8000);
