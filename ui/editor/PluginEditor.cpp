@@ -11,7 +11,6 @@ VantrelAudioProcessorEditor::VantrelAudioProcessorEditor (VantrelAudioProcessor&
 
     menuBar.setPresettableProcessor (&processor);
     currentScalePreset = menuBar.getSavedDefaultGuiScalePreset();
-    menuBar.setCurrentScalePreset (currentScalePreset);
     menuBar.onScalePresetChosen = [this] (MenuBar::GuiScalePreset preset) { chooseScalePreset (preset); };
 
     addAndMakeVisible (mainPanel);
@@ -43,6 +42,8 @@ void VantrelAudioProcessorEditor::resized()
     // The dialogs follow the window's size as the menus follow the bar's.
     const auto unscaledHeight = vantrel::defaultWindowSize (appInfo, currentUserArea(), MenuBar::scale100).height;
     menuBar.setDialogScale (getHeight() > 0 ? (float) getHeight() / (float) unscaledHeight : 1.0f);
+    // The settings menu ticks the scale the window has, whichever scale it opened at.
+    menuBar.setCurrentScalePreset (vantrel::scalePresetOfSize (appInfo, currentUserArea(), { getWidth(), getHeight() }));
     menuBar.setBounds (0, 0, getWidth(), barHeight);
     mainPanel.setBounds (0, barHeight, getWidth(), getHeight() - barHeight);
     focusRing.update();
@@ -161,7 +162,6 @@ void VantrelAudioProcessorEditor::applyWindowSizing()
 void VantrelAudioProcessorEditor::chooseScalePreset (MenuBar::GuiScalePreset preset)
 {
     currentScalePreset = preset;
-    menuBar.setCurrentScalePreset (preset);
 
     auto saved = processor.getSavedWindowSize();
     saved.isSet = false;

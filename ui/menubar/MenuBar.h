@@ -77,7 +77,7 @@ public:
     juce::PopupMenu createSettingsMenu();
     void handleSettingsMenuResult (int result);
 
-    // The preset the settings menu ticks.
+    // The preset the settings menu ticks; -1 ticks none.
     void setCurrentScalePreset (int preset) noexcept { currentScalePreset = preset; }
     int getCurrentScalePreset() const noexcept { return currentScalePreset; }
 
