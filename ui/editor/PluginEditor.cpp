@@ -18,11 +18,21 @@ VantrelAudioProcessorEditor::VantrelAudioProcessorEditor (VantrelAudioProcessor&
     setWantsKeyboardFocus (true);
 
     applyWindowSizing();
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 VantrelAudioProcessorEditor::~VantrelAudioProcessorEditor()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     setLookAndFeel (nullptr);
+}
+
+// A window that a window manager activates focuses itself, such as the Standalone's, and
+// its keys would pass the editor by: Tab and the undo keys would do nothing until a click.
+void VantrelAudioProcessorEditor::globalFocusChanged (juce::Component* focused)
+{
+    if (focused != nullptr && focused->isParentOf (this) && ! isCurrentlyBlockedByAnotherModalComponent())
+        grabKeyboardFocus();
 }
 
 void VantrelAudioProcessorEditor::paint (juce::Graphics&) {}

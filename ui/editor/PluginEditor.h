@@ -14,9 +14,11 @@ class VantrelAudioProcessor;
 // window size from the display, the scale preset and the size remembered in the
 // processor, keeps the aspect ratio while resized, and takes the undo and redo keys.
 // Tab and Shift+Tab go round its controls in the panel's order, and Space clicks the
-// focused button as Return does.
+// focused button as Return does. The keyboard focus that the window it sits in takes
+// passes on to it.
 // Message thread only.
-class VantrelAudioProcessorEditor : public juce::AudioProcessorEditor
+class VantrelAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                    private juce::FocusChangeListener
 {
 public:
     explicit VantrelAudioProcessorEditor (VantrelAudioProcessor& owner);
@@ -48,6 +50,7 @@ private:
     std::vector<juce::Component*> focusOrder();
     // Tab's next control after the focused one, or Shift+Tab's before it, round in a ring.
     void moveFocus (int direction);
+    void globalFocusChanged (juce::Component* focused) override;
 
     // Before everything that draws with it.
     CornerLook cornerLook;

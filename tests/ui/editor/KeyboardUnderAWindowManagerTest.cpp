@@ -82,6 +82,22 @@ TEST_F (KeyboardUnderAWindowManager, TabGoesRoundThePanelInItsOrderBothWaysFromT
     EXPECT_EQ (focusedTitle(), panelOrder[panelOrder.size() - 2]);
 }
 
+// As the Standalone app and many hosts hold it: inside a window of their own, which is
+// what the window manager hands the keyboard to.
+TEST_F (KeyboardUnderAWindowManager, InsideAHostsWindowTabReachesThePanelAtOnce)
+{
+    editor.removeFromDesktop();
+    juce::DocumentWindow window ("Host", juce::Colours::black, juce::DocumentWindow::closeButton);
+    window.setContentNonOwned (&editor, true);
+    window.setVisible (true);
+    window.toFront (true);
+    runMessagesUntil ([] { return false; }, 500);
+
+    strike ("Tab");
+    EXPECT_EQ (focusedTitle(), panelOrder[0]);
+    window.clearContentComponent();
+}
+
 TEST_F (KeyboardUnderAWindowManager, KnobKeysStepJumpAndResetEachOneUndoStep)
 {
     ASSERT_TRUE (tabTo ("Attack"));
