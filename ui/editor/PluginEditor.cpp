@@ -18,21 +18,31 @@ VantrelAudioProcessorEditor::VantrelAudioProcessorEditor (VantrelAudioProcessor&
     setWantsKeyboardFocus (true);
 
     applyWindowSizing();
-    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 VantrelAudioProcessorEditor::~VantrelAudioProcessorEditor()
 {
-    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    if (keyWindow != nullptr)
+        keyWindow->removeKeyListener (this);
     setLookAndFeel (nullptr);
 }
 
 // A window that a window manager activates focuses itself, such as the Standalone's, and
 // its keys would pass the editor by: Tab and the undo keys would do nothing until a click.
-void VantrelAudioProcessorEditor::globalFocusChanged (juce::Component* focused)
+void VantrelAudioProcessorEditor::parentHierarchyChanged()
 {
-    if (focused != nullptr && focused->isParentOf (this) && ! isCurrentlyBlockedByAnotherModalComponent())
-        grabKeyboardFocus();
+    if (keyWindow != nullptr)
+        keyWindow->removeKeyListener (this);
+    auto* window = getTopLevelComponent();
+    keyWindow = window != this ? window : nullptr;
+    if (keyWindow != nullptr)
+        keyWindow->addKeyListener (this);
+}
+
+// The window hears every key its children leave; those the editor saw already are not taken twice.
+bool VantrelAudioProcessorEditor::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    return ! hasKeyboardFocus (true) && keyPressed (key);
 }
 
 void VantrelAudioProcessorEditor::paint (juce::Graphics&) {}

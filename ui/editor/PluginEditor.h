@@ -14,11 +14,11 @@ class VantrelAudioProcessor;
 // window size from the display, the scale preset and the size remembered in the
 // processor, keeps the aspect ratio while resized, and takes the undo and redo keys.
 // Tab and Shift+Tab go round its controls in the panel's order, and Space clicks the
-// focused button as Return does. The keyboard focus that the window it sits in takes
-// passes on to it.
+// focused button as Return does. Keys that reach the window it sits in while nothing in
+// the editor has the focus are its too.
 // Message thread only.
 class VantrelAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                    private juce::FocusChangeListener
+                                    private juce::KeyListener
 {
 public:
     explicit VantrelAudioProcessorEditor (VantrelAudioProcessor& owner);
@@ -27,6 +27,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     bool keyPressed (const juce::KeyPress& key) override;
+    void parentHierarchyChanged() override;
 
     // The default size for the current scale preset on the current display.
     vantrel::PixelSize getAppWindowBounds() const;
@@ -50,7 +51,7 @@ private:
     std::vector<juce::Component*> focusOrder();
     // Tab's next control after the focused one, or Shift+Tab's before it, round in a ring.
     void moveFocus (int direction);
-    void globalFocusChanged (juce::Component* focused) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* window) override;
 
     // Before everything that draws with it.
     CornerLook cornerLook;
@@ -60,6 +61,8 @@ private:
     MenuBar menuBar;
     // After the controls it rings.
     FocusRing focusRing { *this };
+    // The window whose keys it takes, while it sits in one.
+    juce::Component::SafePointer<juce::Component> keyWindow;
     bool sizingInProgress = false;
     int currentScalePreset = MenuBar::scale100;
 

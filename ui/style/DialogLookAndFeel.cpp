@@ -187,8 +187,7 @@ void DialogBox::layOut()
     const auto above = 0.9f * edgeGap + std::ceil (textLayout.getHeight()) + fieldsHeight + edgeGap;
     const auto height = std::max (minimumHeight, (int) std::ceil (above / (buttonRowTop - textTopInArea)));
 
-    setSize (width, height);
-    centreOnParent();
+    setBounds (getBounds().withSizeKeepingCentre (width, height));
     textArea = { edgeGap, edgeGap, width - 2 * edgeGap, height - edgeGap };
 
     auto y = (int) std::ceil ((float) textArea.getY() + textTopInArea * (float) textArea.getHeight() + textLayout.getHeight());
@@ -210,6 +209,7 @@ void DialogBox::centreOnParent()
 void DialogBox::parentSizeChanged()
 {
     layOut();
+    centreOnParent();
 }
 
 void DialogBox::paint (juce::Graphics& g)

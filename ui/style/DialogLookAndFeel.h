@@ -45,7 +45,7 @@ public:
     // The button that closes the dialog with `result`, or null.
     juce::TextButton* getButton (int result) const;
 
-    // Sizes the dialog to what it holds and centres it; call it once everything is added.
+    // Sizes the dialog to what it holds, keeping its centre; call it once everything is added.
     void layOut();
 
     // Puts the dialog's centre on its parent's, in the parent's units.
@@ -71,7 +71,7 @@ private:
 class DialogBackdrop : public juce::Component
 {
 public:
-    // Covers `window` and shows `dialog` centred on it.
+    // Covers `window` and shows `dialog` on it, laid out for its width.
     void show (juce::Component& window, DialogBox& dialog);
 
     void paint (juce::Graphics& g) override;
