@@ -102,4 +102,4 @@ aliasing: configure
 
 # The editor rendered offscreen, on a virtual display of its own.
 screenshots: build
-	xvfb-run -a $(BUILD_DIR)/tools/vantrel-screenshots $(BUILD_DIR)/screenshots
+	xvfb-run -a $(BUILD_DIR)/tools/vantrel-screenshots $(BUILD_DIR)/screenshots docs

@@ -1,7 +1,8 @@
 // Renders the editor offscreen to PNG files: the default state at 100 %, power off, HQ,
 // every factory preset, the 50 % and 150 % scales, and the live view with the drum loop
 // playing in each listen mode. Sizes are those of a
-// 1920 x 1055 desktop, so the pictures do not depend on the screen it runs on.
+// 1920 x 1055 desktop, so the pictures do not depend on the screen it runs on. Given a
+// second folder, it copies the README's pictures there under the names the README uses.
 #include "engine/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/editor/WindowSizing.h"
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <iostream>
+#include <utility>
 
 namespace
 {
@@ -57,13 +59,27 @@ void playDrumLoop (VantrelAudioProcessor& processor)
         processor.processBlock (block, midi);
     }
 }
+// Each README picture and the snapshot it is.
+constexpr std::pair<const char*, const char*> readmePictures[] { { "editor.png", "default.png" }, { "live.png", "live-output.png" } };
+
+bool copyReadmePictures (const juce::File& snapshots, const juce::File& docs)
+{
+    auto ok = docs.createDirectory().wasOk();
+    for (const auto& [picture, snapshot] : readmePictures)
+    {
+        const auto copied = snapshots.getChildFile (snapshot).copyFileTo (docs.getChildFile (picture));
+        std::cout << (copied ? "wrote " : "could not write ") << docs.getChildFile (picture).getFullPathName() << "\n";
+        ok &= copied;
+    }
+    return ok;
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
     {
-        std::cerr << "usage: vantrel-screenshots OUTPUT_FOLDER\n";
+        std::cerr << "usage: vantrel-screenshots OUTPUT_FOLDER [README_PICTURES_FOLDER]\n";
         return 2;
     }
 
@@ -104,5 +120,7 @@ int main (int argc, char** argv)
                              [&playing] { playDrumLoop (playing); });
     }
 
+    if (argc == 3)
+        ok &= copyReadmePictures (folder, juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
     return ok ? 0 : 1;
 }

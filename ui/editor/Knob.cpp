@@ -38,7 +38,7 @@ void VantrelGUI::Knob::mouseWheelMove (const juce::MouseEvent& e, const juce::Mo
 
     if (! wheelGesture.has_value())
         wheelGesture.emplace (*this);
-    setValue (vantrel::nextOnGrid (getValue(), vantrel::wheelStep (wheelUnit, e.mods.isCommandDown()), delta > 0.0f ? 1 : -1),
+    setValue (vantrel::nextOnGrid (getValue(), vantrel::wheelStep (valueUnit, e.mods.isCommandDown()), delta > 0.0f ? 1 : -1),
               juce::sendNotificationSync);
     startTimer (wheelGestureMilliseconds);
 }
@@ -52,4 +52,46 @@ void VantrelGUI::Knob::endWheelGesture()
 {
     stopTimer();
     wheelGesture.reset();
+}
+
+std::optional<double> VantrelGUI::Knob::valueAfter (const juce::KeyPress& key) const
+{
+    if (key.getModifiers().isAnyModifierKeyDown())
+        return {};
+
+    const auto value = getValue();
+    const auto step = vantrel::wheelStep (valueUnit, false);
+    const auto code = key.getKeyCode();
+    if (code == juce::KeyPress::upKey || code == juce::KeyPress::rightKey)
+        return vantrel::nextOnGrid (value, step, 1);
+    if (code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey)
+        return vantrel::nextOnGrid (value, step, -1);
+    if (code == juce::KeyPress::pageUpKey)
+        return vantrel::nextOnGrid (value, step, 10);
+    if (code == juce::KeyPress::pageDownKey)
+        return vantrel::nextOnGrid (value, step, -10);
+    if (code == juce::KeyPress::homeKey)
+        return getMinimum();
+    if (code == juce::KeyPress::endKey)
+        return getMaximum();
+    if (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey)
+        return getDoubleClickReturnValue();
+    return {};
+}
+
+// Home is the knob's low end, as on a fader; a key that leaves the value where it is makes
+// no gesture, so the undo history gains no empty step.
+bool VantrelGUI::Knob::keyPressed (const juce::KeyPress& key)
+{
+    const auto target = valueAfter (key);
+    if (! target)
+        return false;
+
+    const auto snapped = juce::NormalisableRange<double> (getMinimum(), getMaximum(), getInterval()).snapToLegalValue (*target);
+    if (snapped != getValue())
+    {
+        const ScopedDragNotification gesture (*this);
+        setValue (snapped, juce::sendNotificationSync);
+    }
+    return true;
 }

@@ -11,7 +11,6 @@ VantrelAudioProcessorEditor::VantrelAudioProcessorEditor (VantrelAudioProcessor&
 
     menuBar.setPresettableProcessor (&processor);
     currentScalePreset = menuBar.getSavedDefaultGuiScalePreset();
-    menuBar.setCurrentScalePreset (currentScalePreset);
     menuBar.onScalePresetChosen = [this] (MenuBar::GuiScalePreset preset) { chooseScalePreset (preset); };
 
     addAndMakeVisible (mainPanel);
@@ -23,7 +22,27 @@ VantrelAudioProcessorEditor::VantrelAudioProcessorEditor (VantrelAudioProcessor&
 
 VantrelAudioProcessorEditor::~VantrelAudioProcessorEditor()
 {
+    if (keyWindow != nullptr)
+        keyWindow->removeKeyListener (this);
     setLookAndFeel (nullptr);
+}
+
+// A window that a window manager activates focuses itself, such as the Standalone's, and
+// its keys would pass the editor by: Tab and the undo keys would do nothing until a click.
+void VantrelAudioProcessorEditor::parentHierarchyChanged()
+{
+    if (keyWindow != nullptr)
+        keyWindow->removeKeyListener (this);
+    auto* window = getTopLevelComponent();
+    keyWindow = window != this ? window : nullptr;
+    if (keyWindow != nullptr)
+        keyWindow->addKeyListener (this);
+}
+
+// The window hears every key its children leave; those the editor saw already are not taken twice.
+bool VantrelAudioProcessorEditor::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    return ! hasKeyboardFocus (true) && keyPressed (key);
 }
 
 void VantrelAudioProcessorEditor::paint (juce::Graphics&) {}
@@ -43,16 +62,24 @@ void VantrelAudioProcessorEditor::resized()
     // The dialogs follow the window's size as the menus follow the bar's.
     const auto unscaledHeight = vantrel::defaultWindowSize (appInfo, currentUserArea(), MenuBar::scale100).height;
     menuBar.setDialogScale (getHeight() > 0 ? (float) getHeight() / (float) unscaledHeight : 1.0f);
+    // The settings menu ticks the scale the window has, whichever scale it opened at.
+    menuBar.setCurrentScalePreset (vantrel::scalePresetOfSize (appInfo, currentUserArea(), { getWidth(), getHeight() }));
     menuBar.setBounds (0, 0, getWidth(), barHeight);
     mainPanel.setBounds (0, barHeight, getWidth(), getHeight() - barHeight);
+    focusRing.update();
 
     if (! sizingInProgress && vantrel::isRememberedSize (appInfo, getWidth(), getHeight()))
         processor.setSavedWindowSize ({ (float) getWidth(), (float) getHeight(), true });
 }
 
 // Ctrl on Linux and Windows, Cmd on macOS; Ctrl+Y as well for those used to it.
+// JUCE hands a key the focused component did not use to its parents, modal or not: a
+// dialog open over the panel keeps its keys to itself.
 bool VantrelAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
+    if (isCurrentlyBlockedByAnotherModalComponent())
+        return false;
+
     using juce::ModifierKeys;
     const auto command = ModifierKeys::commandModifier;
 
@@ -68,8 +95,50 @@ bool VantrelAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
         return true;
     }
 
+    if (key.isKeyCode (juce::KeyPress::tabKey) && ! key.getModifiers().isCommandDown())
+    {
+        moveFocus (key.getModifiers().isShiftDown() ? -1 : 1);
+        return true;
+    }
+
+    if (key == juce::KeyPress (juce::KeyPress::spaceKey))
+        if (auto* button = dynamic_cast<juce::Button*> (getCurrentlyFocusedComponent()); button != nullptr && isParentOf (button))
+        {
+            button->triggerClick();
+            return true;
+        }
+
     return false;
 }
+
+std::vector<juce::Component*> VantrelAudioProcessorEditor::focusOrder()
+{
+    auto order = menuBar.getFocusOrder();
+    for (auto* c : mainPanel.getFocusOrder())
+        order.push_back (c);
+    order.erase (std::remove_if (order.begin(), order.end(), [] (auto* c) { return ! c->isShowing() || ! c->isEnabled(); }), order.end());
+    return order;
+}
+
+// From a component outside the ring, such as a value being typed, the focus goes to the
+// control it belongs to's neighbour, else to the ring's first or last control.
+void VantrelAudioProcessorEditor::moveFocus (int direction)
+{
+    const auto order = focusOrder();
+    if (order.empty())
+        return;
+
+    auto* current = getCurrentlyFocusedComponent();
+    while (current != nullptr && current != this && std::find (order.begin(), order.end(), current) == order.end())
+        current = current->getParentComponent();
+
+    const auto found = std::find (order.begin(), order.end(), current);
+    const auto size = (int) order.size();
+    const auto next = found == order.end() ? (direction > 0 ? 0 : size - 1)
+                                           : ((int) (found - order.begin()) + direction + size) % size;
+    order[(size_t) next]->grabKeyboardFocus();
+}
+
 
 // With no display at all (a plug-in build step, a headless host) the area is empty
 // and the sizing falls back to its one-pixel guards.
@@ -113,7 +182,6 @@ void VantrelAudioProcessorEditor::applyWindowSizing()
 void VantrelAudioProcessorEditor::chooseScalePreset (MenuBar::GuiScalePreset preset)
 {
     currentScalePreset = preset;
-    menuBar.setCurrentScalePreset (preset);
 
     auto saved = processor.getSavedWindowSize();
     saved.isSet = false;

@@ -4,6 +4,7 @@
 #include "WindowSizing.h"
 #include "state/AppInfo.h"
 #include "ui/menubar/MenuBar.h"
+#include "ui/style/FocusRing.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -12,8 +13,12 @@ class VantrelAudioProcessor;
 // The plug-in window: the menu bar on top and the main panel below. It decides the
 // window size from the display, the scale preset and the size remembered in the
 // processor, keeps the aspect ratio while resized, and takes the undo and redo keys.
+// Tab and Shift+Tab go round its controls in the panel's order, and Space clicks the
+// focused button as Return does. Keys that reach the window it sits in while nothing in
+// the editor has the focus are its too.
 // Message thread only.
-class VantrelAudioProcessorEditor : public juce::AudioProcessorEditor
+class VantrelAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                    private juce::KeyListener
 {
 public:
     explicit VantrelAudioProcessorEditor (VantrelAudioProcessor& owner);
@@ -22,6 +27,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     bool keyPressed (const juce::KeyPress& key) override;
+    void parentHierarchyChanged() override;
 
     // The default size for the current scale preset on the current display.
     vantrel::PixelSize getAppWindowBounds() const;
@@ -41,6 +47,11 @@ private:
     };
 
     juce::Rectangle<int> currentUserArea() const;
+    // The bar's controls, then the panel's; those that cannot take the focus now are left out.
+    std::vector<juce::Component*> focusOrder();
+    // Tab's next control after the focused one, or Shift+Tab's before it, round in a ring.
+    void moveFocus (int direction);
+    bool keyPressed (const juce::KeyPress& key, juce::Component* window) override;
 
     // Before everything that draws with it.
     CornerLook cornerLook;
@@ -48,6 +59,10 @@ private:
     const AppInfo appInfo;
     VantrelGUI mainPanel;
     MenuBar menuBar;
+    // After the controls it rings.
+    FocusRing focusRing { *this };
+    // The window whose keys it takes, while it sits in one.
+    juce::Component::SafePointer<juce::Component> keyWindow;
     bool sizingInProgress = false;
     int currentScalePreset = MenuBar::scale100;
 

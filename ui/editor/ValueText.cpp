@@ -65,12 +65,12 @@ double wheelStep (ValueUnit unit, bool fine) noexcept
 }
 
 // A stored value is a float on a step of 0.01, so it may sit a little off the mark it shows.
-double nextOnGrid (double value, double step, int direction) noexcept
+double nextOnGrid (double value, double step, int marks) noexcept
 {
     const auto position = value / step;
     const auto nearest = std::round (position);
     const auto from = std::abs (position - nearest) < 0.001 ? nearest
-                                                            : (direction > 0 ? std::floor (position) : std::ceil (position));
-    return (from + direction) * step;
+                                                            : (marks > 0 ? std::floor (position) : std::ceil (position));
+    return (from + marks) * step;
 }
 } // namespace vantrel

@@ -17,11 +17,11 @@ juce::String formatValueText (ValueUnit unit, double value);
 // Any other text is no number, so that a slip of the keys never sets a value.
 std::optional<double> parseTypedValue (ValueUnit unit, const juce::String& text);
 
-// The spacing of the marks a wheel notch moves a value of that unit between: 0.5 dB or
-// 1 %, or with the fine modifier 0.1 of either, so that every notch shows in the text.
+// The spacing of the marks a wheel notch or an arrow key moves a value of that unit between:
+// 0.5 dB or 1 %, or with the fine modifier 0.1 of either, so that every step shows in the text.
 double wheelStep (ValueUnit unit, bool fine) noexcept;
 
-// The next mark of a grid of `step` above `value` (direction 1) or below it (-1): from a
-// value between marks, the nearest mark that way.
-double nextOnGrid (double value, double step, int direction) noexcept;
+// The mark `marks` marks above `value` on a grid of `step`, or below it when negative: from a
+// value between marks, counted from the nearest mark that way.
+double nextOnGrid (double value, double step, int marks) noexcept;
 } // namespace vantrel

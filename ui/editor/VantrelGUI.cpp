@@ -18,7 +18,7 @@ VantrelGUI::VantrelGUI (VantrelAudioProcessor& owner)
     for (size_t k = 0; k < knobs.size(); ++k)
     {
         configureKnob (knobs[k], knobParameter (k).name);
-        knobs[k].setWheelUnit (knobParameter (k).unit);
+        knobs[k].setValueUnit (knobParameter (k).unit);
     }
 
     for (size_t k = 0; k < knobs.size(); ++k)
@@ -40,6 +40,7 @@ VantrelGUI::VantrelGUI (VantrelAudioProcessor& owner)
     configureViewTabs();
 
     powerButton.setTitle (vantrel::parameterTable[vantrel::powerIndex].name);
+    powerButton.setToggleable (true);
     addAndMakeVisible (powerButton);
     addChildComponent (qualityBadge);
 
@@ -65,6 +66,7 @@ void VantrelGUI::configureKnob (Knob& knob, const juce::String& name)
 {
     knob.setName (name);
     knob.setTitle (name);
+    knob.setWantsKeyboardFocus (true);
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     knob.setLookAndFeel (&knobLook);
@@ -82,6 +84,8 @@ void VantrelGUI::configureToggle (juce::TextButton& button, vantrel::ParameterIn
     const auto& definition = vantrel::parameterTable[parameter];
     button.setButtonText (juce::String (definition.choices[choice]).toUpperCase());
     button.setTitle (juce::String (definition.name) + " " + definition.choices[choice]);
+    // A row is one choice: a screen reader hears radio buttons, the selected one checked.
+    button.setRadioGroupId (1 + (int) parameter);
     button.setLookAndFeel (&toggleLook);
     addAndMakeVisible (button);
 }
@@ -108,6 +112,7 @@ void VantrelGUI::configureViewTabs()
         const auto [name, view] = tabs[k];
         viewTabs[k].setButtonText (juce::String (name).toUpperCase());
         viewTabs[k].setTitle (juce::String (name) + " View");
+        viewTabs[k].setRadioGroupId (1 + vantrel::numParameters);
         viewTabs[k].onClick = [this, view = view] { showView (view); };
         addAndMakeVisible (viewTabs[k]);
         segments[k] = &viewTabs[k];
@@ -132,6 +137,47 @@ void VantrelGUI::attachControls()
             return vantrel::parseTypedValue (unit, text).value_or (knob.getValue());
         };
     }
+}
+
+std::vector<juce::Component*> VantrelGUI::getFocusOrder()
+{
+    std::vector<juce::Component*> order { &listenButtons[0], &listenButtons[1], &listenButtons[2], &listenButtons[3], &powerButton,
+                                          &knobs[0], &knobs[1], &knobs[2], &viewTabs[0], &viewTabs[1],
+                                          &focusButtons[2], &focusButtons[1], &focusButtons[0],
+                                          &modeButtons[0], &modeButtons[1], &modeButtons[2] };
+    for (size_t k = 3; k < knobs.size(); ++k)
+        order.push_back (&knobs[k]);
+    return order;
+}
+
+std::vector<juce::Button*> VantrelGUI::choiceRowOf (const juce::Component* key)
+{
+    const std::vector<std::vector<juce::Button*>> rows {
+        { &listenButtons[0], &listenButtons[1], &listenButtons[2], &listenButtons[3] },
+        { &viewTabs[0], &viewTabs[1] },
+        { &focusButtons[0], &focusButtons[1], &focusButtons[2] },
+        { &modeButtons[0], &modeButtons[1], &modeButtons[2] },
+    };
+    for (const auto& row : rows)
+        if (std::find (row.begin(), row.end(), key) != row.end())
+            return row;
+    return {};
+}
+
+// The row ends where it ends: Left on its first key leaves the choice as it is.
+bool VantrelGUI::keyPressed (const juce::KeyPress& key)
+{
+    const auto direction = key == juce::KeyPress::rightKey ? 1 : key == juce::KeyPress::leftKey ? -1 : 0;
+    const auto* focused = getCurrentlyFocusedComponent();
+    const auto row = choiceRowOf (focused);
+    if (direction == 0 || row.empty())
+        return false;
+
+    const auto at = (int) (std::find (row.begin(), row.end(), focused) - row.begin());
+    auto* neighbour = row[(size_t) juce::jlimit (0, (int) row.size() - 1, at + direction)];
+    neighbour->grabKeyboardFocus();
+    neighbour->triggerClick();
+    return true;
 }
 
 void VantrelGUI::installClickHandlers()

@@ -12,6 +12,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
+#include <vector>
 #include <optional>
 
 class VantrelAudioProcessor;
@@ -107,22 +108,27 @@ public:
     // A rotary knob whose drag runs at a tenth of the speed while Ctrl (Cmd on macOS) is
     // held; the key can change mid-drag without the value jumping. A wheel notch moves it
     // to the next mark of its value's display grid, and notches in quick succession are one
-    // gesture, as a drag is.
+    // gesture, as a drag is. With the keyboard focus, the arrows move it a mark, PageUp and
+    // PageDown ten, Home and End take it to its ends and Delete or Backspace to its default,
+    // each key one gesture.
     class Knob : public juce::Slider, private juce::Timer
     {
     public:
-        void setWheelUnit (vantrel::ValueUnit unit) noexcept { wheelUnit = unit; }
+        void setValueUnit (vantrel::ValueUnit unit) noexcept { valueUnit = unit; }
 
         void mouseDown (const juce::MouseEvent& e) override;
         void mouseDrag (const juce::MouseEvent& e) override;
         void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+        bool keyPressed (const juce::KeyPress& key) override;
 
     private:
         void timerCallback() override;
         void endWheelGesture();
 
+        std::optional<double> valueAfter (const juce::KeyPress& key) const;
+
         juce::Point<float> lastMousePosition, dragPosition;
-        vantrel::ValueUnit wheelUnit = vantrel::ValueUnit::none;
+        vantrel::ValueUnit valueUnit = vantrel::ValueUnit::none;
         juce::Time lastWheelTime;
         std::optional<juce::Slider::ScopedDragNotification> wheelGesture;
     };
@@ -146,6 +152,13 @@ public:
     void resized() override;
 
     void refreshValueLabels();
+
+    // The panel's controls in the order the keyboard reaches them: the header, the left
+    // column, the display's tabs, the right column, the knob row.
+    std::vector<juce::Component*> getFocusOrder();
+
+    // Left and Right on a key of a row of choices choose its neighbour, which takes the focus.
+    bool keyPressed (const juce::KeyPress& key) override;
     void updatePoweredState (bool powered);
     // The processor's quality, which a host's load, an undo or a redo may change too.
     void showQuality();
@@ -176,6 +189,8 @@ private:
     void attachControls();
     void installClickHandlers();
     void clickChoice (vantrel::ParameterIndex parameter, int value);
+    // The row of choice keys `key` is one of, in choice order; empty for any other component.
+    std::vector<juce::Button*> choiceRowOf (const juce::Component* key);
     void clickPower();
     void showView (vantrel::DisplayView view);
 

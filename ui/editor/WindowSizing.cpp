@@ -71,6 +71,17 @@ PixelSize defaultWindowSize (const AppInfo& info, juce::Rectangle<int> userArea,
     return fitHeight (w, a, dh, bounds.upper);
 }
 
+int scalePresetOfSize (const AppInfo& info, juce::Rectangle<int> userArea, PixelSize size) noexcept
+{
+    for (int preset = 0; preset < 5; ++preset)
+    {
+        const auto presetSize = defaultWindowSize (info, userArea, preset);
+        if (std::abs (presetSize.width - size.width) <= 1 && std::abs (presetSize.height - size.height) <= 1)
+            return preset;
+    }
+    return -1;
+}
+
 WindowLimits windowLimits (const AppInfo& info, juce::Rectangle<int> userArea) noexcept
 {
     const auto a = aspectOf (info);

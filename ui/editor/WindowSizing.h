@@ -34,6 +34,10 @@ float scaleFactorOf (int scalePreset) noexcept;
 // low, and never exceeds the user area.
 PixelSize defaultWindowSize (const AppInfo& info, juce::Rectangle<int> userArea, int scalePreset) noexcept;
 
+// The scale preset whose default window `size` is, give or take the pixel that keeping the
+// aspect ratio may round away; -1 for a size between them.
+int scalePresetOfSize (const AppInfo& info, juce::Rectangle<int> userArea, PixelSize size) noexcept;
+
 WindowLimits windowLimits (const AppInfo& info, juce::Rectangle<int> userArea) noexcept;
 
 // A remembered size, width and height clamped separately: the aspect ratio is not re-imposed.

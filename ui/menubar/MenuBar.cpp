@@ -86,6 +86,11 @@ void MenuBar::resized()
     nextButton.setIconSize (0.5f * (float) l);
 }
 
+std::vector<juce::Component*> MenuBar::getFocusOrder()
+{
+    return { &undoButton, &redoButton, &previousButton, &nextButton, &presetButton, &saveButton, &settingsButton };
+}
+
 void MenuBar::refreshPresetButtonText()
 {
     juce::String name ("Presets");

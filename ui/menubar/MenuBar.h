@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <vector>
 
 // The strip above the main panel: undo and redo, the preset button with its menu,
 // previous and next preset arrows, the save button and its dialogs, and the settings
@@ -43,6 +44,9 @@ public:
 
     void refreshPresetButtonText();
 
+    // The bar's controls in the order the keyboard reaches them, left to right.
+    std::vector<juce::Component*> getFocusOrder();
+
     // The preset menu and what its items do; menu ids are 1000 + factory index and
     // 2000, 5000 and 8000 + user index for "Load", "Rename" and "Delete".
     void showPresetMenu();
@@ -73,7 +77,7 @@ public:
     juce::PopupMenu createSettingsMenu();
     void handleSettingsMenuResult (int result);
 
-    // The preset the settings menu ticks.
+    // The preset the settings menu ticks; -1 ticks none.
     void setCurrentScalePreset (int preset) noexcept { currentScalePreset = preset; }
     int getCurrentScalePreset() const noexcept { return currentScalePreset; }
 
@@ -136,7 +140,8 @@ private:
     int currentScalePreset = scale100;
     float dialogScale = 1.0f;
 
-    // Last, so that an open dialog goes before the looks it is drawn with.
+    // Last, so that an open dialog goes before its backdrop and the looks it is drawn with.
+    DialogBackdrop backdrop;
     std::unique_ptr<DialogBox> dialog;
     DialogResultHandler onDialogResult;
 

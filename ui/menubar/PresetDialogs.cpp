@@ -125,11 +125,13 @@ std::unique_ptr<DialogBox> MenuBar::createDialog (const juce::String& title, con
     return window;
 }
 
+// The dialog opens inside the editor, over its dimmed panel, so that it has the keyboard
+// at once, wherever the editor lives; a bar on its own holds it itself.
 void MenuBar::openDialog (std::unique_ptr<DialogBox> newDialog, DialogResultHandler onResult)
 {
     dialog = std::move (newDialog);
     onDialogResult = std::move (onResult);
-    dialog->layOut();
+    backdrop.show (getParentComponent() != nullptr ? *getParentComponent() : *this, *dialog);
     centerDialogInWindow (*dialog);
 
     auto* window = dialog.get();
@@ -154,18 +156,17 @@ void MenuBar::finishDialog (int result)
     const auto handler = std::move (onDialogResult);
     onDialogResult = nullptr;
     dialog.reset();
+    if (auto* window = backdrop.getParentComponent())
+        window->removeChildComponent (&backdrop);
 
     if (result != 0 && handler)
         handler (result, typedName);
 }
 
-// A dialog drawn at a scale of its own counts its position in units of that scale.
 void MenuBar::centerDialogInWindow (juce::AlertWindow& window)
 {
-    const auto* editor = getParentComponent() != nullptr ? getParentComponent() : this;
-    const auto ownScale = static_cast<juce::Component&> (window).getDesktopScaleFactor()
-                        / juce::Desktop::getInstance().getGlobalScaleFactor();
-    window.setCentrePosition ((editor->getScreenBounds().getCentre().toFloat() / ownScale).roundToInt());
+    if (auto* box = dynamic_cast<DialogBox*> (&window))
+        box->centreOnParent();
 }
 
 void MenuBar::showSuccessMessage (const juce::String& title, const juce::String& message)

@@ -82,13 +82,13 @@ void MenuBar::chooseScale (int preset)
         onScalePresetChosen (static_cast<GuiScalePreset> (preset));
 }
 
-// Switching it on makes the scale in use the default at once; a store that is not
-// ready ignores both writes.
+// Switching it on makes the scale in use the default at once, unless the window is
+// between scales; a store that is not ready ignores both writes.
 void MenuBar::toggleMakeDefault()
 {
     const auto wasOn = preferences.isReady() && preferences.isGuiScaleAutoSaveEnabled();
     preferences.saveGuiScaleAutoSaveEnabled (! wasOn);
-    if (! wasOn)
+    if (! wasOn && juce::isPositiveAndBelow (currentScalePreset, scaleTexts.size()))
         preferences.saveDefaultGuiScalePreset (storedTextOf (currentScalePreset));
 
     // Reopened so that the user sees the changed tick.

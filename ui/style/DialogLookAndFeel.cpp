@@ -143,6 +143,9 @@ DialogBox::DialogBox (const juce::String& title, const juce::String& messageText
       message (messageText),
       scale (scaleToUse > 0.0f ? scaleToUse : 1.0f)
 {
+    setTransform (juce::AffineTransform::scale (scale));
+    // Tab goes round the dialog's own fields and buttons, as in a window of its own.
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
 }
 
 void DialogBox::addTextField (const juce::String& name, const juce::String& initialText, const juce::String& label)
@@ -169,14 +172,9 @@ juce::TextButton* DialogBox::getButton (int result) const
     return nullptr;
 }
 
-float DialogBox::getDesktopScaleFactor() const
-{
-    return scale * AlertWindow::getDesktopScaleFactor();
-}
-
 // AlertWindow balances its lines at a width guessed from the text's length, which broke
 // a long preset name in two; here a line breaks only where it is wider than nine tenths
-// of the screen. The text starts a tenth of the way down its area, which starts edgeGap
+// of the parent (of the screen before it has one). The text starts a tenth of the way down its area, which starts edgeGap
 // down; the height is the one that ends the text, then the fields, above the buttons.
 void DialogBox::layOut()
 {
@@ -187,8 +185,7 @@ void DialogBox::layOut()
     if (message.isNotEmpty())
         titleAndMessage.append ("\n\n" + message, vantrel::fontCovering (look.getAlertWindowMessageFont(), message), findColour (textColourId));
 
-    const auto ownScale = getDesktopScaleFactor() / juce::Desktop::getInstance().getGlobalScaleFactor();
-    textLayout.createLayout (titleAndMessage, 0.9f * (float) getParentMonitorArea().getWidth() / ownScale - 4.0f * edgeGap);
+    textLayout.createLayout (titleAndMessage, 0.9f * (float) getParentWidth() / scale - 4.0f * edgeGap);
 
     const auto width = std::max (minimumWidth, (int) std::ceil (textLayout.getWidth()) + 4 * edgeGap);
     const auto fieldsHeight = (float) fields.size() * (float) (edgeGap + fieldLabelHeight + fieldHeight);
@@ -205,11 +202,19 @@ void DialogBox::layOut()
         field->setBounds (proportionOfWidth (0.1f), y, proportionOfWidth (0.8f), fieldHeight);
         y += fieldHeight;
     }
-
-    // The window went onto the desktop before its scale was known.
-    if (auto* peer = getPeer())
-        peer->updateBounds();
     repaint();
+}
+
+void DialogBox::centreOnParent()
+{
+    if (auto* parent = getParentComponent())
+        setCentrePosition (parent->getLocalBounds().getCentre());
+}
+
+void DialogBox::parentSizeChanged()
+{
+    layOut();
+    centreOnParent();
 }
 
 void DialogBox::paint (juce::Graphics& g)
@@ -228,4 +233,23 @@ void DialogBox::lookAndFeelChanged()
 {
     AlertWindow::lookAndFeelChanged();
     layOut();
+}
+
+void DialogBackdrop::show (juce::Component& window, DialogBox& dialog)
+{
+    window.addAndMakeVisible (this);
+    setBounds (window.getLocalBounds());
+    addChildComponent (dialog);
+    dialog.layOut();
+}
+
+void DialogBackdrop::paint (juce::Graphics& g)
+{
+    g.fillAll (palette::dialog::backdrop);
+}
+
+void DialogBackdrop::parentSizeChanged()
+{
+    if (auto* parent = getParentComponent())
+        setBounds (parent->getLocalBounds());
 }

@@ -27,10 +27,12 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DialogLookAndFeel)
 };
 
-// A dialog for DialogLookAndFeel: an AlertWindow drawn at a scale of its own (the plug-in
-// window's), whose title and message break only lines wider than the screen allows and
-// sit, with its text fields, above the row where the look puts the buttons. Message
-// thread only.
+// A dialog for DialogLookAndFeel: an AlertWindow shown inside the window it belongs to,
+// which has the keyboard already (a window of its own would wait for the window manager
+// to give it the focus, which it may never do), drawn at a scale of its own (the plug-in
+// window's) and kept centred on its parent. Its title and message break only lines wider
+// than the parent allows and sit, with its text fields, above the row where the look
+// puts the buttons. Message thread only.
 class DialogBox : public juce::AlertWindow
 {
 public:
@@ -46,11 +48,13 @@ public:
     // Sizes the dialog to what it holds, keeping its centre; call it once everything is added.
     void layOut();
 
-    float getDesktopScaleFactor() const override;
+    // Puts the dialog's centre on its parent's, in the parent's units.
+    void centreOnParent();
 
 protected:
     void paint (juce::Graphics& g) override;
     void lookAndFeelChanged() override;
+    void parentSizeChanged() override;
 
 private:
     const juce::String message;
@@ -60,4 +64,16 @@ private:
     juce::Rectangle<int> textArea;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DialogBox)
+};
+
+// The dimmed cover over a window while a dialog is open on it: it fills its parent, follows
+// its size, and holds the dialog. Clicks on it reach nothing behind it. Message thread only.
+class DialogBackdrop : public juce::Component
+{
+public:
+    // Covers `window` and shows `dialog` on it, laid out for its width.
+    void show (juce::Component& window, DialogBox& dialog);
+
+    void paint (juce::Graphics& g) override;
+    void parentSizeChanged() override;
 };

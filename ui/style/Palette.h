@@ -10,6 +10,8 @@ namespace vantrel::palette
 // The panel's two accents: the controls, the frame and header, the response display's
 // shaped curve, the value labels' editor and the resizer.
 inline const juce::Colour accent { 0xffae60ff };
+// Round the control that has the keyboard focus, and a focused dialog field's outline.
+inline const juce::Colour focus { 0xff4eff24 };
 inline const juce::Colour secondaryAccent { 0xff6a92ff };
 
 // The main panel's backdrop, header and captions.
@@ -167,10 +169,12 @@ inline const juce::Colour boxOutline { 0xffd2e1eb };
 inline const juce::Colour text { 0xdcd2e1eb };
 inline const juce::Colour fieldBackground { 0xff161c22 };
 inline const juce::Colour highlightedFieldText { 0xffffffff };
-inline const juce::Colour focusedFieldOutline { 0xff4eff24 };
+inline const juce::Colour focusedFieldOutline = focus;
 inline const juce::Colour button { 0xff1c232b };
 inline const juce::Colour buttonOn { 0xff26303a };
 inline const juce::Colour placedButton { 0xff27374d };
+// Over the window behind an open dialog.
+inline const juce::Colour backdrop { 0x99000000 };
 } // namespace dialog
 
 // The menu bar's icons; a labelled button is a chrome plate.

@@ -386,6 +386,45 @@ TEST_F (PanelControls, EveryControlHasAnAccessibleTitle)
     EXPECT_EQ (controls, 7 + 7 + 6 + 1 + 4 + 2);
 }
 
+// What a screen reader is told: a row of keys is one choice with the selected key
+// checked, the power button is checked while on, and a knob reads as its label does.
+TEST_F (PanelControls, ScreenReadersHearTheRoleAndTheStateOfEachControl)
+{
+    using juce::AccessibilityRole;
+    // JUCE describes only components in a window.
+    panel.addToDesktop (0);
+    const struct
+    {
+        const char* title;
+        AccessibilityRole role;
+        bool checked;
+    } keys[] {
+        { "Mode Punch", AccessibilityRole::radioButton, true },
+        { "Mode Tight", AccessibilityRole::radioButton, false },
+        { "Focus Full", AccessibilityRole::radioButton, true },
+        { "Listen Output", AccessibilityRole::radioButton, true },
+        { "Listen Delta", AccessibilityRole::radioButton, false },
+        { "Response View", AccessibilityRole::radioButton, true },
+        { "Power", AccessibilityRole::button, true },
+    };
+    for (const auto& k : keys)
+    {
+        auto* handler = findControl<juce::Button> (panel, k.title).getAccessibilityHandler();
+        ASSERT_NE (handler, nullptr) << k.title;
+        EXPECT_EQ (handler->getRole(), k.role) << k.title;
+        EXPECT_TRUE (handler->getCurrentState().isCheckable()) << k.title;
+        EXPECT_EQ (handler->getCurrentState().isChecked(), k.checked) << k.title;
+    }
+
+    auto* attack = knob ("Attack").getAccessibilityHandler();
+    ASSERT_NE (attack, nullptr);
+    EXPECT_EQ (attack->getRole(), AccessibilityRole::slider);
+    EXPECT_EQ (attack->getTitle(), "Attack");
+    EXPECT_EQ (attack->getValueInterface()->getCurrentValueAsString(), "+5.0 dB");
+    EXPECT_TRUE (attack->getCurrentState().isFocusable());
+    panel.removeFromDesktop();
+}
+
 struct EditorKeys : public ::testing::Test
 {
     VantrelAudioProcessor processor;

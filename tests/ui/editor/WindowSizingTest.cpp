@@ -194,6 +194,48 @@ TEST_F (EditorSizing, ANewWindowStartsAtTheUsersDefaultScale)
     preferences.saveDefaultGuiScalePreset ("100");
 }
 
+// The settings menu as the user reads it: the scales it ticks.
+juce::StringArray tickedScales (MenuBar& bar)
+{
+    juce::StringArray ticked;
+    const auto menu = bar.createSettingsMenu();
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (const auto& item = it.getItem(); item.isTicked && item.text.endsWith ("%"))
+            ticked.add (item.text);
+    return ticked;
+}
+
+// 150 % made the default, then 100 % chosen without Make Default: the window reopens at
+// 100 %, which is what the menu ticks, and a dragged size between scales ticks none.
+TEST_F (EditorSizing, TheSettingsMenuTicksTheScaleTheWindowHas)
+{
+    UserPreferences preferences;
+    preferences.initialise (AppInfo {});
+    preferences.saveGuiScaleAutoSaveEnabled (true);
+    {
+        VantrelAudioProcessorEditor editor (processor);
+        editor.getMenuBar().handleSettingsMenuResult (920005);
+        editor.getMenuBar().handleSettingsMenuResult (920007);
+        editor.getMenuBar().handleSettingsMenuResult (920003);
+        EXPECT_EQ (tickedScales (editor.getMenuBar()), juce::StringArray { "100%" });
+    }
+    ASSERT_EQ (preferences.getDefaultGuiScalePreset(), "150");
+
+    VantrelAudioProcessorEditor reopened (processor);
+    EXPECT_EQ (sizeOf (reopened), vantrel::defaultWindowSize (AppInfo {}, userArea(), MenuBar::scale100));
+    EXPECT_EQ (tickedScales (reopened.getMenuBar()), juce::StringArray { "100%" });
+
+    reopened.setSize (juce::roundToInt (1.2f * (float) reopened.getWidth()), juce::roundToInt (1.2f * (float) reopened.getHeight()));
+    EXPECT_EQ (tickedScales (reopened.getMenuBar()), juce::StringArray());
+
+    const auto at75 = vantrel::defaultWindowSize (AppInfo {}, userArea(), MenuBar::scale75);
+    reopened.setSize (at75.width, at75.height);
+    EXPECT_EQ (tickedScales (reopened.getMenuBar()), juce::StringArray { "75%" });
+
+    preferences.saveDefaultGuiScalePreset ("100");
+    preferences.saveGuiScaleAutoSaveEnabled (false);
+}
+
 TEST_F (EditorSizing, DraggingKeepsTheAspectRatio)
 {
     VantrelAudioProcessorEditor editor (processor);
