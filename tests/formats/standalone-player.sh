@@ -91,6 +91,17 @@ $(cat "$work/errors")"
     row=$((title_bar + 17))
 }
 
+# Waits until the strip has reported `count` finished exports, when its Export button is
+# back: the file is in place a moment before that.
+wait_for_export_reports() {
+    for _ in $(seq 100); do
+        [ "$(grep -c '^Exported ' "$work/errors")" -ge "$1" ] && return
+        sleep 0.2
+    done
+    fail "$step: the strip never reported the export's end; standard error:
+$(cat "$work/errors")"
+}
+
 quit_app() {
     local status=0
     kill -INT "$app_pid"
@@ -199,6 +210,7 @@ click_export
 for _ in $(seq 100); do [ -f "$exported" ] && break; sleep 0.2; done
 [ -f "$exported" ] || fail "$step: no \"$(basename "$exported")\" beside the file"
 cmp "$exported" "$work/rendered.wav" || fail "$step: the export differs from vantrel-render's output"
+wait_for_export_reports 1
 echo "standalone-player: $step: equal bit for bit"
 
 step="a second Export asks before it replaces, and Escape keeps the file"

@@ -14,6 +14,11 @@ int main (int argc, char** argv)
     // the first time a window gets a title, and LeakSanitizer reports it unnamed. Kept
     // loaded, the cache stays reachable for the life of the process, as Xlib intends.
     ::dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NODELETE);
+    // The same for the caches of fontconfig and ICU when a hosted plug-in, which loads
+    // them, is unloaded: kept loaded, what LeakSanitizer finds of them is named for its
+    // suppressions.
+    for (const auto* library : { "libfontconfig.so.1", "libicuuc.so", "libicui18n.so" })
+        ::dlopen (library, RTLD_LAZY | RTLD_NODELETE);
 
     const vantrel::testing::TemporaryHome home ("vantrel-test-home-");
     ::testing::InitGoogleTest (&argc, argv);
