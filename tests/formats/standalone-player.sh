@@ -127,6 +127,16 @@ banner_shows() {
     [ "$pixel" = "250 250 210" ]
 }
 
+# Whether a check holds within ten seconds: a window paints in its own time, later on a
+# loaded machine.
+within_ten_seconds() {
+    for _ in $(seq 50); do
+        "$@" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 # The height of the title bar JUCE draws on the window, at the scale of this screen.
 title_bar=30
 
@@ -142,7 +152,7 @@ expect_position() {
 step="no file: the input is muted and the banner says so"
 write_device_settings
 start_app
-banner_shows || fail "$step: no banner"
+within_ten_seconds banner_shows || fail "$step: no banner"
 quit_app
 
 step="Open... chooses a file"
