@@ -533,6 +533,25 @@ vantrel::PlainValues defaults()
     return values;
 }
 
+// A host that gives every feature, running silence in pieces of 64 frames, each parameter's
+// port read from `ports`: at the defaults until a test moves them.
+struct PortedHost
+{
+    PortedHost()
+    {
+        if (host.isRunning())
+        {
+            host.connect (input, output);
+            host.connectParameterPorts (ports);
+        }
+    }
+
+    BareHost host { BareHost::Features { true, true, 512 } };
+    std::vector<float> input = std::vector<float> (64, 0.0f);
+    std::vector<float> output = std::vector<float> (2 * 64, 0.0f);
+    vantrel::PlainValues ports = defaults();
+};
+
 // The value the plug-in holds for a parameter, as it answers a patch:Get (among the
 // changes it reports in the same run, if any).
 float heldValue (PatchChannel& channel, const char* parameterId)
@@ -572,13 +591,10 @@ TEST (Lv2BareHost, AControlPortsValueReachesItsParameterAsTheNearestValidValue)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        BareHost host ({ true, true, 512 });
-        ASSERT_TRUE (host.isRunning()) << "the plug-in refuses to instantiate";
-        std::vector<float> input (64, 0.0f);
-        std::vector<float> output (2 * 64, 0.0f);
-        auto ports = defaults();
-        host.connect (input, output);
-        host.connectParameterPorts (ports);
+        PortedHost ported;
+        ASSERT_TRUE (ported.host.isRunning()) << "the plug-in refuses to instantiate";
+        auto& host = ported.host;
+        auto& ports = ported.ports;
         PatchChannel channel (host);
         channel.run (64);
 
@@ -592,13 +608,10 @@ TEST (Lv2BareHost, AControlPortsValueReachesItsParameterAsTheNearestValidValue)
 // change the host made by a patch:Set, stays until the host moves the port.
 TEST (Lv2BareHost, OnlyAPortThatMovesChangesItsParameter)
 {
-    BareHost host ({ true, true, 512 });
-    ASSERT_TRUE (host.isRunning()) << "the plug-in refuses to instantiate";
-    std::vector<float> input (64, 0.0f);
-    std::vector<float> output (2 * 64, 0.0f);
-    auto ports = defaults();
-    host.connect (input, output);
-    host.connectParameterPorts (ports);
+    PortedHost ported;
+    ASSERT_TRUE (ported.host.isRunning()) << "the plug-in refuses to instantiate";
+    auto& host = ported.host;
+    auto& ports = ported.ports;
     PatchChannel channel (host);
 
     channel.set ("attack", -6.0f);
@@ -620,13 +633,9 @@ TEST (Lv2BareHost, AStateSavedWhileTheParametersWerePropertiesRestoresEveryValue
     text << file.rdbuf();
     ASSERT_FALSE (text.str().empty()) << "no fixture at " VANTREL_LV2_PROPERTY_BUILD_STATE;
 
-    BareHost host ({ true, true, 512 });
-    ASSERT_TRUE (host.isRunning()) << "the plug-in refuses to instantiate";
-    std::vector<float> input (64, 0.0f);
-    std::vector<float> output (2 * 64, 0.0f);
-    auto ports = defaults();
-    host.connect (input, output);
-    host.connectParameterPorts (ports);
+    PortedHost ported;
+    ASSERT_TRUE (ported.host.isRunning()) << "the plug-in refuses to instantiate";
+    auto& host = ported.host;
     PatchChannel channel (host);
     channel.run (64);
 
@@ -789,13 +798,9 @@ constexpr uint32_t portOf (vantrel::ParameterIndex parameter) { return BareHost:
 // value the parameter cannot hold comes back, as the one it took.
 TEST (Lv2Ui, APortEventReachesTheParameterAndOnlyAnInvalidValueIsWrittenBack)
 {
-    BareHost host ({ true, true, 512 });
-    ASSERT_TRUE (host.isRunning()) << "the plug-in refuses to instantiate";
-    std::vector<float> input (64, 0.0f);
-    std::vector<float> output (2 * 64, 0.0f);
-    auto ports = defaults();
-    host.connect (input, output);
-    host.connectParameterPorts (ports);
+    PortedHost ported;
+    ASSERT_TRUE (ported.host.isRunning()) << "the plug-in refuses to instantiate";
+    auto& host = ported.host;
     PatchChannel channel (host);
     UiHost ui (host);
     ASSERT_TRUE (ui.isShown()) << "no X display, or the UI refuses to open";
@@ -820,13 +825,9 @@ TEST (Lv2Ui, AChangeMadeInThePluginIsWrittenToTheHostsPorts)
     std::ifstream file (VANTREL_LV2_PROPERTY_BUILD_STATE);
     std::stringstream text;
     text << file.rdbuf();
-    BareHost host ({ true, true, 512 });
-    ASSERT_TRUE (host.isRunning()) << "the plug-in refuses to instantiate";
-    std::vector<float> input (64, 0.0f);
-    std::vector<float> output (2 * 64, 0.0f);
-    auto ports = defaults();
-    host.connect (input, output);
-    host.connectParameterPorts (ports);
+    PortedHost ported;
+    ASSERT_TRUE (ported.host.isRunning()) << "the plug-in refuses to instantiate";
+    auto& host = ported.host;
     UiHost ui (host);
     ASSERT_TRUE (ui.isShown()) << "no X display, or the UI refuses to open";
     ui.takeWrites();
