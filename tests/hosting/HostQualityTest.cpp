@@ -122,6 +122,12 @@ TEST_P (HostQualityTest, AStateWithHqOrMaxReportsItsLatencyAndOneWithStandardNon
     instance.removeListener (&listener);
 }
 
+// HQ is Standard from 176.4 kHz up; Max oversamples at every rate.
+bool oversamplesAt (const char* quality, double rate)
+{
+    return rate < 176400.0 || juce::String (quality) == "max";
+}
+
 // The reported latency is the delay the host must make up for: at mix 0 the output is the
 // input that many frames later, exactly, and silence before it. Not after preparing again:
 // JUCE's LV2 host then makes a new instance, which its wrapper prepares in Standard before
@@ -137,7 +143,7 @@ TEST_P (HostQualityTest, AtMixZeroAnOversampledOutputIsTheInputDelayedByTheRepor
             loadQuality (GetParam(), *plugin.instance, oversampled, true);
             playSilence (*plugin.instance, rate);
             const auto latency = plugin.instance->getLatencySamples();
-            if (rate < 176400.0 || juce::String (oversampled) == "max")
+            if (oversamplesAt (oversampled, rate))
             {
                 EXPECT_GT (latency, 0);
             }
@@ -172,7 +178,7 @@ TEST_P (HostQualityTest, OversampledOutputIsFiniteAndNormalAtEveryRateOnTheDrumL
             auto plugin = load (rate);
             ASSERT_NE (plugin.instance, nullptr);
             loadQuality (GetParam(), *plugin.instance, oversampled);
-            ASSERT_EQ (plugin.instance->getLatencySamples() > 0, rate < 176400.0 || juce::String (oversampled) == "max");
+            ASSERT_EQ (plugin.instance->getLatencySamples() > 0, oversamplesAt (oversampled, rate));
             const auto input = drumLoopThenSilence (rate);
 
             // Not the bypass nor the program: either would leave the settings untried.
