@@ -84,15 +84,24 @@ ShaperTargets makeShaperTargets (const PlainValues& plain) noexcept
 
 PlainValueReader::PlainValueReader (const juce::AudioProcessorValueTreeState& state) noexcept
 {
-    for (size_t k = 0; k < values.size(); ++k)
-        values[k] = state.getRawParameterValue (parameterTable[k].id);
+    for (size_t k = 0; k < sources.size(); ++k)
+    {
+        sources[k].parameter = state.getParameter (parameterTable[k].id);
+        sources[k].decimal = dynamic_cast<const juce::AudioParameterFloat*> (sources[k].parameter);
+    }
 }
 
 PlainValues PlainValueReader::read() const noexcept
 {
     PlainValues plain {};
     for (size_t k = 0; k < plain.size(); ++k)
-        plain[k] = values[k] != nullptr ? values[k]->load() : 0.0f;
+    {
+        const auto& source = sources[k];
+        if (source.decimal != nullptr)
+            plain[k] = source.decimal->get();
+        else if (source.parameter != nullptr)
+            plain[k] = source.parameter->convertFrom0to1 (source.parameter->getValue());
+    }
     return plain;
 }
 } // namespace vantrel

@@ -5,7 +5,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
-#include <atomic>
 
 // The plug-in's automatable parameters: one table that drives the layout, the
 // engine's and the editor's reads, the value texts, the tests and the renderer's
@@ -87,8 +86,10 @@ juce::NormalisableRange<float> rangeOf (const ParameterDefinition& definition) n
 // One block's targets for the signal path, from one snapshot of plain values.
 ShaperTargets makeShaperTargets (const PlainValues& plain) noexcept;
 
-// Takes snapshots of a parameter state's plain values from its atomics, looked up once,
-// without a lock: any thread, the audio thread included. An id the state lacks reads as 0.
+// Takes snapshots of a parameter state's plain values from the parameters' own atomics,
+// looked up once, without a lock: any thread, the audio thread included. A value a wrapper
+// set without notifying (as the LV2 wrapper does on the audio thread) is read at once,
+// before the state's listeners hear of it. An id the state lacks reads as 0.
 class PlainValueReader
 {
 public:
@@ -97,6 +98,14 @@ public:
     PlainValues read() const noexcept;
 
 private:
-    std::array<const std::atomic<float>*, numParameters> values {};
+    struct Source
+    {
+        const juce::RangedAudioParameter* parameter = nullptr;
+        // A decimal's plain value as it keeps it; converted back from 0..1 it could differ
+        // in the last bit.
+        const juce::AudioParameterFloat* decimal = nullptr;
+    };
+
+    std::array<Source, numParameters> sources {};
 };
 } // namespace vantrel

@@ -22,9 +22,11 @@
 #include <X11/Xlib.h>
 
 #include <dlfcn.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <utility>
 #include <cmath>
@@ -33,11 +35,13 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-// Counts the heap allocations made by the thread under watch, the built plug-in's
-// included: malloc, calloc and realloc are replaced for the whole process, and the
-// dynamic linker binds the plug-in's calls, operator new's among them, to these.
+// Counts the heap allocations and mutex locks made by the thread under watch, the built
+// plug-in's included: malloc, calloc, realloc and pthread_mutex_lock are replaced for the
+// whole process, and the dynamic linker binds the plug-in's calls, operator new's and every
+// std::mutex's and CriticalSection's among them, to these.
 extern "C" void* __libc_malloc (std::size_t);
 extern "C" void* __libc_calloc (std::size_t, std::size_t);
 extern "C" void* __libc_realloc (void*, std::size_t);
@@ -46,6 +50,7 @@ namespace
 {
 thread_local bool watching = false;
 std::atomic<int> allocations { 0 };
+std::atomic<int> locks { 0 };
 
 void count()
 {
@@ -53,6 +58,15 @@ void count()
         ++allocations;
 }
 } // namespace
+
+extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
+{
+    using Lock = int (*) (pthread_mutex_t*);
+    static const auto real = reinterpret_cast<Lock> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
+    if (watching)
+        ++locks;
+    return real (mutex);
+}
 
 extern "C" void* malloc (std::size_t size)
 {
@@ -654,9 +668,27 @@ TEST (Lv2BareHost, AStateSavedWhileTheParametersWerePropertiesRestoresEveryValue
     expectAnswers (channel.run (64), expected);
 }
 
+// The run hands the port's value to the parameter without telling its listeners, whose
+// lists are locked; the state a host stores at once after the run holds it all the same.
+TEST (Lv2BareHost, AStateStoredRightAfterARunHoldsThePortValueTheRunTook)
+{
+    PortedHost saving;
+    ASSERT_TRUE (saving.host.isRunning()) << "the plug-in refuses to instantiate";
+    saving.ports[vantrel::attackIndex] = 12.0f;
+    saving.host.run (64);
+    const auto saved = saving.host.storeState();
+
+    PortedHost restoring;
+    PatchChannel channel (restoring.host);
+    channel.run (64);
+    ASSERT_EQ (restoring.host.restoreState (saved), LV2_STATE_SUCCESS);
+    EXPECT_NEAR (heldValue (channel, "attack"), 12.0f, 1.0e-4f);
+}
+
 // What a host's automation does: a new value on every port before every run, of the
-// lengths hosts run, none of which may allocate.
-TEST (Lv2BareHost, APortChangeEveryRunAllocatesNothingAndIsHeard)
+// lengths hosts run, none of which may allocate or take a lock beyond the one a run with
+// no change takes (the wrapper's callback lock, which the host's other calls share).
+TEST (Lv2BareHost, APortChangeEveryRunAllocatesNothingLocksNothingMoreAndIsHeard)
 {
     BareHost host ({ true, true, 512 });
     ASSERT_TRUE (host.isRunning()) << "the plug-in refuses to instantiate";
@@ -666,6 +698,13 @@ TEST (Lv2BareHost, APortChangeEveryRunAllocatesNothingAndIsHeard)
     host.connect (input, output);
     host.connectParameterPorts (ports);
     host.run (512);
+
+    locks = 0;
+    watching = true;
+    host.run (512);
+    watching = false;
+    const auto unchangedLocks = locks.load();
+    ASSERT_GE (unchangedLocks, 1) << "the watch does not see the plug-in's locks";
 
     int run = 0;
     for (const auto frames : { 512u, 1u, 17u, 256u, 512u, 64u })
@@ -679,10 +718,12 @@ TEST (Lv2BareHost, APortChangeEveryRunAllocatesNothingAndIsHeard)
         ports[vantrel::powerIndex] = 1.0f;
         ++run;
         allocations = 0;
+        locks = 0;
         watching = true;
         host.run (frames);
         watching = false;
         EXPECT_EQ (allocations.load(), 0) << "a run of " << frames;
+        EXPECT_LE (locks.load(), unchangedLocks) << "a run of " << frames;
     }
 
     // In fresh instances, attack's port at +12 against -12: the hits differ.
@@ -767,6 +808,17 @@ public:
             interface->idle (ui);
     }
 
+    // As a host idles between its redraws, long enough for the plug-in's timers to fire.
+    void idleFor (std::chrono::milliseconds duration)
+    {
+        const auto end = std::chrono::steady_clock::now() + duration;
+        while (std::chrono::steady_clock::now() < end)
+        {
+            idle();
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+    }
+
     std::vector<Write> takeWrites() { return std::exchange (writes, {}); }
     std::vector<std::pair<uint32_t, bool>> takeTouches() { return std::exchange (touches, {}); }
 
@@ -843,5 +895,34 @@ TEST (Lv2Ui, AChangeMadeInThePluginIsWrittenToTheHostsPorts)
         { portOf (vantrel::mixIndex), { 50.0f } },
     };
     EXPECT_EQ (written, expected);
+}
+// A host's port change reaches the plug-in's listeners (the editor's among them) off the
+// audio thread as the host's own value: it goes back to the host neither as a patch:Set
+// nor as a write to the port, and the plug-in moving the parameter back to where it was
+// before is written to the port.
+TEST (Lv2Ui, AHostsPortChangeIsToldToThePluginAsTheHostsOwnValue)
+{
+    PortedHost ported;
+    ASSERT_TRUE (ported.host.isRunning()) << "the plug-in refuses to instantiate";
+    auto& host = ported.host;
+    const auto atDefaults = host.storeState();
+    PatchChannel channel (host);
+    UiHost ui (host);
+    ASSERT_TRUE (ui.isShown()) << "no X display, or the UI refuses to open";
+    channel.run (64);
+    ui.takeWrites();
+
+    ported.ports[vantrel::attackIndex] = 12.0f;
+    channel.run (64);
+    ui.idleFor (std::chrono::milliseconds (200));
+    EXPECT_TRUE (channel.run (64).empty()) << "the host's value came back as a patch:Set";
+    EXPECT_TRUE (ui.takeWrites().empty()) << "the host's value was written back to its port";
+
+    ASSERT_EQ (host.restoreState (atDefaults), LV2_STATE_SUCCESS);
+    ui.idle();
+    const auto writes = ui.takeWrites();
+    ASSERT_EQ (writes.size(), 1u) << "the plug-in's change back to the default did not reach the port";
+    EXPECT_EQ (writes[0].port, portOf (vantrel::attackIndex));
+    EXPECT_EQ (writes[0].value, 5.0f);
 }
 } // namespace
