@@ -685,6 +685,48 @@ TEST (Lv2BareHost, AStateStoredRightAfterARunHoldsThePortValueTheRunTook)
     EXPECT_NEAR (heldValue (channel, "attack"), 12.0f, 1.0e-4f);
 }
 
+// Whether a stored state's preset record says the preset was changed since it was loaded.
+bool isPresetModified (const std::string& stored)
+{
+    juce::MemoryBlock blob;
+    blob.fromBase64Encoding (stored);
+    const auto document = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+    return document != nullptr && document->getBoolAttribute ("uiCurrentPresetModified");
+}
+
+// A port change the last run took marks the preset modified, unless the host restores a
+// state at once after that run (as jalv and Ardour apply a preset: its port values, then
+// its state): the change came before the state, though the plug-in's listeners are told
+// of it later.
+TEST (Lv2BareHost, APortChangeMarksThePresetModifiedUnlessAStateRestoredAfterTheRunReplacesIt)
+{
+    struct Case
+    {
+        const char* what;
+        bool restoresAfterTheRun;
+        bool modified;
+    };
+    const Case cases[] { { "the change alone", false, true }, { "a state restored at once after the run", true, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        PortedHost ported;
+        ASSERT_TRUE (ported.host.isRunning()) << "the plug-in refuses to instantiate";
+        const auto unmodified = ported.host.storeState();
+        ASSERT_FALSE (isPresetModified (unmodified));
+
+        ported.ports[vantrel::attackIndex] = 12.0f;
+        ported.host.run (64);
+        if (c.restoresAfterTheRun)
+        {
+            ASSERT_EQ (ported.host.restoreState (unmodified), LV2_STATE_SUCCESS);
+        }
+        // Long enough for the plug-in's timer to tell its listeners of the change.
+        std::this_thread::sleep_for (std::chrono::milliseconds (150));
+        EXPECT_EQ (isPresetModified (ported.host.storeState()), c.modified);
+    }
+}
+
 // What a host's automation does: a new value on every port before every run, of the
 // lengths hosts run, none of which may allocate or take a lock beyond the one a run with
 // no change takes (the wrapper's callback lock, which the host's other calls share).
