@@ -1,6 +1,5 @@
 #include "VantrelGUI.h"
 
-#include "engine/PluginProcessor.h"
 #include "ui/style/Palette.h"
 
 namespace palette = vantrel::palette;

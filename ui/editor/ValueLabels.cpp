@@ -1,7 +1,7 @@
 #include "VantrelGUI.h"
 
 #include "ValueText.h"
-#include "engine/PluginProcessor.h"
+#include "state/UndoHistory.h"
 #include "ui/style/Palette.h"
 
 namespace palette = vantrel::palette;

@@ -2,7 +2,7 @@
 
 #include "Logo.h"
 #include "ValueText.h"
-#include "engine/PluginProcessor.h"
+#include "state/UndoHistory.h"
 
 namespace
 {
@@ -12,7 +12,7 @@ bool isPoweredIn (const vantrel::PlainValues& plain)
 }
 } // namespace
 
-VantrelGUI::VantrelGUI (VantrelAudioProcessor& owner)
+VantrelGUI::VantrelGUI (PresettableProcessor& owner)
     : processor (owner), logo (vantrel::createLogoDrawable())
 {
     for (size_t k = 0; k < knobs.size(); ++k)

@@ -4,6 +4,7 @@
 #include "PanelBackdrop.h"
 #include "PanelLayout.h"
 #include "engine/Parameters.h"
+#include "state/PresettableProcessor.h"
 #include "state/StateDocument.h"
 #include "ui/display/LevelMeter.h"
 #include "ui/display/LiveView.h"
@@ -14,8 +15,6 @@
 #include <functional>
 #include <vector>
 #include <optional>
-
-class VantrelAudioProcessor;
 
 // The main panel below the menu bar: seven knobs with value labels, the focus and
 // mode toggles, the power button, the quality badge, and the areas of the response
@@ -146,7 +145,7 @@ public:
         void editorAboutToBeHidden (juce::TextEditor* editor) override;
     };
 
-    explicit VantrelGUI (VantrelAudioProcessor& owner);
+    explicit VantrelGUI (PresettableProcessor& owner);
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -228,7 +227,7 @@ private:
     };
     static const vantrel::ParameterDefinition& knobParameter (size_t knob) noexcept { return vantrel::parameterTable[knobTable[knob]]; }
 
-    VantrelAudioProcessor& processor;
+    PresettableProcessor& processor;
     // The looks refer to the metrics, and the controls to the looks: declared in that order.
     Metrics metrics;
     RotaryKnobLookAndFeel knobLook { metrics };
