@@ -62,7 +62,7 @@ VantrelGUI::VantrelGUI (PresettableProcessor& owner)
     startTimerHz (30);
 }
 
-void VantrelGUI::configureKnob (Knob& knob, const juce::String& name)
+void VantrelGUI::configureKnob (vantrel::Knob& knob, const juce::String& name)
 {
     knob.setName (name);
     knob.setTitle (name);
