@@ -4,6 +4,7 @@
 #include "PanelBackdrop.h"
 #include "PanelLayout.h"
 #include "PanelMetrics.h"
+#include "PanelPlaces.h"
 #include "PowerButton.h"
 #include "QualityBadge.h"
 #include "RotaryKnobLookAndFeel.h"
@@ -22,9 +23,9 @@
 #include <vector>
 #include <optional>
 
-// The main panel below the menu bar: seven knobs with value labels, the focus and
-// mode toggles, the power button, the quality badge, and the areas of the response
-// display and the meters. Every control writes its parameter through the processor,
+// The main panel below the menu bar: a knob with its value label for each decimal
+// parameter, a row of keys for each choice and the power button, where panelPlaces puts
+// them, the quality badge, and the areas of the response display and the meters. Every control writes its parameter through the processor,
 // each gesture one undo step; a 30 Hz timer keeps the panel in step with the parameters
 // and the quality. Message thread only.
 class VantrelGUI : public juce::Component,
@@ -68,12 +69,15 @@ private:
     void configureKnob (vantrel::Knob& knob, const juce::String& name);
     void configureValueLabel (vantrel::EditableValueLabel& label, std::function<void (const juce::String&)> commit);
     void layoutValueLabel (vantrel::EditableValueLabel& label, const juce::Rectangle<float>& knobBounds);
+    void configureKeys (const vantrel::ParameterPlace& entry);
     void configureToggle (juce::TextButton& button, vantrel::ParameterIndex parameter, size_t choice);
-    void configureSegments (juce::Button* const* segments, size_t count, juce::LookAndFeel& look);
+    void configureSegments (const std::vector<juce::Button*>& segments, juce::LookAndFeel& look);
     void configureViewTabs();
     void attachControls();
     void installClickHandlers();
     void clickChoice (vantrel::ParameterIndex parameter, int value);
+    // The controls of one place's entry in the keyboard's order: top to bottom, left to right.
+    std::vector<juce::Component*> focusOrderOf (const vantrel::ParameterPlace& entry);
     // The row of choice keys `key` is one of, in choice order; empty for any other component.
     std::vector<juce::Button*> choiceRowOf (const juce::Component* key);
     void clickPower();
@@ -100,18 +104,16 @@ private:
     void paintKnobCaptions (juce::Graphics& g) const;
     void drawKnobCaption (juce::Graphics& g, juce::Rectangle<int> knobBounds, const juce::String& text) const;
     void paintToggleCaptions (juce::Graphics& g) const;
-    void paintListenCaption (juce::Graphics& g) const;
+    void paintHeaderCaption (juce::Graphics& g) const;
     void drawStripCaption (juce::Graphics& g, juce::Rectangle<float> strip, const juce::String& text) const;
     juce::Colour captionColour() const;
 
     vantrel::PlainValues readPlainValues() const noexcept;
 
-    // The parameter each knob shows, in the order of the layout's knobs.
-    static constexpr std::array<vantrel::ParameterIndex, vantrel::numKnobs> knobTable {
-        vantrel::attackIndex, vantrel::sustainIndex, vantrel::sensitivityIndex, vantrel::punchIndex,
-        vantrel::clipIndex, vantrel::mixIndex, vantrel::outputIndex
-    };
-    static const vantrel::ParameterDefinition& knobParameter (size_t knob) noexcept { return vantrel::parameterTable[knobTable[knob]]; }
+    static const vantrel::ParameterDefinition& knobParameter (size_t knob) noexcept
+    {
+        return vantrel::parameterTable[vantrel::knobParameters()[knob]];
+    }
 
     PresettableProcessor& processor;
     // The looks refer to the metrics, and the controls to the looks: declared in that order.
@@ -123,8 +125,8 @@ private:
 
     std::array<vantrel::Knob, vantrel::numKnobs> knobs;
     std::array<vantrel::EditableValueLabel, vantrel::numKnobs> valueLabels;
-    std::array<juce::TextButton, 3> focusButtons, modeButtons;
-    std::array<juce::TextButton, 4> listenButtons;
+    // Each choice's keys, indexed by choice; none for the other parameters.
+    std::array<juce::OwnedArray<juce::TextButton>, vantrel::numParameters> keysOf;
     std::array<juce::TextButton, 2> viewTabs;
     vantrel::PowerButton powerButton { metrics };
     vantrel::QualityBadge qualityBadge { metrics };

@@ -92,6 +92,35 @@ TEST_F (PanelOnAFake, TheMetersFramesViewAndQualityOfTheFakeReachThePanel)
     EXPECT_TRUE (badgeShown);
 }
 
+// The places table is the whole list: each parameter has its controls, laid out apart from
+// one another, and the keyboard reaches each control once.
+TEST_F (PanelOnAFake, EveryParameterHasItsControlsWhichTheKeyboardReachesOnce)
+{
+    std::vector<juce::Component*> controls;
+    for (const auto& entry : vantrel::panelPlaces)
+    {
+        const auto& definition = vantrel::definitionOf (entry);
+        SCOPED_TRACE (definition.name);
+        if (definition.kind == vantrel::ParameterKind::decimal)
+            controls.push_back (&findControl<juce::Slider> (panel, definition.name));
+        else if (definition.kind == vantrel::ParameterKind::toggle)
+            controls.push_back (&findControl<juce::Button> (panel, definition.name));
+        else
+            for (int v = 0; v < definition.numChoices(); ++v)
+                controls.push_back (&findControl<juce::Button> (panel, juce::String (definition.name) + " " + definition.choices[(size_t) v]));
+    }
+
+    for (size_t a = 0; a < controls.size(); ++a)
+        for (size_t b = a + 1; b < controls.size(); ++b)
+            EXPECT_FALSE (controls[a]->getBounds().intersects (controls[b]->getBounds()))
+                << controls[a]->getTitle() << " overlaps " << controls[b]->getTitle();
+
+    const auto order = panel.getFocusOrder();
+    for (auto* control : controls)
+        EXPECT_EQ (std::count (order.begin(), order.end(), control), 1) << control->getTitle();
+    EXPECT_EQ (order.size(), controls.size() + 2) << "the view tabs and the parameters' controls, nothing else";
+}
+
 // The bar's settings menu chooses the fake's quality and ticks the one the fake has.
 TEST_F (PanelOnAFake, TheMenuBarSetsAndTicksTheFakesQuality)
 {
