@@ -38,7 +38,7 @@ struct PanelLayout
     std::vector<juce::Rectangle<int>> headerSegments;
     juce::Rectangle<float> headerCaption;
     // In the display's title band, at its right: the response and the live view.
-    std::array<juce::Rectangle<int>, 2> viewTabs;
+    std::array<juce::Rectangle<int>, viewTabTable.size()> viewTabs;
 };
 
 PanelLayout layoutPanel (float width, float height);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/Parameters.h"
+#include "state/StateDocument.h"
 
 #include <array>
 
-// Where each parameter's control sits on the main panel, the one list the panel's
-// controls, their layout, captions and keyboard order are made from. Any thread.
+// Where each parameter's control sits on the main panel, and the display's tabs: the
+// lists the panel's controls, their layout, captions and keyboard order are made from.
+// Any thread.
 namespace vantrel
 {
 // A decimal is a knob, a choice a row of keys, a toggle the power switch; the place
@@ -123,6 +125,15 @@ constexpr bool knobsAreDecimalsAndStacksChoices() noexcept
     }
     return true;
 }
+
+// The display's views, one tab each in its title band, left to right.
+struct ViewTab
+{
+    const char* name;
+    DisplayView view;
+};
+
+inline constexpr std::array<ViewTab, 2> viewTabTable { { { "Response", DisplayView::response }, { "Live", DisplayView::live } } };
 
 static_assert (placesEveryParameterOnce(), "each parameter has one place on the panel");
 static_assert (knobsAreDecimalsAndStacksChoices(), "knobs show decimals, keys show choices");

@@ -119,12 +119,10 @@ void VantrelGUI::configureSegments (const std::vector<juce::Button*>& segments, 
 // What the display shows is a view, not a setting of the sound: no undo step, no host gesture.
 void VantrelGUI::configureViewTabs()
 {
-    const std::pair<const char*, vantrel::DisplayView> tabs[] { { "Response", vantrel::DisplayView::response },
-                                                                 { "Live", vantrel::DisplayView::live } };
     std::vector<juce::Button*> segments (viewTabs.size());
     for (size_t k = 0; k < viewTabs.size(); ++k)
     {
-        const auto [name, view] = tabs[k];
+        const auto [name, view] = vantrel::viewTabTable[k];
         viewTabs[k].setButtonText (juce::String (name).toUpperCase());
         viewTabs[k].setTitle (juce::String (name) + " View");
         viewTabs[k].setRadioGroupId (1 + vantrel::numParameters);
@@ -189,7 +187,7 @@ std::vector<juce::Component*> VantrelGUI::focusOrderOf (const vantrel::Parameter
 
 std::vector<juce::Button*> VantrelGUI::choiceRowOf (const juce::Component* key)
 {
-    std::vector<std::vector<juce::Button*>> rows { { &viewTabs[0], &viewTabs[1] } };
+    std::vector<std::vector<juce::Button*>> rows { { viewTabs.begin(), viewTabs.end() } };
     for (const auto& keys : keysOf)
         rows.emplace_back (keys.begin(), keys.end());
     for (const auto& row : rows)
@@ -350,8 +348,8 @@ void VantrelGUI::syncToggleStates (const vantrel::PlainValues& plain)
 bool VantrelGUI::takeViewChange()
 {
     const auto view = processor.getDisplayView();
-    viewTabs[0].setToggleState (view == vantrel::DisplayView::response, juce::dontSendNotification);
-    viewTabs[1].setToggleState (view == vantrel::DisplayView::live, juce::dontSendNotification);
+    for (size_t k = 0; k < viewTabs.size(); ++k)
+        viewTabs[k].setToggleState (view == vantrel::viewTabTable[k].view, juce::dontSendNotification);
     if (view == shownView)
         return false;
 

@@ -127,7 +127,7 @@ private:
     std::array<vantrel::EditableValueLabel, vantrel::numKnobs> valueLabels;
     // Each choice's keys, indexed by choice; none for the other parameters.
     std::array<juce::OwnedArray<juce::TextButton>, vantrel::numParameters> keysOf;
-    std::array<juce::TextButton, 2> viewTabs;
+    std::array<juce::TextButton, vantrel::viewTabTable.size()> viewTabs;
     vantrel::PowerButton powerButton { metrics };
     vantrel::QualityBadge qualityBadge { metrics };
     std::unique_ptr<juce::Drawable> logo;

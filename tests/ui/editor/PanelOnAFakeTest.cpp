@@ -118,7 +118,7 @@ TEST_F (PanelOnAFake, EveryParameterHasItsControlsWhichTheKeyboardReachesOnce)
     const auto order = panel.getFocusOrder();
     for (auto* control : controls)
         EXPECT_EQ (std::count (order.begin(), order.end(), control), 1) << control->getTitle();
-    EXPECT_EQ (order.size(), controls.size() + 2) << "the view tabs and the parameters' controls, nothing else";
+    EXPECT_EQ (order.size(), controls.size() + vantrel::viewTabTable.size()) << "the view tabs and the parameters' controls, nothing else";
 }
 
 // The bar's settings menu chooses the fake's quality and ticks the one the fake has.
