@@ -337,6 +337,8 @@ void VantrelGUI::syncToggleStates (const vantrel::PlainValues& plain)
     for (size_t p = 0; p < keysOf.size(); ++p)
     {
         const auto& keys = keysOf[p];
+        if (keys.isEmpty())
+            continue;
         const auto chosen = vantrel::choiceIndex (plain[p], keys.size());
         for (int v = 0; v < keys.size(); ++v)
             keys[v]->setToggleState (chosen == v, juce::dontSendNotification);
