@@ -103,7 +103,7 @@ void displayRender (benchmark::State& state)
     for (auto _ : state)
     {
         // A knob turn: every paint sees a new snapshot.
-        settings.attack = settings.attack > 0.0f ? -5.0f : 5.0f;
+        settings[attackIndex] = settings[attackIndex] > 0.0f ? -5.0f : 5.0f;
         juce::Graphics g (image);
         cache.draw (g, responseDisplayBounds, settings, look);
     }

@@ -61,7 +61,7 @@ public:
 
     // Sets a parameter from a plain value, limited by its range, as one change gesture that
     // the host records as the user's edit; a value it already has and unknown ids do nothing.
-    void setParamValue (const juce::String& id, float value);
+    void setParamValue (const juce::String& id, float value) override;
 
     // Who puts a state back: the user (a preset, an undo or a redo), whose changes reach the
     // host inside change gestures, or the host itself, whose own load is not an edit.
@@ -93,8 +93,8 @@ public:
     bool isCurrentPresetModified() const noexcept { return currentPresetModified.load(); }
 
     // One user action is one undo step of whole states; a load from the host clears the history.
-    void beginUndoTransaction (const juce::String& transactionName);
-    void commitUndoTransactionIfNeeded();
+    void beginUndoTransaction (const juce::String& transactionName) override;
+    void commitUndoTransactionIfNeeded() override;
     bool canUndo() const override;
     bool canRedo() const override;
     void performUndo() override;
@@ -102,8 +102,8 @@ public:
 
     // What the editor's display shows, kept in the state document. Not an edit: no undo step, and
     // undo, redo and presets leave it as it is; only a host's load brings back the one it saved.
-    vantrel::DisplayView getDisplayView() const noexcept { return displayView.load(); }
-    void setDisplayView (vantrel::DisplayView view) noexcept { displayView = view; }
+    vantrel::DisplayView getDisplayView() const noexcept override { return displayView.load(); }
+    void setDisplayView (vantrel::DisplayView view) noexcept override { displayView = view; }
 
     // How the signal path runs: a setting of the instance, not a parameter, since its latency
     // must not jump under automation. Kept in the state document and part of undo; a user
@@ -115,12 +115,12 @@ public:
     vantrel::WindowSize getSavedWindowSize() const noexcept;
     void setSavedWindowSize (const vantrel::WindowSize& size) noexcept;
 
-    juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameters; }
+    juce::AudioProcessorValueTreeState& getParameterState() noexcept override { return parameters; }
     // Snapshots of every plain value, for the readers on the message thread.
-    const vantrel::PlainValueReader& getPlainValues() const noexcept { return plainValues; }
-    const vantrel::MeterLevels& getMeterLevels() const noexcept { return meterLevels; }
+    const vantrel::PlainValueReader& getPlainValues() const noexcept override { return plainValues; }
+    const vantrel::MeterLevels& getMeterLevels() const noexcept override { return meterLevels; }
     // What the audio thread did, frame by frame, for the editor's live view; one reader.
-    vantrel::LiveFrameQueue& getLiveFrames() noexcept { return shaper.getLiveFrames(); }
+    vantrel::LiveFrameQueue& getLiveFrames() noexcept override { return shaper.getLiveFrames(); }
 
     // The shaper, for tests and tools that pin its instruction set.
     vantrel::TransientShaper& getShaper() noexcept { return shaper; }

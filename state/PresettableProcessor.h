@@ -2,13 +2,17 @@
 
 #include "DocumentFile.h"
 #include "StateDocument.h"
+#include "engine/LiveFrames.h"
+#include "engine/Parameters.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
 
 namespace vantrel
 {
+struct MeterLevels;
+
 // Why a save, rename or delete of a user preset did not happen; none when it did.
 enum class ChangeProblem
 {
@@ -61,13 +65,34 @@ struct PresetChangeResult
     explicit operator bool() const noexcept { return problem == vantrel::ChangeProblem::none; }
 };
 
-// What the menu bar and its dialogs may do with presets, the quality and the undo
-// history, without seeing the processor behind it. Failures come back as a result that
-// says why, or as an empty one. Message thread only.
+// What the main panel, the menu bar and its dialogs may do with the parameters, presets,
+// the settings of the instance and the undo history, without seeing the processor behind
+// it, so that each can be built on a stand-in. Failures come back as a result that says
+// why, or as an empty one. Message thread only, unless a call says otherwise.
 class PresettableProcessor
 {
 public:
     virtual ~PresettableProcessor() = default;
+
+    // The store the panel's knobs attach to; it outlives the panel.
+    virtual juce::AudioProcessorValueTreeState& getParameterState() noexcept = 0;
+    // Snapshots of every plain value; the reader itself may be used on any thread.
+    virtual const vantrel::PlainValueReader& getPlainValues() const noexcept = 0;
+    // A plain value, limited by the parameter's range, as one change gesture the host
+    // records as the user's edit; a value it already has and unknown ids do nothing.
+    virtual void setParamValue (const juce::String& id, float value) = 0;
+    // What the audio thread publishes for the meters, read without a lock.
+    virtual const vantrel::MeterLevels& getMeterLevels() const noexcept = 0;
+    // The audio thread's frames for the live view; the panel is their one reader.
+    virtual vantrel::LiveFrameQueue& getLiveFrames() noexcept = 0;
+
+    // The edits between a begin and a commit are one undo step under that name.
+    virtual void beginUndoTransaction (const juce::String& transactionName) = 0;
+    virtual void commitUndoTransactionIfNeeded() = 0;
+
+    // What the display shows: a setting of the instance, never an undo step.
+    virtual vantrel::DisplayView getDisplayView() const noexcept = 0;
+    virtual void setDisplayView (vantrel::DisplayView view) noexcept = 0;
 
     virtual juce::StringArray getFactoryPresetNames() const = 0;
     // One name per preset file, readable and of one line. In every call below a listed

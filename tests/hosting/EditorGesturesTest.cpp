@@ -213,10 +213,10 @@ TEST_F (EditorGesturesTest, EveryChangeFromTheEditorReachesTheHostInsideAGesture
     const Row table[] {
         { "a click on the power button", [&] { return click (panel (layout().powerButton)); }, { "Power" } },
         { "a second click on the power button", [&] { return click (panel (layout().powerButton)); }, { "Power" } },
-        { "a click on the mode SMOOTH", [&] { return click (panel (layout().modeToggles[2])); }, { "Mode" } },
-        { "a click on the focus HIGH", [&] { return click (panel (layout().focusToggles[2])); }, { "Focus" } },
-        { "a click on the listen DELTA", [&] { return click (panel (layout().listenSegments[1])); }, { "Listen" } },
-        { "a click on the listen OUTPUT", [&] { return click (panel (layout().listenSegments[0])); }, { "Listen" } },
+        { "a click on the mode SMOOTH", [&] { return click (panel (layout().keyStacks[1].keys[2])); }, { "Mode" } },
+        { "a click on the focus HIGH", [&] { return click (panel (layout().keyStacks[0].keys[2])); }, { "Focus" } },
+        { "a click on the listen DELTA", [&] { return click (panel (layout().headerSegments[1])); }, { "Listen" } },
+        { "a click on the listen OUTPUT", [&] { return click (panel (layout().headerSegments[0])); }, { "Listen" } },
         { "a wheel step on the attack knob", [&] { return scrollAt (attackKnob().x, attackKnob().y, 1); }, { "Attack" } },
         { "a double-click on the attack knob", [&] { return click (attackKnob(), 2); }, { "Attack" } },
         { "Up on the attack knob the click focused", [&] { return pressKey ("Up"); }, { "Attack" } },
@@ -326,7 +326,7 @@ TEST_F (EditorGesturesTest, ListeningMarksNoPresetAndPresetsLeaveWhatIsHeard)
 
     ASSERT_TRUE (clickOn (onBar (presetArrow (editor->getWidth(), barHeight(), 1))));
     runUntilEnded ({ "Attack" });
-    ASSERT_TRUE (clickOn (onPanel (layout().listenSegments[3].getCentre())));
+    ASSERT_TRUE (clickOn (onPanel (layout().headerSegments[3].getCentre())));
     runUntilEnded ({ "Listen" });
     ASSERT_EQ (listen->getValue(), 1.0f) << "not listening to the sustain";
 

@@ -2,25 +2,26 @@
 
 namespace vantrel
 {
-bool GraphSettings::operator== (const GraphSettings& other) const noexcept
+namespace
 {
-    return attack == other.attack && sustain == other.sustain && sensitivity == other.sensitivity
-        && punch == other.punch && clip == other.clip && mix == other.mix
-        && focus == other.focus && mode == other.mode && power == other.power;
+float drawnValue (const ParameterDefinition& definition, float plain) noexcept
+{
+    switch (definition.kind)
+    {
+        case ParameterKind::toggle: return isPowerOn (plain) ? 1.0f : 0.0f;
+        case ParameterKind::choice: return (float) choiceIndex (plain, definition.numChoices());
+        case ParameterKind::decimal: break;
+    }
+    return plain;
 }
+} // namespace
 
 GraphSettings makeGraphSettings (const PlainValues& plain) noexcept
 {
     GraphSettings settings;
-    settings.attack = plain[attackIndex];
-    settings.sustain = plain[sustainIndex];
-    settings.sensitivity = plain[sensitivityIndex];
-    settings.punch = plain[punchIndex];
-    settings.clip = plain[clipIndex];
-    settings.mix = plain[mixIndex];
-    settings.focus = (float) choiceIndex (plain[focusIndex]);
-    settings.mode = (float) choiceIndex (plain[modeIndex]);
-    settings.power = isPowerOn (plain[powerIndex]) ? 1.0f : 0.0f;
+    for (size_t k = 0; k < plain.size(); ++k)
+        if (isDrawn ((ParameterIndex) k))
+            settings.values[k] = drawnValue (parameterTable[k], plain[k]);
     return settings;
 }
 } // namespace vantrel

@@ -4,25 +4,27 @@
 
 namespace vantrel
 {
-// The parameter snapshot the response display is drawn from, and the key of its
-// cached image. Plain values: dB for attack and sustain, percent for sensitivity,
-// punch, clip and mix; focus and mode as whole indices; power as 1 or 0.
-// A plain value type, read and compared on the message thread.
+// Whether the response display draws from a parameter: all do but the output gain and what
+// is heard, which change neither the curves nor their labels.
+constexpr bool isDrawn (ParameterIndex parameter) noexcept
+{
+    return parameter != outputIndex && parameter != listenIndex;
+}
+
+// The parameter snapshot the response display is drawn from, and the key of its cached
+// image: the plain values of the drawn parameters, choices as whole indices and toggles as
+// 1 or 0, the others held at 0 so that moving them repaints nothing. A plain value type,
+// read and compared on the message thread.
 struct GraphSettings
 {
-    float attack = 0.0f;
-    float sustain = 0.0f;
-    float sensitivity = 0.0f;
-    float punch = 0.0f;
-    float clip = 0.0f;
-    float mix = 0.0f;
-    float focus = 0.0f;
-    float mode = 0.0f;
-    float power = 0.0f;
+    PlainValues values {};
 
-    bool isPowered() const noexcept { return power >= 0.5f; }
+    float operator[] (ParameterIndex parameter) const noexcept { return values[parameter]; }
+    float& operator[] (ParameterIndex parameter) noexcept { return values[parameter]; }
 
-    bool operator== (const GraphSettings& other) const noexcept;
+    bool isPowered() const noexcept { return isPowerOn (values[powerIndex]); }
+
+    bool operator== (const GraphSettings& other) const noexcept { return values == other.values; }
     bool operator!= (const GraphSettings& other) const noexcept { return ! (*this == other); }
 };
 

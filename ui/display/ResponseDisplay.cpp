@@ -168,7 +168,7 @@ void drawCurves (juce::Graphics& g, const GraphSettings& settings, const Respons
     const auto screen = toScreen (computeResponseCurves (settings), plot);
     const auto dryPath = curvePath (screen.x, screen.dryY, plot);
     const auto shapedPath = curvePath (screen.x, screen.shapedY, plot);
-    const auto mix = settings.mix * 0.01f;
+    const auto mix = settings[mixIndex] * 0.01f;
     const bool showsShaped = mix > 0.001f;
 
     g.setColour (colours.fill.withAlpha (0.18f * mix));
@@ -189,7 +189,7 @@ void drawCurves (juce::Graphics& g, const GraphSettings& settings, const Respons
     if (showsShaped)
     {
         // Mode 1 is the punchy one: its glow grows faster with the punch amount.
-        const auto glow = juce::jlimit (0.0f, 1.0f, settings.punch * 0.01f * (settings.mode == 1.0f ? 1.15f : 1.0f));
+        const auto glow = juce::jlimit (0.0f, 1.0f, settings[punchIndex] * 0.01f * (settings[modeIndex] == 1.0f ? 1.15f : 1.0f));
         strokeCurve (g, shapedPath, colours.shaped.withAlpha ((0.22f * glow + 0.2f) * mix),
                      glow * look.thickness (0.01f) + look.thickness (0.0032f));
         strokeCurve (g, shapedPath, colours.shaped.brighter (0.22f).withAlpha (0.94f * mix), look.thickness (0.0032f));
@@ -242,9 +242,9 @@ void drawBadges (juce::Graphics& g, juce::Rectangle<float> bounds, const Respons
     const auto w = bounds.getWidth(), h = bounds.getHeight();
     auto band = juce::Rectangle<float> (plot.area.getRight() - 0.34f * w, plot.baseline + 0.026f * h, 0.32f * w, 0.055f * h);
     const auto gap = 0.01f * w;
-    drawBadge (g, band.removeFromLeft ((band.getWidth() - gap) / 2.0f), "MIX", badgeValueText (settings.mix), colours.shaped, look);
+    drawBadge (g, band.removeFromLeft ((band.getWidth() - gap) / 2.0f), "MIX", badgeValueText (settings[mixIndex]), colours.shaped, look);
     band.removeFromLeft (gap);
-    drawBadge (g, band, "CLIP", badgeValueText (settings.clip), palette::display::clipBadge, look);
+    drawBadge (g, band, "CLIP", badgeValueText (settings[clipIndex]), palette::display::clipBadge, look);
 }
 
 void drawTimeLabels (juce::Graphics& g, juce::Rectangle<float> bounds, const ResponsePlot& plot, const DisplayLook& look)

@@ -28,14 +28,14 @@ float bodyEnvelope (float seconds) noexcept { return 0.42f * std::exp (-16.0f * 
 struct ShapedTerms
 {
     explicit ShapedTerms (const GraphSettings& settings) noexcept
-        : sensitivity (settings.sensitivity * 0.01f),
-          punch (settings.punch * 0.01f),
-          clip (settings.clip * 0.01f)
+        : sensitivity (settings[sensitivityIndex] * 0.01f),
+          punch (settings[punchIndex] * 0.01f),
+          clip (settings[clipIndex] * 0.01f)
     {
         const auto db = attackGainDb (settings);
         attackGain = db > -100.0f ? std::pow (10.0f, db / 20.0f) : 0.0f;
 
-        warp = std::exp (-0.055f * settings.sustain);
+        warp = std::exp (-0.055f * settings[sustainIndex]);
         tau = 0.025f + 0.034f * sensitivity;
         warpOffset = (1.0f - warp) * tau;
 
@@ -73,8 +73,8 @@ struct ShapedTerms
 
 float attackGainDb (const GraphSettings& settings) noexcept
 {
-    const auto sensitivity = settings.sensitivity * 0.01f;
-    return settings.attack * (0.7f * sensitivity + 0.3f) * modeFactor (settings.mode) * focusFactor (settings.focus);
+    const auto sensitivity = settings[sensitivityIndex] * 0.01f;
+    return settings[attackIndex] * (0.7f * sensitivity + 0.3f) * modeFactor (settings[modeIndex]) * focusFactor (settings[focusIndex]);
 }
 
 float dryResponse (float seconds) noexcept

@@ -1,4 +1,4 @@
-#include "VantrelGUI.h"
+#include "Knob.h"
 
 #include "ValueText.h"
 
@@ -9,7 +9,7 @@ constexpr float fineDragFactor = 0.1f;
 constexpr int wheelGestureMilliseconds = 500;
 } // namespace
 
-void VantrelGUI::Knob::mouseDown (const juce::MouseEvent& e)
+void vantrel::Knob::mouseDown (const juce::MouseEvent& e)
 {
     endWheelGesture();
     lastMousePosition = dragPosition = e.position;
@@ -18,7 +18,7 @@ void VantrelGUI::Knob::mouseDown (const juce::MouseEvent& e)
 
 // The slider measures a drag from where it began, so it is handed a position that
 // moved a tenth as far while the modifier was held.
-void VantrelGUI::Knob::mouseDrag (const juce::MouseEvent& e)
+void vantrel::Knob::mouseDrag (const juce::MouseEvent& e)
 {
     const auto step = e.position - lastMousePosition;
     lastMousePosition = e.position;
@@ -27,7 +27,7 @@ void VantrelGUI::Knob::mouseDrag (const juce::MouseEvent& e)
 }
 
 // As JUCE's slider reads a wheel: across for a sideways scroll, upwards otherwise.
-void VantrelGUI::Knob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+void vantrel::Knob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     const auto delta = (std::abs (wheel.deltaX) > std::abs (wheel.deltaY) ? -wheel.deltaX : wheel.deltaY)
                      * (wheel.isReversed ? -1.0f : 1.0f);
@@ -43,18 +43,18 @@ void VantrelGUI::Knob::mouseWheelMove (const juce::MouseEvent& e, const juce::Mo
     startTimer (wheelGestureMilliseconds);
 }
 
-void VantrelGUI::Knob::timerCallback()
+void vantrel::Knob::timerCallback()
 {
     endWheelGesture();
 }
 
-void VantrelGUI::Knob::endWheelGesture()
+void vantrel::Knob::endWheelGesture()
 {
     stopTimer();
     wheelGesture.reset();
 }
 
-std::optional<double> VantrelGUI::Knob::valueAfter (const juce::KeyPress& key) const
+std::optional<double> vantrel::Knob::valueAfter (const juce::KeyPress& key) const
 {
     if (key.getModifiers().isAnyModifierKeyDown())
         return {};
@@ -81,7 +81,7 @@ std::optional<double> VantrelGUI::Knob::valueAfter (const juce::KeyPress& key) c
 
 // Home is the knob's low end, as on a fader; a key that leaves the value where it is makes
 // no gesture, so the undo history gains no empty step.
-bool VantrelGUI::Knob::keyPressed (const juce::KeyPress& key)
+bool vantrel::Knob::keyPressed (const juce::KeyPress& key)
 {
     const auto target = valueAfter (key);
     if (! target)

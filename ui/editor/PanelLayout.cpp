@@ -13,54 +13,59 @@ juce::Rectangle<int> knobInCell (juce::Rectangle<float> cell, float side, float 
                                         .toNearestInt();
 }
 
-std::array<juce::Rectangle<float>, 3> leftColumnCells (juce::Rectangle<float> column)
+template <size_t n>
+std::array<juce::Rectangle<float>, n> leftColumnCells (juce::Rectangle<float> column)
 {
     auto area = column.reduced (0.0f, 0.03f * column.getHeight());
-    const auto third = area.getHeight() / 3.0f;
+    const auto share = area.getHeight() / (float) n;
     const auto sideInset = 0.12f * column.getWidth();
 
-    std::array<juce::Rectangle<float>, 3> cells;
+    std::array<juce::Rectangle<float>, n> cells;
     for (size_t k = 0; k < cells.size(); ++k)
     {
-        const auto inset = (k == 0 ? 0.03f : 0.04f) * third;
-        cells[k] = area.removeFromTop (third).reduced (sideInset, inset);
+        const auto inset = (k == 0 ? 0.03f : 0.04f) * share;
+        cells[k] = area.removeFromTop (share).reduced (sideInset, inset);
     }
     return cells;
 }
 
-std::array<juce::Rectangle<float>, 4> knobRowCells (juce::Rectangle<float> row)
+template <size_t n>
+std::array<juce::Rectangle<float>, n> knobRowCells (juce::Rectangle<float> row)
 {
     auto area = row.reduced (0.08f * row.getWidth(), 0.0f);
-    const auto slotWidth = area.getWidth() / 4.0f;
+    const auto slotWidth = area.getWidth() / (float) n;
 
-    std::array<juce::Rectangle<float>, 4> cells;
+    std::array<juce::Rectangle<float>, n> cells;
     for (auto& cell : cells)
         cell = area.removeFromLeft (slotWidth).reduced (0.1f * slotWidth, 0.0f);
     return cells;
 }
 
-// Three buttons under a caption strip, each a third of the group less a gap.
-std::array<juce::Rectangle<int>, 3> toggleStack (juce::Rectangle<float> caption, float columnHeight)
+// `count` keys under a caption strip, each its share of the group less a gap; the first
+// at the top, or at the bottom when `firstAtBottom`.
+std::vector<juce::Rectangle<int>> keyStack (juce::Rectangle<float> caption, float columnHeight, int count, bool firstAtBottom)
 {
     const auto group = juce::Rectangle<float> (caption.getX(), caption.getBottom() + 0.013f * columnHeight,
                                                caption.getWidth(), 0.182f * columnHeight)
                            .reduced (0.02f * caption.getWidth(), 0.0f);
-    const auto slot = group.getHeight() / 3.0f;
+    const auto slot = group.getHeight() / (float) count;
 
-    std::array<juce::Rectangle<int>, 3> stack;
-    for (size_t k = 0; k < stack.size(); ++k)
-        stack[k] = group.withY (group.getY() + (float) k * slot).withHeight (0.8f * slot).toNearestInt();
+    std::vector<juce::Rectangle<int>> stack;
+    for (int k = 0; k < count; ++k)
+    {
+        const auto row = firstAtBottom ? count - 1 - k : k;
+        stack.push_back (group.withY (group.getY() + (float) row * slot).withHeight (0.8f * slot).toNearestInt());
+    }
     return stack;
 }
 
-// Segments side by side filling `area`, each rounded to whole pixels.
-template <size_t n>
-std::array<juce::Rectangle<int>, n> segmentsOf (juce::Rectangle<float> area)
+// `count` segments side by side filling `area`, each rounded to whole pixels.
+std::vector<juce::Rectangle<int>> segmentsOf (juce::Rectangle<float> area, int count)
 {
-    const auto width = area.getWidth() / (float) n;
-    std::array<juce::Rectangle<int>, n> segments;
-    for (size_t k = 0; k < n; ++k)
-        segments[k] = area.removeFromLeft (width).toNearestInt();
+    const auto width = area.getWidth() / (float) count;
+    std::vector<juce::Rectangle<int>> segments;
+    for (int k = 0; k < count; ++k)
+        segments.push_back (area.removeFromLeft (width).toNearestInt());
     return segments;
 }
 
@@ -70,8 +75,8 @@ void layoutListenSelector (PanelLayout& layout, float width, float height)
     const auto centreY = layout.powerButton.toFloat().getCentreY();
     const auto segmentHeight = 0.036f * height;
     const auto selector = juce::Rectangle<float> (0.503f * width, centreY - 0.5f * segmentHeight, 0.332f * width, segmentHeight);
-    layout.listenSegments = segmentsOf<4> (selector);
-    layout.listenCaption = selector.withX (0.433f * width).withWidth (0.062f * width);
+    layout.headerSegments = segmentsOf (selector, parameterTable[headerChoice()].numChoices());
+    layout.headerCaption = selector.withX (0.433f * width).withWidth (0.062f * width);
 }
 
 // The badge's place is a proportion of the width: the subtitle before it and the listen
@@ -87,8 +92,10 @@ void layoutHeader (PanelLayout& layout, float width)
 void layoutViewTabs (PanelLayout& layout)
 {
     const auto d = layout.responseDisplayBounds;
-    layout.viewTabs = segmentsOf<2> ({ d.getX() + 0.79f * d.getWidth(), d.getY() + 0.02f * d.getHeight(),
-                                       0.185f * d.getWidth(), 0.05f * d.getHeight() });
+    const auto tabs = segmentsOf ({ d.getX() + 0.79f * d.getWidth(), d.getY() + 0.02f * d.getHeight(),
+                                    0.185f * d.getWidth(), 0.05f * d.getHeight() },
+                                  (int) layout.viewTabs.size());
+    std::copy (tabs.begin(), tabs.end(), layout.viewTabs.begin());
 }
 
 void layoutRightColumn (PanelLayout& layout)
@@ -101,15 +108,16 @@ void layoutRightColumn (PanelLayout& layout)
                                        0.8f * column.getWidth(), 0.0345f * h);
     };
 
-    layout.focusCaption = strip (0.06f);
-    layout.modeCaption = strip (0.315f);
-
-    const auto focusStack = toggleStack (layout.focusCaption, h);
-    layout.focusToggles = { focusStack[2], focusStack[1], focusStack[0] };
-    layout.modeToggles = toggleStack (layout.modeCaption, h);
+    constexpr auto stacks = placesAt<PanelPlace::rightColumn>();
+    for (size_t k = 0; k < stacks.size(); ++k)
+    {
+        auto& stack = layout.keyStacks[k];
+        stack.caption = strip (0.06f + (float) k * 0.255f);
+        stack.keys = keyStack (stack.caption, h, definitionOf (stacks[k]).numChoices(), stacks[k].firstChoiceAtBottom);
+    }
 
     const auto meterHeight = 0.3696f * h;
-    auto meters = layout.focusCaption.withY (column.getBottom() - 0.06f * h - meterHeight).withHeight (meterHeight);
+    auto meters = strip (0.06f).withY (column.getBottom() - 0.06f * h - meterHeight).withHeight (meterHeight);
     const auto meterWidth = 0.44f * meters.getWidth();
     layout.inputMeterBounds = meters.removeFromLeft (meterWidth);
     layout.outputMeterBounds = meters.removeFromRight (meterWidth);
@@ -137,14 +145,15 @@ PanelLayout layoutPanel (float width, float height)
     layout.responseDisplayBounds = layout.centreTop.reduced (0.033f * layout.centreTop.getWidth(),
                                                              0.044f * layout.centreTop.getHeight());
 
-    layout.leftCells = leftColumnCells (layout.leftColumn);
-    layout.rowCells = knobRowCells (layout.knobRow);
+    layout.leftCells = leftColumnCells<std::tuple_size_v<decltype (layout.leftCells)>> (layout.leftColumn);
+    layout.rowCells = knobRowCells<std::tuple_size_v<decltype (layout.rowCells)>> (layout.knobRow);
 
     // The row's knobs sit a little higher and larger in their shorter cells, leaving room for the value label.
-    for (size_t k = 0; k < 3; ++k)
+    const auto columnKnobs = layout.leftCells.size();
+    for (size_t k = 0; k < columnKnobs; ++k)
         layout.knobs[k] = knobInCell (layout.leftCells[k], 0.7f, 0.05f);
-    for (size_t k = 0; k < 4; ++k)
-        layout.knobs[3 + k] = knobInCell (layout.rowCells[k], 0.71f, 0.028f);
+    for (size_t k = 0; k < layout.rowCells.size(); ++k)
+        layout.knobs[columnKnobs + k] = knobInCell (layout.rowCells[k], 0.71f, 0.028f);
 
     layout.powerButton = juce::Rectangle<float> (0.855f * width, 0.035f * height, 0.04f * width, 0.04f * width).toNearestInt();
 

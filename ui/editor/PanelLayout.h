@@ -1,15 +1,22 @@
 #pragma once
 
+#include "PanelPlaces.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <vector>
 
 // Where everything on the main panel goes, as a plain function of the panel's size
 // so that the layout can be checked without components. Message thread, or anywhere.
 namespace vantrel
 {
-// Knobs in the order attack, sustain, sensitivity, punch, clip, mix, output.
-inline constexpr size_t numKnobs = 7;
+// A caption between hairlines over keys, one per choice, indexed by choice.
+struct KeyStack
+{
+    juce::Rectangle<float> caption;
+    std::vector<juce::Rectangle<int>> keys;
+};
 
 struct PanelLayout
 {
@@ -19,19 +26,19 @@ struct PanelLayout
     // On the header's line, between the subtitle and the listen caption: shown while HQ is on.
     juce::Rectangle<int> qualityBadge;
     juce::Rectangle<float> responseDisplayBounds;
-    std::array<juce::Rectangle<float>, 3> leftCells;
-    std::array<juce::Rectangle<float>, 4> rowCells;
+    std::array<juce::Rectangle<float>, countPlaced (PanelPlace::leftColumn)> leftCells;
+    std::array<juce::Rectangle<float>, countPlaced (PanelPlace::knobRow)> rowCells;
+    // In the order of knobParameters().
     std::array<juce::Rectangle<int>, numKnobs> knobs;
-    // Indexed by parameter value: focus LOW, FULL, HIGH (stacked HIGH on top); mode TIGHT, PUNCH, SMOOTH.
-    std::array<juce::Rectangle<int>, 3> focusToggles, modeToggles;
-    juce::Rectangle<float> focusCaption, modeCaption;
+    // The right column's, top to bottom as placed.
+    std::array<KeyStack, countPlaced (PanelPlace::rightColumn)> keyStacks;
     juce::Rectangle<float> inputMeterBounds, outputMeterBounds;
     juce::Rectangle<int> powerButton;
-    // Beside the power button: what is heard, one segment per choice, left to right; its caption before it.
-    std::array<juce::Rectangle<int>, 4> listenSegments;
-    juce::Rectangle<float> listenCaption;
+    // Beside the power button: the header's choice, one segment per choice, left to right; its caption before it.
+    std::vector<juce::Rectangle<int>> headerSegments;
+    juce::Rectangle<float> headerCaption;
     // In the display's title band, at its right: the response and the live view.
-    std::array<juce::Rectangle<int>, 2> viewTabs;
+    std::array<juce::Rectangle<int>, viewTabTable.size()> viewTabs;
 };
 
 PanelLayout layoutPanel (float width, float height);

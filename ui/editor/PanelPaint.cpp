@@ -1,6 +1,5 @@
 #include "VantrelGUI.h"
 
-#include "engine/PluginProcessor.h"
 #include "ui/style/Palette.h"
 
 namespace palette = vantrel::palette;
@@ -40,7 +39,7 @@ void VantrelGUI::paintBackdrop (juce::Graphics& g) const
     paintHeader (g);
     paintKnobCaptions (g);
     paintToggleCaptions (g);
-    paintListenCaption (g);
+    paintHeaderCaption (g);
 }
 
 vantrel::GraphSettings VantrelGUI::getGraphSettings() const noexcept
@@ -184,7 +183,7 @@ void VantrelGUI::paintHeader (juce::Graphics& g) const
 // Each knob's parameter name in capitals.
 void VantrelGUI::paintKnobCaptions (juce::Graphics& g) const
 {
-    for (size_t k = 0; k < knobTable.size(); ++k)
+    for (size_t k = 0; k < knobs.size(); ++k)
         drawKnobCaption (g, layout.knobs[k], juce::String (knobParameter (k).name).toUpperCase());
 }
 
@@ -201,15 +200,16 @@ void VantrelGUI::drawKnobCaption (juce::Graphics& g, juce::Rectangle<int> knobBo
 
 void VantrelGUI::paintToggleCaptions (juce::Graphics& g) const
 {
-    drawStripCaption (g, layout.focusCaption, "FOCUS");
-    drawStripCaption (g, layout.modeCaption, "MODE");
+    constexpr auto stacks = vantrel::placesAt<vantrel::PanelPlace::rightColumn>();
+    for (size_t k = 0; k < stacks.size(); ++k)
+        drawStripCaption (g, layout.keyStacks[k].caption, juce::String (vantrel::definitionOf (stacks[k]).name).toUpperCase());
 }
 
-void VantrelGUI::paintListenCaption (juce::Graphics& g) const
+void VantrelGUI::paintHeaderCaption (juce::Graphics& g) const
 {
     g.setColour (captionColour());
-    drawSpacedText (g, juce::String (vantrel::parameterTable[vantrel::listenIndex].name).toUpperCase(), scaledFont (0.0155f, 1),
-                    layout.listenCaption, juce::Justification::centredRight, 0.14f);
+    drawSpacedText (g, juce::String (vantrel::parameterTable[vantrel::headerChoice()].name).toUpperCase(), scaledFont (0.0155f, 1),
+                    layout.headerCaption, juce::Justification::centredRight, 0.14f);
 }
 
 // The caption between two hairlines that run to the strip's edges.

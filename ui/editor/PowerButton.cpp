@@ -1,17 +1,17 @@
-#include "VantrelGUI.h"
+#include "PowerButton.h"
 
 #include "ui/style/Palette.h"
 
 namespace palette = vantrel::palette;
 
-VantrelGUI::PowerButton::PowerButton (const Metrics& panelMetrics)
+vantrel::PowerButton::PowerButton (const PanelMetrics& panelMetrics)
     : juce::Button ("Power"), metrics (panelMetrics)
 {
     setRepaintsOnMouseActivity (true);
 }
 
 // The switch's own toggle state, which its attachment keeps equal to the power parameter.
-void VantrelGUI::PowerButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
+void vantrel::PowerButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
     const auto on = getToggleState();
     const auto area = getLocalBounds().toFloat().reduced (metrics.thickness (0.002f)).reduced (down ? 0.03f * (float) getWidth() : 0.0f);

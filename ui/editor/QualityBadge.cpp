@@ -1,10 +1,10 @@
-#include "VantrelGUI.h"
+#include "QualityBadge.h"
 
 #include "ui/style/Palette.h"
 
 namespace palette = vantrel::palette;
 
-VantrelGUI::QualityBadge::QualityBadge (const Metrics& panelMetrics)
+vantrel::QualityBadge::QualityBadge (const PanelMetrics& panelMetrics)
     : metrics (panelMetrics)
 {
     setTitle ("HQ");
@@ -12,7 +12,7 @@ VantrelGUI::QualityBadge::QualityBadge (const Metrics& panelMetrics)
     setInterceptsMouseClicks (false, false);
 }
 
-void VantrelGUI::QualityBadge::show (vantrel::Quality quality)
+void vantrel::QualityBadge::show (vantrel::Quality quality)
 {
     const juce::String text (quality == vantrel::Quality::max ? "MAX" : "HQ");
     if (text != getTitle())
@@ -23,7 +23,7 @@ void VantrelGUI::QualityBadge::show (vantrel::Quality quality)
     setVisible (quality != vantrel::Quality::standard);
 }
 
-void VantrelGUI::QualityBadge::paint (juce::Graphics& g)
+void vantrel::QualityBadge::paint (juce::Graphics& g)
 {
     const auto line = metrics.thickness (0.0012f);
     const auto area = getLocalBounds().toFloat().reduced (0.5f * line);
@@ -44,7 +44,7 @@ void VantrelGUI::QualityBadge::paint (juce::Graphics& g)
     g.drawText (getTitle(), getLocalBounds(), juce::Justification::centred, false);
 }
 
-std::unique_ptr<juce::AccessibilityHandler> VantrelGUI::QualityBadge::createAccessibilityHandler()
+std::unique_ptr<juce::AccessibilityHandler> vantrel::QualityBadge::createAccessibilityHandler()
 {
     return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::staticText);
 }

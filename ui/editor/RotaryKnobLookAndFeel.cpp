@@ -1,4 +1,4 @@
-#include "VantrelGUI.h"
+#include "RotaryKnobLookAndFeel.h"
 
 #include "ui/style/Palette.h"
 
@@ -89,7 +89,7 @@ void drawKnobPointer (juce::Graphics& g, juce::Point<float> centre, float radius
 }
 } // namespace
 
-void VantrelGUI::RotaryKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
+void vantrel::RotaryKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
                                                           float startAngle, float endAngle, juce::Slider& slider)
 {
     const auto bounds = juce::Rectangle<int> (x, y, width, height).toFloat();

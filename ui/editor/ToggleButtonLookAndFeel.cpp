@@ -1,4 +1,4 @@
-#include "VantrelGUI.h"
+#include "ToggleButtonLookAndFeel.h"
 
 #include "ui/style/Palette.h"
 
@@ -22,7 +22,7 @@ juce::Path keyShape (const juce::Button& button, juce::Rectangle<float> area, fl
 float cornerOf (juce::Rectangle<float> area) { return 0.28f * area.getHeight(); }
 } // namespace
 
-void VantrelGUI::ToggleButtonLookAndFeel::fillKey (juce::Graphics& g, const juce::Button& button, juce::Rectangle<float> area) const
+void vantrel::ToggleButtonLookAndFeel::fillKey (juce::Graphics& g, const juce::Button& button, juce::Rectangle<float> area) const
 {
     if (isConnected (button))
         g.fillPath (keyShape (button, area, cornerOf (area)));
@@ -30,7 +30,7 @@ void VantrelGUI::ToggleButtonLookAndFeel::fillKey (juce::Graphics& g, const juce
         g.fillRoundedRectangle (area, cornerOf (area));
 }
 
-void VantrelGUI::ToggleButtonLookAndFeel::outlineKey (juce::Graphics& g, const juce::Button& button, juce::Rectangle<float> area) const
+void vantrel::ToggleButtonLookAndFeel::outlineKey (juce::Graphics& g, const juce::Button& button, juce::Rectangle<float> area) const
 {
     if (isConnected (button))
         g.strokePath (keyShape (button, area, cornerOf (area)), juce::PathStrokeType (metrics.thickness (0.0012f)));
@@ -38,7 +38,7 @@ void VantrelGUI::ToggleButtonLookAndFeel::outlineKey (juce::Graphics& g, const j
         g.drawRoundedRectangle (area, cornerOf (area), metrics.thickness (0.0012f));
 }
 
-void VantrelGUI::ToggleButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
+void vantrel::ToggleButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                                                 bool highlighted, bool down)
 {
     const auto area = button.getLocalBounds().toFloat().reduced (metrics.thickness (0.0012f));
@@ -63,7 +63,7 @@ void VantrelGUI::ToggleButtonLookAndFeel::drawButtonBackground (juce::Graphics& 
     outlineKey (g, button, area);
 }
 
-void VantrelGUI::ToggleButtonLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool highlighted, bool)
+void vantrel::ToggleButtonLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool highlighted, bool)
 {
     const auto on = button.getToggleState();
     const auto colour = ! metrics.powered ? (on ? palette::toggle::textSelectedOff : palette::toggle::textOff)

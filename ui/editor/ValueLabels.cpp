@@ -1,19 +1,19 @@
 #include "VantrelGUI.h"
 
 #include "ValueText.h"
-#include "engine/PluginProcessor.h"
+#include "state/UndoHistory.h"
 #include "ui/style/Palette.h"
 
 namespace palette = vantrel::palette;
 
-void VantrelGUI::EditableValueLabel::textWasEdited()
+void vantrel::EditableValueLabel::textWasEdited()
 {
     if (onCommit != nullptr)
         onCommit (getText());
 }
 
 // Every character is let in: a filter would quietly turn a slip like "1e9" into another number, 19.
-void VantrelGUI::EditableValueLabel::editorShown (juce::TextEditor* textEditor)
+void vantrel::EditableValueLabel::editorShown (juce::TextEditor* textEditor)
 {
     textEditor->setJustification (juce::Justification::centred);
 }
@@ -22,7 +22,7 @@ void VantrelGUI::EditableValueLabel::editorShown (juce::TextEditor* textEditor)
 // no one; a host passes keys that no component takes to its own window, so the undo keys
 // would reach the plug-in again only after a click. A close by a click elsewhere leaves the
 // focus where the click put it.
-void VantrelGUI::EditableValueLabel::editorAboutToBeHidden (juce::TextEditor* textEditor)
+void vantrel::EditableValueLabel::editorAboutToBeHidden (juce::TextEditor* textEditor)
 {
     if (textEditor->hasKeyboardFocus (true))
         if (auto* window = findParentComponentOfClass<juce::AudioProcessorEditor>())
@@ -31,7 +31,7 @@ void VantrelGUI::EditableValueLabel::editorAboutToBeHidden (juce::TextEditor* te
     Label::editorAboutToBeHidden (textEditor);
 }
 
-void VantrelGUI::configureValueLabel (EditableValueLabel& label, std::function<void (const juce::String&)> commit)
+void VantrelGUI::configureValueLabel (vantrel::EditableValueLabel& label, std::function<void (const juce::String&)> commit)
 {
     label.onCommit = std::move (commit);
     label.setEditable (true, true, false);
@@ -46,7 +46,7 @@ void VantrelGUI::configureValueLabel (EditableValueLabel& label, std::function<v
 }
 
 // Just under the knob, where its arc leaves the bottom open.
-void VantrelGUI::layoutValueLabel (EditableValueLabel& label, const juce::Rectangle<float>& knobBounds)
+void VantrelGUI::layoutValueLabel (vantrel::EditableValueLabel& label, const juce::Rectangle<float>& knobBounds)
 {
     const auto height = 0.028f * metrics.shortSide;
     const auto width = std::max (knobBounds.getWidth(), 0.13f * metrics.shortSide);

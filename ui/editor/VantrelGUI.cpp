@@ -2,7 +2,7 @@
 
 #include "Logo.h"
 #include "ValueText.h"
-#include "engine/PluginProcessor.h"
+#include "state/UndoHistory.h"
 
 namespace
 {
@@ -10,9 +10,16 @@ bool isPoweredIn (const vantrel::PlainValues& plain)
 {
     return vantrel::isPowerOn (plain[vantrel::powerIndex]);
 }
+
+// Each key at its rectangle, in choice order.
+void placeKeys (juce::OwnedArray<juce::TextButton>& keys, const std::vector<juce::Rectangle<int>>& places)
+{
+    for (int v = 0; v < keys.size(); ++v)
+        keys[v]->setBounds (places[(size_t) v]);
+}
 } // namespace
 
-VantrelGUI::VantrelGUI (VantrelAudioProcessor& owner)
+VantrelGUI::VantrelGUI (PresettableProcessor& owner)
     : processor (owner), logo (vantrel::createLogoDrawable())
 {
     for (size_t k = 0; k < knobs.size(); ++k)
@@ -27,16 +34,9 @@ VantrelGUI::VantrelGUI (VantrelAudioProcessor& owner)
         valueLabels[k].setTitle (juce::String (knobParameter (k).name) + " Value");
     }
 
-    for (size_t k = 0; k < 3; ++k)
-    {
-        configureToggle (focusButtons[k], vantrel::focusIndex, k);
-        configureToggle (modeButtons[k], vantrel::modeIndex, k);
-    }
-
-    for (size_t k = 0; k < listenButtons.size(); ++k)
-        configureToggle (listenButtons[k], vantrel::listenIndex, k);
-    juce::Button* listenSegments[] { &listenButtons[0], &listenButtons[1], &listenButtons[2], &listenButtons[3] };
-    configureSegments (listenSegments, listenButtons.size(), segmentLook);
+    for (const auto& entry : vantrel::panelPlaces)
+        if (vantrel::definitionOf (entry).kind == vantrel::ParameterKind::choice)
+            configureKeys (entry);
     configureViewTabs();
 
     powerButton.setTitle (vantrel::parameterTable[vantrel::powerIndex].name);
@@ -62,7 +62,7 @@ VantrelGUI::VantrelGUI (VantrelAudioProcessor& owner)
     startTimerHz (30);
 }
 
-void VantrelGUI::configureKnob (Knob& knob, const juce::String& name)
+void VantrelGUI::configureKnob (vantrel::Knob& knob, const juce::String& name)
 {
     knob.setName (name);
     knob.setTitle (name);
@@ -78,6 +78,20 @@ void VantrelGUI::configureKnob (Knob& knob, const juce::String& name)
     addAndMakeVisible (knob);
 }
 
+// One key per choice; the header's row reads as one segmented control.
+void VantrelGUI::configureKeys (const vantrel::ParameterPlace& entry)
+{
+    auto& keys = keysOf[entry.parameter];
+    for (int v = 0; v < vantrel::definitionOf (entry).numChoices(); ++v)
+    {
+        auto* key = keys.add (std::make_unique<juce::TextButton>());
+        configureToggle (*key, entry.parameter, (size_t) v);
+        key->onClick = [this, parameter = entry.parameter, v] { clickChoice (parameter, v); };
+    }
+    if (entry.place == vantrel::PanelPlace::header)
+        configureSegments ({ keys.begin(), keys.end() }, segmentLook);
+}
+
 // The key shows the choice in capitals; a screen reader hears the parameter and the choice.
 void VantrelGUI::configureToggle (juce::TextButton& button, vantrel::ParameterIndex parameter, size_t choice)
 {
@@ -91,8 +105,9 @@ void VantrelGUI::configureToggle (juce::TextButton& button, vantrel::ParameterIn
 }
 
 // A row of keys that reads as one control: square where they meet.
-void VantrelGUI::configureSegments (juce::Button* const* segments, size_t count, juce::LookAndFeel& look)
+void VantrelGUI::configureSegments (const std::vector<juce::Button*>& segments, juce::LookAndFeel& look)
 {
+    const auto count = segments.size();
     for (size_t k = 0; k < count; ++k)
     {
         segments[k]->setConnectedEdges ((k > 0 ? juce::Button::ConnectedOnLeft : 0)
@@ -104,12 +119,10 @@ void VantrelGUI::configureSegments (juce::Button* const* segments, size_t count,
 // What the display shows is a view, not a setting of the sound: no undo step, no host gesture.
 void VantrelGUI::configureViewTabs()
 {
-    const std::pair<const char*, vantrel::DisplayView> tabs[] { { "Response", vantrel::DisplayView::response },
-                                                                 { "Live", vantrel::DisplayView::live } };
-    juce::Button* segments[std::size (tabs)];
+    std::vector<juce::Button*> segments (viewTabs.size());
     for (size_t k = 0; k < viewTabs.size(); ++k)
     {
-        const auto [name, view] = tabs[k];
+        const auto [name, view] = vantrel::viewTabTable[k];
         viewTabs[k].setButtonText (juce::String (name).toUpperCase());
         viewTabs[k].setTitle (juce::String (name) + " View");
         viewTabs[k].setRadioGroupId (1 + vantrel::numParameters);
@@ -117,7 +130,7 @@ void VantrelGUI::configureViewTabs()
         addAndMakeVisible (viewTabs[k]);
         segments[k] = &viewTabs[k];
     }
-    configureSegments (segments, viewTabs.size(), tabLook);
+    configureSegments (segments, tabLook);
 }
 
 // The attachments take range, interval and default from the parameters, and send the host's gestures.
@@ -139,25 +152,44 @@ void VantrelGUI::attachControls()
     }
 }
 
+// The display's tabs come between the columns.
 std::vector<juce::Component*> VantrelGUI::getFocusOrder()
 {
-    std::vector<juce::Component*> order { &listenButtons[0], &listenButtons[1], &listenButtons[2], &listenButtons[3], &powerButton,
-                                          &knobs[0], &knobs[1], &knobs[2], &viewTabs[0], &viewTabs[1],
-                                          &focusButtons[2], &focusButtons[1], &focusButtons[0],
-                                          &modeButtons[0], &modeButtons[1], &modeButtons[2] };
-    for (size_t k = 3; k < knobs.size(); ++k)
-        order.push_back (&knobs[k]);
+    using vantrel::PanelPlace;
+    std::vector<juce::Component*> order;
+    for (const auto place : { PanelPlace::header, PanelPlace::leftColumn, PanelPlace::rightColumn, PanelPlace::knobRow })
+    {
+        if (place == PanelPlace::rightColumn)
+            for (auto& tab : viewTabs)
+                order.push_back (&tab);
+        for (const auto& entry : vantrel::panelPlaces)
+            if (entry.place == place)
+                for (auto* control : focusOrderOf (entry))
+                    order.push_back (control);
+    }
+    return order;
+}
+
+std::vector<juce::Component*> VantrelGUI::focusOrderOf (const vantrel::ParameterPlace& entry)
+{
+    switch (vantrel::definitionOf (entry).kind)
+    {
+        case vantrel::ParameterKind::toggle: return { &powerButton };
+        case vantrel::ParameterKind::decimal: return { &knobs[vantrel::knobIndexOf (entry.parameter)] };
+        case vantrel::ParameterKind::choice: break;
+    }
+    const auto& keys = keysOf[entry.parameter];
+    std::vector<juce::Component*> order (keys.begin(), keys.end());
+    if (entry.firstChoiceAtBottom)
+        std::reverse (order.begin(), order.end());
     return order;
 }
 
 std::vector<juce::Button*> VantrelGUI::choiceRowOf (const juce::Component* key)
 {
-    const std::vector<std::vector<juce::Button*>> rows {
-        { &listenButtons[0], &listenButtons[1], &listenButtons[2], &listenButtons[3] },
-        { &viewTabs[0], &viewTabs[1] },
-        { &focusButtons[0], &focusButtons[1], &focusButtons[2] },
-        { &modeButtons[0], &modeButtons[1], &modeButtons[2] },
-    };
+    std::vector<std::vector<juce::Button*>> rows { { viewTabs.begin(), viewTabs.end() } };
+    for (const auto& keys : keysOf)
+        rows.emplace_back (keys.begin(), keys.end());
     for (const auto& row : rows)
         if (std::find (row.begin(), row.end(), key) != row.end())
             return row;
@@ -182,13 +214,6 @@ bool VantrelGUI::keyPressed (const juce::KeyPress& key)
 
 void VantrelGUI::installClickHandlers()
 {
-    for (int v = 0; v < 3; ++v)
-    {
-        focusButtons[(size_t) v].onClick = [this, v] { clickChoice (vantrel::focusIndex, v); };
-        modeButtons[(size_t) v].onClick = [this, v] { clickChoice (vantrel::modeIndex, v); };
-    }
-    for (int v = 0; v < (int) listenButtons.size(); ++v)
-        listenButtons[(size_t) v].onClick = [this, v] { clickChoice (vantrel::listenIndex, v); };
     powerButton.onClick = [this] { clickPower(); };
 }
 
@@ -256,17 +281,14 @@ void VantrelGUI::resized()
         layoutValueLabel (valueLabels[k], layout.knobs[k].toFloat());
     }
 
-    for (size_t k = 0; k < 3; ++k)
-    {
-        focusButtons[k].setBounds (layout.focusToggles[k]);
-        modeButtons[k].setBounds (layout.modeToggles[k]);
-    }
+    constexpr auto stacks = vantrel::placesAt<vantrel::PanelPlace::rightColumn>();
+    for (size_t k = 0; k < stacks.size(); ++k)
+        placeKeys (keysOf[stacks[k].parameter], layout.keyStacks[k].keys);
 
     powerButton.setBounds (layout.powerButton);
     qualityBadge.setBounds (layout.qualityBadge);
 
-    for (size_t k = 0; k < listenButtons.size(); ++k)
-        listenButtons[k].setBounds (layout.listenSegments[k]);
+    placeKeys (keysOf[vantrel::headerChoice()], layout.headerSegments);
     for (size_t k = 0; k < viewTabs.size(); ++k)
         viewTabs[k].setBounds (layout.viewTabs[k]);
 }
@@ -312,16 +334,15 @@ void VantrelGUI::takeLiveFrames()
 // a button with a click notification, which would run the click handler again mid-write.
 void VantrelGUI::syncToggleStates (const vantrel::PlainValues& plain)
 {
-    const auto focus = vantrel::choiceIndex (plain[vantrel::focusIndex]);
-    const auto mode = vantrel::choiceIndex (plain[vantrel::modeIndex]);
-    for (int v = 0; v < 3; ++v)
+    for (size_t p = 0; p < keysOf.size(); ++p)
     {
-        focusButtons[(size_t) v].setToggleState (focus == v, juce::dontSendNotification);
-        modeButtons[(size_t) v].setToggleState (mode == v, juce::dontSendNotification);
+        const auto& keys = keysOf[p];
+        if (keys.isEmpty())
+            continue;
+        const auto chosen = vantrel::choiceIndex (plain[p], keys.size());
+        for (int v = 0; v < keys.size(); ++v)
+            keys[v]->setToggleState (chosen == v, juce::dontSendNotification);
     }
-    const auto listen = vantrel::choiceIndex (plain[vantrel::listenIndex], (int) listenButtons.size());
-    for (int v = 0; v < (int) listenButtons.size(); ++v)
-        listenButtons[(size_t) v].setToggleState (listen == v, juce::dontSendNotification);
     powerButton.setToggleState (isPoweredIn (plain), juce::dontSendNotification);
 }
 
@@ -329,8 +350,8 @@ void VantrelGUI::syncToggleStates (const vantrel::PlainValues& plain)
 bool VantrelGUI::takeViewChange()
 {
     const auto view = processor.getDisplayView();
-    viewTabs[0].setToggleState (view == vantrel::DisplayView::response, juce::dontSendNotification);
-    viewTabs[1].setToggleState (view == vantrel::DisplayView::live, juce::dontSendNotification);
+    for (size_t k = 0; k < viewTabs.size(); ++k)
+        viewTabs[k].setToggleState (view == vantrel::viewTabTable[k].view, juce::dontSendNotification);
     if (view == shownView)
         return false;
 

@@ -35,15 +35,15 @@ inline MeterLook panelMeterLook (bool powered)
 inline GraphSettings defaultGraphSettings()
 {
     GraphSettings settings;
-    settings.attack = 5.0f;
-    settings.sustain = -2.5f;
-    settings.sensitivity = 60.0f;
-    settings.punch = 30.0f;
-    settings.clip = 25.0f;
-    settings.mix = 100.0f;
-    settings.focus = 1.0f;
-    settings.mode = 1.0f;
-    settings.power = 1.0f;
+    settings[attackIndex] = 5.0f;
+    settings[sustainIndex] = -2.5f;
+    settings[sensitivityIndex] = 60.0f;
+    settings[punchIndex] = 30.0f;
+    settings[clipIndex] = 25.0f;
+    settings[mixIndex] = 100.0f;
+    settings[focusIndex] = 1.0f;
+    settings[modeIndex] = 1.0f;
+    settings[powerIndex] = 1.0f;
     return settings;
 }
 

@@ -374,7 +374,7 @@ TEST_F (LiveViewOnPanel, PoweredOffItDrawsWhatTheResponseDisplayDrawsButTheTitle
     auto live = draw (false);
 
     auto settings = defaultGraphSettings();
-    settings.power = 0.0f;
+    settings[powerIndex] = 0.0f;
     ResponseDisplayCache response;
     auto responseImage = blankPanelImage();
     {

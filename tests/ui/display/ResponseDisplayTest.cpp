@@ -47,10 +47,10 @@ TEST_F (CachedDisplay, RendersOnceForTheFirstPaintAndReusesTheImage)
 
 TEST_F (CachedDisplay, EveryFieldOfTheSnapshotTriggersARender)
 {
-    const std::pair<float GraphSettings::*, float> changes[] {
-        { &GraphSettings::attack, 6.0f }, { &GraphSettings::sustain, 0.0f }, { &GraphSettings::sensitivity, 61.0f },
-        { &GraphSettings::punch, 31.0f }, { &GraphSettings::clip, 26.0f }, { &GraphSettings::mix, 99.0f },
-        { &GraphSettings::focus, 2.0f }, { &GraphSettings::mode, 0.0f }, { &GraphSettings::power, 0.0f },
+    const std::pair<ParameterIndex, float> changes[] {
+        { attackIndex, 6.0f }, { sustainIndex, 0.0f }, { sensitivityIndex, 61.0f },
+        { punchIndex, 31.0f }, { clipIndex, 26.0f }, { mixIndex, 99.0f },
+        { focusIndex, 2.0f }, { modeIndex, 0.0f }, { powerIndex, 0.0f },
     };
 
     const auto base = defaultGraphSettings();
@@ -59,7 +59,7 @@ TEST_F (CachedDisplay, EveryFieldOfTheSnapshotTriggersARender)
     for (const auto& [field, value] : changes)
     {
         auto changed = base;
-        changed.*field = value;
+        changed[field] = value;
         ASSERT_NE (changed, base);
         EXPECT_FALSE (cache.isValidFor (changed));
 
@@ -100,7 +100,7 @@ TEST_F (CachedDisplay, EmptyOrClippedOutDisplayDrawsNothingAndKeepsTheCache)
     const auto settings = defaultGraphSettings();
     draw (settings);
     auto other = settings;
-    other.attack = -4.0f;
+    other[attackIndex] = -4.0f;
 
     const auto empty = draw (other, responseDisplayBounds.withWidth (0.0f));
     EXPECT_EQ (largestDifference (empty, blankPanelImage()), 0);
@@ -167,7 +167,7 @@ TEST_P (PowerRendering, ShowsTheGraphOnlyWhenPowered)
 {
     const auto row = GetParam();
     auto settings = defaultGraphSettings();
-    settings.power = row.powered ? 1.0f : 0.0f;
+    settings[powerIndex] = row.powered ? 1.0f : 0.0f;
     const auto image = draw (settings);
 
     const auto& d = responseDisplayBounds;
@@ -200,7 +200,7 @@ TEST_F (CachedDisplay, MixDecidesWhetherTheShapedCurveAndItsRegionsShow)
     for (const auto mix : { 0.0f, 50.0f, 100.0f })
     {
         auto settings = defaultGraphSettings();
-        settings.mix = mix;
+        settings[mixIndex] = mix;
         const auto image = draw (settings);
         EXPECT_EQ (countPixels (image, abovePlotBaseline, isPurple) > 100, mix > 0.0f) << "mix " << mix;
     }
@@ -219,7 +219,7 @@ TEST (ResponseDisplayLogo, IsAFaintWatermarkOnlyWhenPowered)
         auto look = panelDisplayLook();
         look.logo = withLogo ? &logo : nullptr;
         auto settings = defaultGraphSettings();
-        settings.power = powered ? 1.0f : 0.0f;
+        settings[powerIndex] = powered ? 1.0f : 0.0f;
 
         auto image = blankPanelImage();
         juce::Graphics g (image);

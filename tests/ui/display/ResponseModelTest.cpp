@@ -13,10 +13,10 @@ namespace
 GraphSettings identitySettings()
 {
     auto settings = defaultGraphSettings();
-    settings.attack = 0.0f;
-    settings.sustain = 0.0f;
-    settings.punch = 0.0f;
-    settings.clip = 0.0f;
+    settings[attackIndex] = 0.0f;
+    settings[sustainIndex] = 0.0f;
+    settings[punchIndex] = 0.0f;
+    settings[clipIndex] = 0.0f;
     return settings;
 }
 
@@ -47,10 +47,10 @@ TEST (ResponseModel, AttackGainFollowsSensitivityModeAndFocus)
     for (const auto& row : table)
     {
         auto settings = defaultGraphSettings();
-        settings.attack = row.attack;
-        settings.sensitivity = row.sensitivity;
-        settings.mode = row.mode;
-        settings.focus = row.focus;
+        settings[attackIndex] = row.attack;
+        settings[sensitivityIndex] = row.sensitivity;
+        settings[modeIndex] = row.mode;
+        settings[focusIndex] = row.focus;
         EXPECT_NEAR (attackGainDb (settings), row.expectedDb, 1.0e-4f)
             << "attack " << row.attack << ", sensitivity " << row.sensitivity << ", mode " << row.mode << ", focus " << row.focus;
     }
@@ -61,7 +61,7 @@ TEST (ResponseModel, AttackAloneScalesOnlyTheSpike)
     for (const auto attack : { -12.0f, -3.0f, 6.0f, 12.0f })
     {
         auto settings = identitySettings();
-        settings.attack = attack;
+        settings[attackIndex] = attack;
         const auto gain = std::pow (10.0f, attackGainDb (settings) / 20.0f);
         const auto curves = computeResponseCurves (settings);
 
@@ -91,7 +91,7 @@ TEST (ResponseModel, SustainStretchesOrShortensTheTail)
     for (const auto& row : { Row { 12.0f, true }, Row { 3.0f, true }, Row { -3.0f, false }, Row { -12.0f, false } })
     {
         auto settings = identitySettings();
-        settings.sustain = row.sustain;
+        settings[sustainIndex] = row.sustain;
         const auto curves = computeResponseCurves (settings);
         EXPECT_EQ (curves.shaped.back() > curves.dry.back(), row.longer) << "sustain " << row.sustain;
         EXPECT_EQ (curves.shaped.front(), curves.dry.front()) << "the onset is not warped, sustain " << row.sustain;
@@ -115,14 +115,14 @@ TEST (ResponseModel, PunchAndClipApplyOnlyAboveTheirThresholds)
     };
 
     auto reference = identitySettings();
-    reference.attack = 6.0f;
+    reference[attackIndex] = 6.0f;
     const auto unshaped = computeResponseCurves (reference);
 
     for (const auto& row : table)
     {
         auto settings = reference;
-        settings.punch = row.punch;
-        settings.clip = row.clip;
+        settings[punchIndex] = row.punch;
+        settings[clipIndex] = row.clip;
         EXPECT_EQ (computeResponseCurves (settings).shaped != unshaped.shaped, row.changes)
             << "punch " << row.punch << ", clip " << row.clip;
     }
@@ -135,10 +135,10 @@ TEST (ResponseModel, ShapedCurveIsNeverNegative)
         for (const auto sustain : { -12.0f, 12.0f })
             for (const auto clip : { 0.0f, 100.0f })
             {
-                settings.attack = attack;
-                settings.sustain = sustain;
-                settings.clip = clip;
-                settings.punch = 100.0f;
+                settings[attackIndex] = attack;
+                settings[sustainIndex] = sustain;
+                settings[clipIndex] = clip;
+                settings[punchIndex] = 100.0f;
                 for (const auto value : computeResponseCurves (settings).shaped)
                     ASSERT_GE (value, 0.0f) << "attack " << attack << ", sustain " << sustain << ", clip " << clip;
             }
@@ -182,12 +182,12 @@ TEST (ResponseGeometry, PlotSitsInsideTheDisplayMargins)
 TEST (ResponseGeometry, StrongestAttackIsDrawnCompressedWithinThePlot)
 {
     auto settings = defaultGraphSettings();
-    settings.attack = 12.0f;
-    settings.sensitivity = 100.0f;
-    settings.mode = 1.0f;
-    settings.focus = 2.0f;
-    settings.punch = 0.0f;
-    settings.clip = 0.0f;
+    settings[attackIndex] = 12.0f;
+    settings[sensitivityIndex] = 100.0f;
+    settings[modeIndex] = 1.0f;
+    settings[focusIndex] = 2.0f;
+    settings[punchIndex] = 0.0f;
+    settings[clipIndex] = 0.0f;
 
     const auto curves = computeResponseCurves (settings);
     EXPECT_GT (curves.shaped.front(), 2.15f);
@@ -248,22 +248,41 @@ TEST (GraphSettingsSnapshot, ReadsThePlainValuesOfTheProcessor)
     processor.setParamValue ("power", 0.0f);
 
     const auto settings = makeGraphSettings (processor.getPlainValues().read());
-    EXPECT_FLOAT_EQ (settings.attack, -7.25f);
-    EXPECT_FLOAT_EQ (settings.clip, 62.5f);
-    EXPECT_EQ (settings.focus, 2.0f);
-    EXPECT_EQ (settings.mode, 0.0f);
-    EXPECT_EQ (settings.power, 0.0f);
+    EXPECT_FLOAT_EQ (settings[attackIndex], -7.25f);
+    EXPECT_FLOAT_EQ (settings[clipIndex], 62.5f);
+    EXPECT_EQ (settings[focusIndex], 2.0f);
+    EXPECT_EQ (settings[modeIndex], 0.0f);
+    EXPECT_EQ (settings[powerIndex], 0.0f);
+}
+
+// Moving any parameter to its other end changes the snapshot, and so redraws the display,
+// but for the output gain and what is heard, which it does not draw.
+TEST (GraphSettingsSnapshot, EveryParameterButOutputAndListenChangesIt)
+{
+    PlainValues defaults {};
+    for (size_t k = 0; k < defaults.size(); ++k)
+        defaults[k] = parameterTable[k].defaultValue;
+    const auto base = makeGraphSettings (defaults);
+
+    for (size_t k = 0; k < defaults.size(); ++k)
+    {
+        const auto& definition = parameterTable[k];
+        auto moved = defaults;
+        moved[k] = definition.defaultValue == definition.maximum ? definition.minimum : definition.maximum;
+        const auto ignored = k == outputIndex || k == listenIndex;
+        EXPECT_EQ (makeGraphSettings (moved) == base, ignored) << definition.id;
+    }
 }
 
 TEST (GraphSettingsSnapshot, MissingIdsReadAsZeroAndChoicesRoundHalfAway)
 {
     PartialProcessor processor;
     const auto settings = makeGraphSettings (PlainValueReader (processor.parameters).read());
-    EXPECT_FLOAT_EQ (settings.attack, 7.5f);
-    EXPECT_EQ (settings.focus, 2.0f);
-    EXPECT_EQ (settings.power, 1.0f);
+    EXPECT_FLOAT_EQ (settings[attackIndex], 7.5f);
+    EXPECT_EQ (settings[focusIndex], 2.0f);
+    EXPECT_EQ (settings[powerIndex], 1.0f);
 
-    for (const auto missing : { settings.sustain, settings.sensitivity, settings.punch, settings.clip, settings.mix, settings.mode })
+    for (const auto missing : { settings[sustainIndex], settings[sensitivityIndex], settings[punchIndex], settings[clipIndex], settings[mixIndex], settings[modeIndex] })
         EXPECT_EQ (missing, 0.0f);
 }
 } // namespace

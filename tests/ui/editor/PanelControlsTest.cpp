@@ -7,7 +7,7 @@
 namespace
 {
 using namespace vantrel::testing;
-using Knob = VantrelGUI::Knob;
+using vantrel::Knob;
 
 struct PanelControls : public PanelFixture
 {

@@ -45,17 +45,17 @@ TEST (PanelLayout, WorkedExampleAt1000By645)
         { "clip", layout.knobs[4].toFloat(), whole (360, 513, 94, 94) },
         { "mix", layout.knobs[5].toFloat(), whole (487, 513, 94, 94) },
         { "output", layout.knobs[6].toFloat(), whole (613, 513, 94, 94) },
-        { "HIGH", layout.focusToggles[2].toFloat(), whole (800, 141, 148, 26) },
-        { "FULL", layout.focusToggles[1].toFloat(), whole (800, 173, 148, 26) },
-        { "LOW", layout.focusToggles[0].toFloat(), whole (800, 206, 148, 26) },
-        { "TIGHT", layout.modeToggles[0].toFloat(), whole (800, 278, 148, 26) },
-        { "PUNCH", layout.modeToggles[1].toFloat(), whole (800, 311, 148, 26) },
-        { "SMOOTH", layout.modeToggles[2].toFloat(), whole (800, 344, 148, 26) },
+        { "HIGH", layout.keyStacks[0].keys[2].toFloat(), whole (800, 141, 148, 26) },
+        { "FULL", layout.keyStacks[0].keys[1].toFloat(), whole (800, 173, 148, 26) },
+        { "LOW", layout.keyStacks[0].keys[0].toFloat(), whole (800, 206, 148, 26) },
+        { "TIGHT", layout.keyStacks[1].keys[0].toFloat(), whole (800, 278, 148, 26) },
+        { "PUNCH", layout.keyStacks[1].keys[1].toFloat(), whole (800, 311, 148, 26) },
+        { "SMOOTH", layout.keyStacks[1].keys[2].toFloat(), whole (800, 344, 148, 26) },
         { "power", layout.powerButton.toFloat(), whole (855, 23, 40, 40) },
         { "header line", layout.headerLine, { 30.0f, 22.6f, 940.0f, 49.2f } },
         { "quality badge", layout.qualityBadge.toFloat(), whole (393, 36, 37, 22) },
-        { "focus caption", layout.focusCaption, { 796.6f, 115.0f, 154.2f, 18.6f } },
-        { "mode caption", layout.modeCaption, { 796.6f, 252.7f, 154.2f, 18.6f } },
+        { "focus caption", layout.keyStacks[0].caption, { 796.6f, 115.0f, 154.2f, 18.6f } },
+        { "mode caption", layout.keyStacks[1].caption, { 796.6f, 252.7f, 154.2f, 18.6f } },
         { "input meter", layout.inputMeterBounds, { 796.6f, 390.5f, 67.8f, 199.5f } },
         { "output meter", layout.outputMeterBounds, { 882.9f, 390.5f, 67.8f, 199.5f } },
     };
@@ -71,8 +71,8 @@ TEST (PanelLayout, ControlsNeverOverlapAcrossSizes)
     {
         const auto layout = layoutPanel (width, 0.91f * width / 1.55f);
         std::vector<juce::Rectangle<int>> controls (layout.knobs.begin(), layout.knobs.end());
-        controls.insert (controls.end(), layout.focusToggles.begin(), layout.focusToggles.end());
-        controls.insert (controls.end(), layout.modeToggles.begin(), layout.modeToggles.end());
+        for (const auto& stack : layout.keyStacks)
+            controls.insert (controls.end(), stack.keys.begin(), stack.keys.end());
         controls.push_back (layout.powerButton);
         controls.push_back (layout.qualityBadge);
         controls.push_back (layout.inputMeterBounds.getSmallestIntegerContainer());

@@ -333,7 +333,7 @@ TEST_F (PanelRendering, CaptionsTakeTheirColourFromThePower)
 {
     const auto brightestCaptionPixel = [this]
     {
-        const auto image = render().getClippedImage (panel.getLayout().focusCaption.toNearestInt());
+        const auto image = render().getClippedImage (panel.getLayout().keyStacks[0].caption.toNearestInt());
         auto brightest = juce::Colours::black;
         for (int y = 0; y < image.getHeight(); ++y)
             for (int x = 0; x < image.getWidth(); ++x)
