@@ -199,7 +199,7 @@ private:
     void takeLiveFrames();
     bool takePoweredStateChange (bool powered);
     bool takeDisplaySettingsChange (const vantrel::GraphSettings& settings);
-    void repaintMeters();
+    void showMeterLevels();
 
     juce::Rectangle<float> frameBounds() const;
     float frameCorner() const;
@@ -212,6 +212,7 @@ private:
     void paintHeader (juce::Graphics& g) const;
     void paintDisplay (juce::Graphics& g);
     void paintMeters (juce::Graphics& g);
+    vantrel::MeterLook meterLook() const noexcept;
     void paintKnobCaptions (juce::Graphics& g) const;
     void drawKnobCaption (juce::Graphics& g, juce::Rectangle<int> knobBounds, const juce::String& text) const;
     void paintToggleCaptions (juce::Graphics& g) const;
