@@ -310,9 +310,8 @@ juce::Rectangle<int> LiveView::pictureArea (juce::Rectangle<float> bounds)
                                                      (int) std::floor (inside.getRight()), (int) std::floor (inside.getBottom()));
 }
 
-// A column's pixels follow from its summary and its left neighbour's gain, so the picture
-// stays the same while the run of equal columns started left of it before and after the
-// scroll; those columns are taken as drawn.
+// The picture stays the same when it showed nothing but columns of the same pixels as the
+// new ones before the scroll, as it will after; those are taken as drawn.
 bool LiveView::hasNewColumns() noexcept
 {
     if (! picture.isValid())
