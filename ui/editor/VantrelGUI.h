@@ -12,6 +12,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 #include <optional>
 
@@ -239,6 +240,13 @@ private:
 
     std::array<Knob, vantrel::numKnobs> knobs;
     std::array<EditableValueLabel, vantrel::numKnobs> valueLabels;
+    // What each label was last given, and for which value.
+    struct LabelledValue
+    {
+        double value = std::numeric_limits<double>::quiet_NaN();
+        juce::String text;
+    };
+    std::array<LabelledValue, vantrel::numKnobs> labelledValues;
     std::array<juce::TextButton, 3> focusButtons, modeButtons;
     std::array<juce::TextButton, 4> listenButtons;
     std::array<juce::TextButton, 2> viewTabs;

@@ -457,4 +457,23 @@ TEST_F (PlayedPanel, ATickRepaintsOnlyWhatChangedInEitherView)
         EXPECT_EQ (largestDifference (screen, render()), 0);
     }
 }
+
+// The whole editor with its own timers running, the menu bar's included: nothing changes
+// while no audio plays, so nothing is repainted.
+TEST_F (PanelRendering, AnIdleEditorRepaintsNothing)
+{
+    VantrelAudioProcessorEditor editor (processor);
+    auto* requests = new RepaintRequests (editor);
+    editor.setCachedComponentImage (requests);
+    editor.setVisible (true);
+    runQueuedMessages();
+    juce::Thread::sleep (300);
+    runQueuedMessages();
+    requests->areas.clear();
+
+    const auto deadline = juce::Time::getMillisecondCounter() + 700;
+    runMessagesUntil ([&] { return juce::Time::getMillisecondCounter() >= deadline; });
+    EXPECT_TRUE (requests->areas.isEmpty()) << requests->areas.getBounds().toString();
+    editor.setCachedComponentImage (nullptr);
+}
 } // namespace
