@@ -89,8 +89,8 @@ bench: build
 	xvfb-run -a $(BUILD_DIR)/bench/vantrel_editor_bench
 	xvfb-run -a $(BUILD_DIR)/bench/vantrel_display_bench
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target vantrel_editor_load vantrel_hosted_bench
-	xvfb-run -a $(BUILD_DIR)/tests/hosting/vantrel_editor_load_artefacts/Release/vantrel_editor_load vst3
-	xvfb-run -a $(BUILD_DIR)/tests/hosting/vantrel_editor_load_artefacts/Release/vantrel_editor_load lv2
+	xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD_DIR)/tests/hosting/vantrel_editor_load_artefacts/Release/vantrel_editor_load vst3
+	xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD_DIR)/tests/hosting/vantrel_editor_load_artefacts/Release/vantrel_editor_load lv2
 	$(BUILD_DIR)/tests/hosting/vantrel_hosted_bench_artefacts/Release/vantrel_hosted_bench
 	./bench/batch-render.sh $(BUILD_DIR)
 

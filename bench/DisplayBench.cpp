@@ -8,8 +8,9 @@
 #include <benchmark/benchmark.h>
 
 // The display's costs on the 1000 x 645 panel in the software renderer: what a
-// 30 Hz tick that changes only the meters costs (through the meter caches, and
-// through the stateless painter), the panel background that such a tick repaints
+// 30 Hz tick that changes only the meters costs (through the meter caches, which
+// repaint the rows of the segments that changed, and through the stateless painter,
+// which draws the whole right column), the panel background that such a tick repaints
 // under them, a paint of the response display from a valid cache, and a re-render
 // of its image; the live view's tick, which adds a tick's frames and repaints its
 // picture, and a rebuild of that picture.
@@ -50,7 +51,10 @@ void metersTick (benchmark::State& state)
     LevelMeterCache input, output;
     runMetersTick (state, [&] (juce::Graphics& g, juce::Rectangle<float> area, float level, const char* label)
     {
-        (area == inputMeterBounds ? input : output).draw (g, area, level, label, look);
+        auto& meter = area == inputMeterBounds ? input : output;
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (meter.show (area, level, look));
+        meter.draw (g, area, label, look);
     });
 }
 

@@ -7,6 +7,24 @@
 
 namespace
 {
+// Stands in for the window the panel is shown in: collects the areas it is asked to repaint.
+struct RepaintRequests : public juce::CachedComponentImage
+{
+    explicit RepaintRequests (juce::Component& c) : component (c) {}
+
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return invalidate (component.getLocalBounds()); }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.add (area);
+        return false;
+    }
+    void releaseResources() override {}
+
+    juce::Component& component;
+    juce::RectangleList<int> areas;
+};
+
 // One full paint of the main panel with its controls into an image, as a repaint of the whole window does.
 void fullPanelPaint (benchmark::State& state)
 {
@@ -46,8 +64,9 @@ void meterTickRepaint (benchmark::State& state)
 BENCHMARK (meterTickRepaint)->Unit (benchmark::kMicrosecond);
 
 // A whole 30 Hz tick of the open panel while the drum loop plays: the timer takes the tick's
-// frames and asks for its repaints, then the panel paints them, the meters and, in the live
-// view, the picture's new columns. The audio between ticks is not timed.
+// frames and asks for its repaints, then the panel paints what it asked for: the meters'
+// segments that changed and, in the live view, the picture with its new columns. The audio
+// between ticks is not timed.
 void tickWhilePlaying (benchmark::State& state, vantrel::DisplayView view)
 {
     constexpr double sampleRate = 48000.0;
@@ -59,11 +78,9 @@ void tickWhilePlaying (benchmark::State& state, vantrel::DisplayView view)
     panel.setSize (1000, 645);
     juce::Image image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true, juce::SoftwareImageType());
 
-    juce::RectangleList<int> repainted;
-    for (const auto& meter : { panel.getLayout().inputMeterBounds, panel.getLayout().outputMeterBounds })
-        repainted.add (meter.getSmallestIntegerContainer());
-    if (view == vantrel::DisplayView::live)
-        repainted.add (vantrel::LiveView::pictureArea (panel.getLayout().responseDisplayBounds));
+    auto* requests = new RepaintRequests (panel);
+    panel.setCachedComponentImage (requests);
+    panel.setVisible (true);
 
     const auto loop = vantrel::makeDrumLoop (sampleRate, 4.0, 0.5f);
     juce::AudioBuffer<float> block (2, samplesPerTick);
@@ -78,9 +95,12 @@ void tickWhilePlaying (benchmark::State& state, vantrel::DisplayView view)
     };
     const auto paintTick = [&]
     {
+        requests->areas.clear();
         static_cast<juce::Timer&> (panel).timerCallback();
+        if (requests->areas.isEmpty())
+            return;
         juce::Graphics g (image);
-        g.reduceClipRegion (repainted);
+        g.reduceClipRegion (requests->areas);
         panel.paintEntireComponent (g, true);
     };
     // A full picture first, as after three seconds of playing.
@@ -96,8 +116,9 @@ void tickWhilePlaying (benchmark::State& state, vantrel::DisplayView view)
         tick();
         state.ResumeTiming();
         paintTick();
-        benchmark::DoNotOptimize (image.getPixelAt (repainted.getBounds().getCentreX(), repainted.getBounds().getCentreY()));
+        benchmark::DoNotOptimize (image.getPixelAt (500, 300));
     }
+    panel.setCachedComponentImage (nullptr);
 }
 BENCHMARK_CAPTURE (tickWhilePlaying, response, vantrel::DisplayView::response)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (tickWhilePlaying, live, vantrel::DisplayView::live)->Unit (benchmark::kMicrosecond);

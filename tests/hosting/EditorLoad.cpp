@@ -1,6 +1,7 @@
 // How much of a core the open editor's message thread takes while audio plays in real time,
 // and how much memory the process holds meanwhile, with the display's response view, with
-// its live view and with a preset name as long as a host's state can carry: the built VST3
+// its live view, with both in a window at 150 % and with a preset name as long as a host's
+// state can carry: the built VST3
 // or LV2 in JUCE's hosting, its editor in a window of its own as the host tests open it.
 // A measurement, not a test.
 #include "AudioThread.h"
@@ -36,7 +37,7 @@ double residentMegabytes()
     juce::File ("/proc/self/status").readLines (lines);
     for (const auto& line : lines)
         if (line.startsWith ("VmRSS:"))
-            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue() / 1024.0;
+            return (double) line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue() / 1024.0;
     return -1.0;
 }
 
@@ -56,6 +57,7 @@ struct Setting
 {
     const char* name;
     std::string state;
+    float scale = 1.0f; // of the window the editor opens at
 };
 
 struct Load
@@ -73,6 +75,8 @@ Load editorLoad (Format format, juce::AudioPluginInstance& instance, const Setti
     if (editor == nullptr)
         return { -1.0, -1.0 };
 
+    editor->setSize (juce::roundToInt (setting.scale * (float) editor->getWidth()),
+                     juce::roundToInt (setting.scale * (float) editor->getHeight()));
     juce::DocumentWindow window (instance.getName(), juce::Colours::black, 0);
     window.setContentNonOwned (editor.get(), true);
     window.setVisible (true);
@@ -110,6 +114,8 @@ int main (int argc, char** argv)
         { "live", stateText (" uiDisplayView=\"live\"") },
         { "response", stateText ("") },
         { "live", stateText (" uiDisplayView=\"live\"") },
+        { "response 150 %", stateText (""), 1.5f },
+        { "live 150 %", stateText (" uiDisplayView=\"live\""), 1.5f },
         { "long name", longNameState() },
     };
 
@@ -118,7 +124,7 @@ int main (int argc, char** argv)
     for (const auto& setting : settings)
     {
         const auto load = editorLoad (format, *plugin.instance, setting);
-        std::cout << "  " << juce::String (setting.name).toUpperCase().paddedRight (' ', 10)
+        std::cout << "  " << juce::String (setting.name).toUpperCase().paddedRight (' ', 16)
                   << juce::String (100.0 * load.coreShare, 2) << " % of a core, " << juce::roundToInt (load.megabytes) << " MB resident\n";
     }
     audio.stop();

@@ -48,7 +48,7 @@ void drawLitSegment (juce::Graphics& g, juce::Rectangle<float> segment, float po
 {
     const auto w = segment.getWidth(), h = segment.getHeight();
     g.setColour (colour.withAlpha (glowAlpha (position)));
-    g.fillRoundedRectangle (segment.expanded (0.08f * w, 0.12f * h), std::max (1.0f, 0.28f * h));
+    g.fillRoundedRectangle (litSegmentBounds (segment), std::max (1.0f, 0.28f * h));
     g.setColour (colour);
     g.fillRoundedRectangle (segment, std::max (1.0f, 0.22f * h));
 
@@ -60,6 +60,26 @@ void drawLitSegment (juce::Graphics& g, juce::Rectangle<float> segment, float po
         g.setColour (palette::meter::hotHighlight);
         g.fillRoundedRectangle (highlight, std::max (1.0f, 0.5f * highlightHeight));
     }
+}
+
+// Only those the clip reaches: a repaint of a few segments' rows sets up no others.
+void drawLitRange (juce::Graphics& g, const MeterLayout& layout, int lit)
+{
+    for (int i = 0; i < lit; ++i)
+    {
+        if (! g.clipRegionIntersects (litSegmentBounds (layout.segment (i)).getSmallestIntegerContainer()))
+            continue;
+        const auto position = segmentPosition (i, layout.segmentCount);
+        drawLitSegment (g, layout.segment (i), position, segmentColour (position, true));
+    }
+}
+
+// What the lit segments from `first` up to, not including, `end` reach, and a pixel round
+// it, which a context that scales the image by a fraction blends with its neighbours.
+juce::Rectangle<int> litRows (const MeterLayout& layout, int first, int end)
+{
+    return litSegmentBounds (layout.segment (first)).getUnion (litSegmentBounds (layout.segment (end - 1)))
+        .getSmallestIntegerContainer().expanded (1);
 }
 } // namespace
 
@@ -129,15 +149,24 @@ void drawMeterBase (juce::Graphics& g, juce::Rectangle<float> area, const juce::
 
 void drawLitSegments (juce::Graphics& g, juce::Rectangle<float> area, float level, const MeterLook& look)
 {
-    if (! look.powered)
-        return;
-
     const auto layout = layoutMeter (area, look.panelHeight);
-    for (int i = 0; i < layout.segmentCount && isSegmentLit (i, layout.segmentCount, level); ++i)
-    {
-        const auto position = segmentPosition (i, layout.segmentCount);
-        drawLitSegment (g, layout.segment (i), position, segmentColour (position, true));
-    }
+    drawLitRange (g, layout, litSegmentCount (layout, level, look.powered));
+}
+
+juce::Rectangle<float> litSegmentBounds (juce::Rectangle<float> segment) noexcept
+{
+    return segment.expanded (0.08f * segment.getWidth(), 0.12f * segment.getHeight());
+}
+
+int litSegmentCount (const MeterLayout& layout, float level, bool powered) noexcept
+{
+    if (! powered)
+        return 0;
+
+    int lit = 0;
+    while (lit < layout.segmentCount && isSegmentLit (lit, layout.segmentCount, level))
+        ++lit;
+    return lit;
 }
 
 void drawSingleMeter (juce::Graphics& g, juce::Rectangle<float> area, float level,
@@ -157,15 +186,29 @@ bool LevelMeterCache::Base::operator== (const Base& other) const noexcept
     return area == other.area && label == other.label && look == other.look;
 }
 
-void LevelMeterCache::draw (juce::Graphics& g, juce::Rectangle<float> area, float level,
-                            const juce::String& label, const MeterLook& look)
+juce::Rectangle<int> LevelMeterCache::show (juce::Rectangle<float> area, float level, const MeterLook& look)
+{
+    const auto layout = layoutMeter (area, look.panelHeight);
+    const auto before = litSegmentCount (layout, shownLevel, look.powered);
+    const auto after = litSegmentCount (layout, level, look.powered);
+    shownLevel = level;
+    if (area.isEmpty() || before == after)
+        return {};
+    return litRows (layout, std::min (before, after), std::max (before, after));
+}
+
+void LevelMeterCache::draw (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& label, const MeterLook& look)
 {
     if (area.isEmpty())
         return;
 
     const auto drawn = base.draw (g, area.getSmallestIntegerContainer(), { area, label, look },
                                   [&] (juce::Graphics& offscreen) { drawMeterBase (offscreen, area, label, look); });
-    if (drawn)
-        drawLitSegments (g, area, level, look);
+    if (! drawn)
+        return;
+
+    // Over what is on screen, as the painter draws them.
+    const auto layout = layoutMeter (area, look.panelHeight);
+    drawLitRange (g, layout, litSegmentCount (layout, shownLevel, look.powered));
 }
 } // namespace vantrel

@@ -62,14 +62,26 @@ void drawSingleMeter (juce::Graphics& g, juce::Rectangle<float> area, float leve
 void drawMeterBase (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& label, const MeterLook& look);
 void drawLitSegments (juce::Graphics& g, juce::Rectangle<float> area, float level, const MeterLook& look);
 
-// One meter drawn as drawSingleMeter draws it, with its unchanging layer kept as an
-// image, so that a timer tick costs one image draw and the lit segments. The image is
-// rendered again when the area, the look, the label or the context's
-// pixel scale change. The panel owns one per meter. Message thread.
+// The rectangle a lit segment's drawing reaches: the segment and its glow.
+juce::Rectangle<float> litSegmentBounds (juce::Rectangle<float> segment) noexcept;
+
+// How many segments, from the bottom, `level` lights; none powered off.
+int litSegmentCount (const MeterLayout& layout, float level, bool powered) noexcept;
+
+// One meter as drawSingleMeter draws it, at the level it was last shown, with its unchanging
+// layer kept as an image. A tick that changes no segment's state repaints nothing, and one
+// that does repaints only the rows of the segments that changed: one copy of the image there
+// and the lit segments those rows reach. The image is rendered again when the area, the look,
+// the label or the context's pixel scale change. The panel owns one per meter. Message thread.
 class LevelMeterCache
 {
 public:
-    void draw (juce::Graphics& g, juce::Rectangle<float> area, float level, const juce::String& label, const MeterLook& look);
+    // Takes `level` (0 to 1) for the paints that follow, and returns the part of `area` whose
+    // pixels that changes: empty while the same segments stay lit.
+    juce::Rectangle<int> show (juce::Rectangle<float> area, float level, const MeterLook& look);
+
+    // Draws the meter at the level last shown (none lit until the first show).
+    void draw (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& label, const MeterLook& look);
 
     // How many times the unchanging layer has been rendered, for tests and diagnostics.
     int getRenderCount() const noexcept { return base.getRenderCount(); }
@@ -86,6 +98,7 @@ private:
     };
 
     ImageCache<Base> base;
+    float shownLevel = 0.0f;
 
     JUCE_LEAK_DETECTOR (LevelMeterCache)
 };

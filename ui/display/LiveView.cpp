@@ -6,6 +6,7 @@
 #include "ui/style/Palette.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace vantrel
@@ -218,6 +219,15 @@ void copyColumn (const juce::Image& source, const juce::Image::BitmapData& pixel
             ->set (*reinterpret_cast<const juce::PixelRGB*> (column.getPixelPointer (0, y)));
 }
 
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly), second (b, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < first.height; ++y)
+        if (std::memcmp (first.getLinePointer (y), second.getLinePointer (y), (size_t) (first.width * first.pixelStride)) != 0)
+            return false;
+    return true;
+}
+
 auto solid (juce::Colour colour)
 {
     return [pixel = colour.getPixelARGB()] (int) { return pixel; };
@@ -300,11 +310,53 @@ juce::Rectangle<int> LiveView::pictureArea (juce::Rectangle<float> bounds)
                                                      (int) std::floor (inside.getRight()), (int) std::floor (inside.getBottom()));
 }
 
-bool LiveView::hasNewColumns() const noexcept
+// The picture stays the same when it showed nothing but columns of the same pixels as the
+// new ones before the scroll, as it will after; those are taken as drawn.
+bool LiveView::hasNewColumns() noexcept
 {
     if (! picture.isValid())
         return frameCount > 0;
-    return completeColumns (frameCount, picture.getWidth()) > completedColumns;
+
+    const auto width = picture.getWidth();
+    const auto newest = completeColumns (frameCount, width);
+    if (newest <= completedColumns)
+        return false;
+    if (newest - completedColumns >= width)
+        return true;
+
+    // No further back than the picture's first column: older ones have left the history.
+    if (followedColumns < completedColumns - width)
+        followRunFrom (completedColumns - width);
+    followRun (newest);
+    if (runStart > completedColumns - width)
+        return true;
+
+    completedColumns = newest;
+    previousGainY = followedGainY;
+    return false;
+}
+
+void LiveView::followRunFrom (std::int64_t start) noexcept
+{
+    followedColumns = start;
+    followedGainY = gainRowOf (summarise (start - 1));
+    hasRun = false;
+}
+
+void LiveView::followRun (std::int64_t end) noexcept
+{
+    for (; followedColumns < end; ++followedColumns)
+    {
+        const auto column = summarise (followedColumns);
+        drawColumn (juce::Image::BitmapData (candidatePixels, juce::Image::BitmapData::readWrite), 0, column, followedGainY);
+        followedGainY = gainRowOf (column);
+        if (hasRun && samePixels (candidatePixels, runPixels))
+            continue;
+
+        std::swap (runPixels, candidatePixels);
+        runStart = followedColumns;
+        hasRun = true;
+    }
 }
 
 void LiveView::rebuild (juce::Rectangle<float> bounds, float scale, const DisplayLook& look)
@@ -324,9 +376,15 @@ void LiveView::rebuild (juce::Rectangle<float> bounds, float scale, const Displa
     pictureScale = scale;
 
     // Every column of the picture counts as new.
-    completedColumns = completeColumns (frameCount, picture.getWidth()) - picture.getWidth();
+    const auto newest = completeColumns (frameCount, picture.getWidth());
+    completedColumns = newest - picture.getWidth();
     drawNewestColumns();
     ++rebuildCount;
+
+    runPixels = juce::Image (juce::Image::RGB, 1, picture.getHeight(), false);
+    candidatePixels = juce::Image (juce::Image::RGB, 1, picture.getHeight(), false);
+    followRunFrom (newest - picture.getWidth());
+    followRun (newest);
 }
 
 void LiveView::drawNewestColumns()
@@ -344,13 +402,17 @@ void LiveView::drawNewestColumns()
 
     const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
     for (int i = 0; i < count; ++i)
-        drawColumn (pixels, width - count + i, summarise (newest - count + i));
+    {
+        const auto column = summarise (newest - count + i);
+        drawColumn (pixels, width - count + i, column, previousGainY);
+        previousGainY = gainRowOf (column);
+    }
 
     completedColumns = newest;
     columnsDrawn += count;
 }
 
-void LiveView::drawColumn (const juce::Image::BitmapData& pixels, int x, const Column& column)
+void LiveView::drawColumn (const juce::Image::BitmapData& pixels, int x, const Column& column, float leftGainY)
 {
     const auto& colours = liveColours();
     const auto height = (float) pixels.height;
@@ -370,11 +432,10 @@ void LiveView::drawColumn (const juce::Image::BitmapData& pixels, int x, const C
     if (! std::isnan (gainY))
     {
         // Joined to the previous column's, so that a jump in the gain stays one line.
-        const auto from = std::isnan (previousGainY) ? gainY : previousGainY;
+        const auto from = std::isnan (leftGainY) ? gainY : leftGainY;
         const auto half = 0.5f * strokes.gainLine;
         blendSpan (pixels, x, std::min (from, gainY) - half, std::max (from, gainY) + half, solid (colours.gain));
     }
-    previousGainY = gainY;
 
     if (column.onset)
         blendSpan (pixels, x, 0.0f, strokes.onsetTick, solid (colours.onsetTick));

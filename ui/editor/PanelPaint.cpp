@@ -61,8 +61,7 @@ void VantrelGUI::paintDisplay (juce::Graphics& g)
 
 void VantrelGUI::paintMeters (juce::Graphics& g)
 {
-    const auto levels = vantrel::readMeterLevels (processor.getMeterLevels());
-    const vantrel::MeterLook look { metrics.shortSide, (float) getHeight(), metrics.powered };
+    const auto look = meterLook();
     // Each within its own rectangle: the renderer sizes every shape it fills by the clip's
     // bounds, which a tick that also repaints the live picture makes large.
     const auto drawClipped = [&g] (juce::Rectangle<float> area, auto&& draw)
@@ -71,8 +70,13 @@ void VantrelGUI::paintMeters (juce::Graphics& g)
         g.reduceClipRegion (area.getSmallestIntegerContainer());
         draw();
     };
-    drawClipped (layout.inputMeterBounds, [&] { inputMeter.draw (g, layout.inputMeterBounds, levels.input, "IN", look); });
-    drawClipped (layout.outputMeterBounds, [&] { outputMeter.draw (g, layout.outputMeterBounds, levels.output, "OUT", look); });
+    drawClipped (layout.inputMeterBounds, [&] { inputMeter.draw (g, layout.inputMeterBounds, "IN", look); });
+    drawClipped (layout.outputMeterBounds, [&] { outputMeter.draw (g, layout.outputMeterBounds, "OUT", look); });
+}
+
+vantrel::MeterLook VantrelGUI::meterLook() const noexcept
+{
+    return { metrics.shortSide, (float) getHeight(), metrics.powered };
 }
 
 juce::Colour VantrelGUI::captionColour() const

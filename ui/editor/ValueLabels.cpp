@@ -57,11 +57,20 @@ void VantrelGUI::layoutValueLabel (vantrel::EditableValueLabel& label, const juc
 }
 
 // A label being typed into keeps its text: rewriting it would close the editor under the user's hands.
+// A value is written out again only when it, or the text a refused entry left, has changed.
 void VantrelGUI::refreshValueLabels()
 {
     for (size_t k = 0; k < knobs.size(); ++k)
-        if (! valueLabels[k].isBeingEdited())
-            valueLabels[k].setText (vantrel::formatValueText (knobParameter (k).unit, knobs[k].getValue()), juce::dontSendNotification);
+    {
+        auto& label = valueLabels[k];
+        auto& shown = labelledValues[k];
+        const auto value = knobs[k].getValue();
+        if (label.isBeingEdited() || (value == shown.value && label.getText() == shown.text))
+            continue;
+
+        shown = { value, vantrel::formatValueText (knobParameter (k).unit, value) };
+        label.setText (shown.text, juce::dontSendNotification);
+    }
 }
 
 // Through the processor, which writes inside a host gesture, and not through the slider, whose

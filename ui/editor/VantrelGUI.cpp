@@ -310,13 +310,13 @@ void VantrelGUI::timerCallback()
     const auto settingsChanged = takeDisplaySettingsChange (vantrel::makeGraphSettings (plain));
     const auto viewChanged = takeViewChange();
     const auto displayChanged = settingsChanged || viewChanged;
-    if (takePoweredStateChange (powered))
+    const auto poweredChanged = takePoweredStateChange (powered);
+    showMeterLevels();
+    if (poweredChanged)
     {
         repaint();
         return;
     }
-
-    repaintMeters();
 
     if (displayChanged)
         repaint (layout.responseDisplayBounds.getSmallestIntegerContainer());
@@ -382,10 +382,11 @@ bool VantrelGUI::takeDisplaySettingsChange (const vantrel::GraphSettings& settin
     return true;
 }
 
-// Only the meters' own rectangles, not the whole right column: the toggles there repaint
-// themselves when they change, and a tick stays within a small fraction of the frame budget.
-void VantrelGUI::repaintMeters()
+// Only the rows of the segments that light or go dark: a steady level repaints nothing.
+void VantrelGUI::showMeterLevels()
 {
-    for (const auto& meter : { layout.inputMeterBounds, layout.outputMeterBounds })
-        repaint (meter.getSmallestIntegerContainer());
+    const auto levels = vantrel::readMeterLevels (processor.getMeterLevels());
+    const auto look = meterLook();
+    repaint (inputMeter.show (layout.inputMeterBounds, levels.input, look));
+    repaint (outputMeter.show (layout.outputMeterBounds, levels.output, look));
 }

@@ -20,6 +20,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 #include <optional>
 
@@ -88,7 +89,7 @@ private:
     void takeLiveFrames();
     bool takePoweredStateChange (bool powered);
     bool takeDisplaySettingsChange (const vantrel::GraphSettings& settings);
-    void repaintMeters();
+    void showMeterLevels();
 
     juce::Rectangle<float> frameBounds() const;
     float frameCorner() const;
@@ -101,6 +102,7 @@ private:
     void paintHeader (juce::Graphics& g) const;
     void paintDisplay (juce::Graphics& g);
     void paintMeters (juce::Graphics& g);
+    vantrel::MeterLook meterLook() const noexcept;
     void paintKnobCaptions (juce::Graphics& g) const;
     void drawKnobCaption (juce::Graphics& g, juce::Rectangle<int> knobBounds, const juce::String& text) const;
     void paintToggleCaptions (juce::Graphics& g) const;
@@ -125,6 +127,13 @@ private:
 
     std::array<vantrel::Knob, vantrel::numKnobs> knobs;
     std::array<vantrel::EditableValueLabel, vantrel::numKnobs> valueLabels;
+    // What each label was last given, and for which value.
+    struct LabelledValue
+    {
+        double value = std::numeric_limits<double>::quiet_NaN();
+        juce::String text;
+    };
+    std::array<LabelledValue, vantrel::numKnobs> labelledValues;
     // Each choice's keys, indexed by choice; none for the other parameters.
     std::array<juce::OwnedArray<juce::TextButton>, vantrel::numParameters> keysOf;
     std::array<juce::TextButton, vantrel::viewTabTable.size()> viewTabs;

@@ -101,8 +101,8 @@ void MenuBar::refreshPresetButtonText()
             name = current;
     }
 
+    // Repaints only a changed name.
     presetButton.setButtonText (name + juce::String::fromUTF8 ("  \xe2\x96\xbe"));
-    presetButton.repaint();
 }
 
 // A user preset goes by the name the list shows for its file, which a typed name such as

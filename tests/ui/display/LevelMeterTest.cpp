@@ -188,6 +188,13 @@ juce::Image drawnMeter (const std::function<void (juce::Graphics&)>& paint)
     return image;
 }
 
+void showAndDraw (LevelMeterCache& cache, juce::Graphics& g, juce::Rectangle<float> area, float level,
+                  const char* label, const MeterLook& look)
+{
+    cache.show (area, level, look);
+    cache.draw (g, area, label, look);
+}
+
 TEST (LevelMeterCache, DrawsWhatThePainterDrawsAtEveryLevel)
 {
     // Soft edges composited on the cache's transparent image round a little differently.
@@ -198,7 +205,7 @@ TEST (LevelMeterCache, DrawsWhatThePainterDrawsAtEveryLevel)
         for (const auto level : { 0.0f, 0.3f, 0.5f, 0.92f, 1.0f })
         {
             const auto look = panelMeterLook (powered);
-            const auto cached = drawnMeter ([&] (juce::Graphics& g) { cache.draw (g, outputMeterBounds, level, "OUT", look); });
+            const auto cached = drawnMeter ([&] (juce::Graphics& g) { showAndDraw (cache, g, outputMeterBounds, level, "OUT", look); });
             const auto direct = drawnMeter ([&] (juce::Graphics& g) { drawSingleMeter (g, outputMeterBounds, level, "OUT", look); });
             EXPECT_LE (largestDifference (cached, direct), maxCompositingError) << (powered ? "on" : "off") << ", level " << level;
         }
@@ -223,14 +230,58 @@ TEST (LevelMeterCache, RendersItsLayerAgainOnlyWhenAreaLabelOrLookChange)
     LevelMeterCache cache;
     for (const auto& row : table)
     {
-        drawnMeter ([&] (juce::Graphics& g) { cache.draw (g, inputMeterBounds, 0.4f, "IN", look); });
+        drawnMeter ([&] (juce::Graphics& g) { showAndDraw (cache, g, inputMeterBounds, 0.7f, "IN", look); });
         const auto before = cache.getRenderCount();
-        drawnMeter ([&] (juce::Graphics& g) { cache.draw (g, row.area, 0.7f, row.label, row.look); });
+        drawnMeter ([&] (juce::Graphics& g) { showAndDraw (cache, g, row.area, 0.7f, row.label, row.look); });
         EXPECT_EQ (cache.getRenderCount() - before, row.renders ? 1 : 0) << row.what;
     }
 
-    const auto empty = drawnMeter ([&] (juce::Graphics& g) { cache.draw (g, {}, 1.0f, "IN", look); });
+    const auto empty = drawnMeter ([&] (juce::Graphics& g) { showAndDraw (cache, g, {}, 1.0f, "IN", look); });
     EXPECT_EQ (largestDifference (empty, blankPanelImage()), 0);
+}
+
+// What a tick asks to repaint is where the meter's pixels changed: nothing while the same
+// segments stay lit, and otherwise the rows of those that lit or went dark, which, painted
+// over the previous picture, leave what a full paint of the new level draws.
+TEST (LevelMeterCache, ShowingALevelRepaintsOnlyTheSegmentsThatChanged)
+{
+    struct Row { float from, to; bool powered; int firstChanged, endChanged; const char* what; };
+    const Row table[] {
+        { 0.0f, 0.0f, true, 0, 0, "silence" },
+        { 0.5f, 0.51f, true, 0, 0, "a steady level" },
+        { 0.0f, 0.5f, true, 0, 4, "a hit from silence" },
+        { 0.5f, 0.3f, true, 3, 4, "a fall by one segment" },
+        { 0.3f, 1.0f, true, 3, 8, "a rise to the top" },
+        { 1.0f, 0.0f, true, 0, 8, "back to silence" },
+        { 0.0f, 1.0f, false, 0, 0, "a hit while powered off" },
+    };
+
+    const auto layout = layoutMeter (inputMeterBounds, (float) panelHeight);
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (row.what);
+        const auto look = panelMeterLook (row.powered);
+        LevelMeterCache cache;
+        auto screen = drawnMeter ([&] (juce::Graphics& g) { showAndDraw (cache, g, inputMeterBounds, row.from, "IN", look); });
+
+        const auto changed = cache.show (inputMeterBounds, row.to, look);
+        for (int i = 0; i < layout.segmentCount; ++i)
+        {
+            const auto expected = i >= row.firstChanged && i < row.endChanged;
+            EXPECT_EQ (changed.contains (litSegmentBounds (layout.segment (i)).getSmallestIntegerContainer()), expected) << "segment " << i;
+            EXPECT_EQ (changed.contains (layout.segment (i).getCentre().toInt()), expected) << "segment " << i;
+        }
+
+        {
+            // As the panel repaints it: its background first.
+            juce::Graphics g (screen);
+            g.reduceClipRegion (changed);
+            g.drawImageAt (blankPanelImage(), 0, 0);
+            cache.draw (g, inputMeterBounds, "IN", look);
+        }
+        const auto full = drawnMeter ([&] (juce::Graphics& g) { cache.draw (g, inputMeterBounds, "IN", look); });
+        EXPECT_EQ (largestDifference (screen, full), 0);
+    }
 }
 } // namespace
 } // namespace vantrel::testing

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 namespace vantrel::testing
 {
@@ -300,6 +302,53 @@ TEST_F (LiveViewOnPanel, NewFramesScrollThePictureAndDrawOnlyTheirColumns)
             rebuilt.add (frame);
         EXPECT_EQ (largestDifference (after, pictureOf (drawView (rebuilt))), 0) << tick;
         before = after;
+    }
+}
+
+// Drawn only when it says the picture changes, tick by tick, as the panel draws it: a picture
+// of nothing but alike columns stops asking, and the picture it keeps is the one that a view
+// given the same history draws.
+TEST_F (LiveViewOnPanel, ColumnsThatScrollIntoAPictureOfTheirLikesChangeNothing)
+{
+    constexpr int framesPerTick = 17;
+    const auto width = picture.getWidth();
+    struct Row { std::function<LiveFrame (int)> frame; int ticks; int ticksAskingAtTheEnd; const char* what; };
+    const Row table[] {
+        { [] (int) { return frameOf (0.0f, 0.0f); }, 300, 0, "silence" },
+        { [] (int) { return frameOf (0.0f, 0.0f, std::numeric_limits<float>::quiet_NaN()); }, 300, 0, "silence without a gain" },
+        { [] (int) { return frameOf (0.25f, 0.4f, 1.6f); }, 300, 0, "a steady tone" },
+        { [] (int i) { return i < 400 ? drumFrame (i) : frameOf (0.0f, 0.0f); }, 300, 0, "drums, then silence" },
+        { [] (int i) { return drumFrame (i); }, 300, 30, "drums" },
+        { [] (int i) { return frameOf (0.0f, 0.0f, 1.0f, i % 500 == 0); }, 300, 30, "silence with an onset every second" },
+    };
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (row.what);
+        LiveView shown;
+        std::vector<LiveFrame> history;
+        auto screen = drawView (shown);
+        int asking = 0;
+        for (int tick = 0; tick < row.ticks; ++tick)
+        {
+            for (int i = 0; i < framesPerTick; ++i)
+            {
+                history.push_back (row.frame ((int) history.size()));
+                shown.add (history.back());
+            }
+            const auto asks = shown.hasNewColumns();
+            asking += tick >= row.ticks - 30 && asks ? 1 : 0;
+            if (asks)
+                screen = drawView (shown);
+        }
+
+        EXPECT_EQ (asking, row.ticksAskingAtTheEnd);
+        EXPECT_EQ (largestDifference (pictureOf (screen), pictureOf (drawView (shown))), 0);
+        LiveView rebuilt;
+        for (const auto& frame : history)
+            rebuilt.add (frame);
+        EXPECT_EQ (largestDifference (pictureOf (screen), pictureOf (drawView (rebuilt))), 0);
+        ASSERT_GT (row.ticks * framesPerTick, 2 * historyFrames + width);
     }
 }
 

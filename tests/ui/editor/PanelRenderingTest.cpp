@@ -124,19 +124,33 @@ TEST_F (PanelRendering, KnobsOfOneSizeShareABodyThatTurningThemKeeps)
     EXPECT_EQ (panel.getKnobBodyRenderCount(), (int) sizes.size());
 }
 
-// The 30 Hz tick repaints only the meters' rectangles, over the cached backdrop.
+// A tick that lights the meters repaints only rows inside them, over the cached backdrop,
+// and leaves what a full paint draws.
 TEST_F (PanelRendering, AMeterTickLeavesWhatAFullPaintDraws)
 {
+    tick (panel);
     const auto silent = render();
     playLoudBlock();
     ASSERT_GT (processor.getMeterLevels().outputLevelLeft.load(), 0.9f);
 
+    auto* requests = new RepaintRequests (panel);
+    panel.setCachedComponentImage (requests);
+    panel.setVisible (true);
+    requests->areas.clear();
+    tick (panel);
+    const auto repainted = requests->areas;
+    panel.setCachedComponentImage (nullptr);
+
     juce::RectangleList<int> meters;
     for (const auto& meter : { panel.getLayout().inputMeterBounds, panel.getLayout().outputMeterBounds })
         meters.add (meter.getSmallestIntegerContainer());
-    auto ticked = silent.createCopy();
-    repaintInto (ticked, meters);
+    auto outsideMeters = repainted;
+    outsideMeters.subtract (meters);
+    EXPECT_FALSE (repainted.isEmpty());
+    EXPECT_TRUE (outsideMeters.isEmpty());
 
+    auto ticked = silent.createCopy();
+    repaintInto (ticked, repainted);
     const auto full = render();
     EXPECT_GT (largestDifference (silent, full), 100) << "the meters did not light";
     EXPECT_EQ (largestDifference (ticked, full), 0);
@@ -346,5 +360,120 @@ TEST_F (PanelRendering, CaptionsTakeTheirColourFromThePower)
     processor.setParamValue ("power", 0.0f);
     tick (panel);
     EXPECT_EQ (brightestCaptionPixel(), 0xff8a8a94u);
+}
+} // namespace
+
+namespace
+{
+enum class Signal { silence, tone, hit };
+
+// What the panel asks to repaint while audio plays, one tick's block of it before each tick,
+// painted as the window would paint it.
+struct PlayedPanel : public PanelRendering
+{
+    static constexpr int samplesPerTick = 1600; // 30 Hz at 48 kHz
+
+    PlayedPanel()
+    {
+        processor.prepareToPlay (48000.0, samplesPerTick);
+        panel.setCachedComponentImage (requests);
+        panel.setVisible (true);
+    }
+
+    ~PlayedPanel() override { panel.setCachedComponentImage (nullptr); }
+
+    // A 750 Hz sine at -6 dBFS, the same in every block; a hit is a burst of a square wave
+    // at the start of a block of silence.
+    void playTickOf (Signal signal)
+    {
+        juce::AudioBuffer<float> block (2, samplesPerTick);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < samplesPerTick; ++i)
+                block.setSample (channel, i, signal == Signal::tone  ? 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * (i % 64) / 64.0)
+                                           : signal == Signal::hit && i < 240 ? ((i / 24) % 2 == 0 ? 0.9f : -0.9f)
+                                                                              : 0.0f);
+        juce::MidiBuffer midi;
+        processor.processBlock (block, midi);
+    }
+
+    // The union of what `ticks` ticks asked to repaint.
+    juce::RectangleList<int> play (Signal signal, int ticks)
+    {
+        juce::RectangleList<int> repainted;
+        for (int k = 0; k < ticks; ++k)
+        {
+            playTickOf (signal);
+            requests->areas.clear();
+            tick (panel);
+            repaintInto (screen, requests->areas);
+            repainted.add (requests->areas);
+        }
+        return repainted;
+    }
+
+    RepaintRequests* requests = new RepaintRequests (panel);
+    juce::Image screen;
+};
+
+// Silence and a steady tone repaint nothing, the tone's columns scrolling into a picture of
+// their likes, and a hit the segments of the meters that light, with the live picture; what is
+// on screen afterwards is what a full paint draws.
+TEST_F (PlayedPanel, ATickRepaintsOnlyWhatChangedInEitherView)
+{
+    enum class Repaints { nothing, picture, meters, metersAndPicture };
+    struct Row { vantrel::DisplayView view; Signal before, during; int ticks; Repaints repaints; const char* what; };
+    const Row table[] {
+        { vantrel::DisplayView::response, Signal::silence, Signal::silence, 30, Repaints::nothing, "silence, response" },
+        { vantrel::DisplayView::response, Signal::tone, Signal::tone, 30, Repaints::nothing, "a steady tone, response" },
+        { vantrel::DisplayView::response, Signal::silence, Signal::hit, 1, Repaints::meters, "a hit, response" },
+        { vantrel::DisplayView::live, Signal::silence, Signal::silence, 30, Repaints::nothing, "silence, live" },
+        { vantrel::DisplayView::live, Signal::tone, Signal::tone, 30, Repaints::nothing, "a steady tone, live" },
+        { vantrel::DisplayView::live, Signal::silence, Signal::hit, 1, Repaints::metersAndPicture, "a hit, live" },
+    };
+
+    juce::RectangleList<int> meters;
+    for (const auto& meter : { panel.getLayout().inputMeterBounds, panel.getLayout().outputMeterBounds })
+        meters.add (meter.getSmallestIntegerContainer());
+    const auto picture = vantrel::LiveView::pictureArea (panel.getLayout().responseDisplayBounds);
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (row.what);
+        processor.setDisplayView (row.view);
+        tick (panel);
+        screen = render();
+        // Longer than the live view's history, so that it shows nothing but what comes before.
+        play (row.before, 120);
+
+        const auto repainted = play (row.during, row.ticks);
+        const auto showsMeters = row.repaints == Repaints::meters || row.repaints == Repaints::metersAndPicture;
+        const auto showsPicture = row.repaints == Repaints::picture || row.repaints == Repaints::metersAndPicture;
+        auto elsewhere = repainted;
+        elsewhere.subtract (meters);
+        elsewhere.subtract (picture);
+        EXPECT_TRUE (elsewhere.isEmpty());
+        EXPECT_EQ (repainted.intersects (meters), showsMeters);
+        EXPECT_EQ (repainted.containsRectangle (picture), showsPicture);
+        EXPECT_EQ (largestDifference (screen, render()), 0);
+    }
+}
+
+// The whole editor with its own timers running, the menu bar's included: nothing changes
+// while no audio plays, so nothing is repainted.
+TEST_F (PanelRendering, AnIdleEditorRepaintsNothing)
+{
+    VantrelAudioProcessorEditor editor (processor);
+    auto* requests = new RepaintRequests (editor);
+    editor.setCachedComponentImage (requests);
+    editor.setVisible (true);
+    runQueuedMessages();
+    juce::Thread::sleep (300);
+    runQueuedMessages();
+    requests->areas.clear();
+
+    const auto deadline = juce::Time::getMillisecondCounter() + 700;
+    runMessagesUntil ([&] { return juce::Time::getMillisecondCounter() >= deadline; });
+    EXPECT_TRUE (requests->areas.isEmpty()) << requests->areas.getBounds().toString();
+    editor.setCachedComponentImage (nullptr);
 }
 } // namespace
