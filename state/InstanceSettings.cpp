@@ -1,7 +1,6 @@
 #include "InstanceSettings.h"
 
 #include "StateDocument.h"
-#include "UndoHistory.h"
 
 #include <cmath>
 #include <limits>
@@ -117,7 +116,7 @@ const std::array<SettingRule, numSettings> settingsTable { {
     { "preset record", false, UndoRule::travels,    nullptr,                  false, true, writePreset,  readPreset,  isAtDefault<&InstanceSettings::preset> },
     { "window size",   false, UndoRule::travels,    nullptr,                  true,  true, writeWindow,  readWindow,  isAtDefault<&InstanceSettings::window> },
     { "display view",  true,  UndoRule::leftAsItIs, nullptr,                  false, true, writeView,    readView,    isAtDefault<&InstanceSettings::view> },
-    { "quality",       true,  UndoRule::ownStep,    undoSteps::qualityChange, false, true, writeQuality, readQuality, isAtDefault<&InstanceSettings::quality> },
+    { "quality",       true,  UndoRule::ownStep,    "Change Quality",         false, true, writeQuality, readQuality, isAtDefault<&InstanceSettings::quality> },
 } };
 
 bool isRestoredBy (const SettingRule& rule, RestorePolicy policy) noexcept
