@@ -110,13 +110,13 @@ void readQuality (const juce::ValueTree& document, InstanceSettings& settings)
 
 // The quality is a setting of the instance, not a parameter, since its latency must not jump
 // under automation. The view is not an edit at all, so only a host's load brings it back.
-// Columns: written only away from its default, undo, its undo step, taken from presets,
-// restored by a host's load, and the setting's writer, reader and default.
+// In SettingIndex order. Columns: written only away from its default, undo, its undo step,
+// taken from presets, restored by a host's load, and the setting's writer, reader and default.
 const std::array<SettingRule, numSettings> settingsTable { {
-    { "preset record", false, UndoRule::travels,    nullptr,                  false, true, writePreset,  readPreset,  isAtDefault<&InstanceSettings::preset> },
-    { "window size",   false, UndoRule::travels,    nullptr,                  true,  true, writeWindow,  readWindow,  isAtDefault<&InstanceSettings::window> },
-    { "display view",  true,  UndoRule::leftAsItIs, nullptr,                  false, true, writeView,    readView,    isAtDefault<&InstanceSettings::view> },
-    { "quality",       true,  UndoRule::ownStep,    "Change Quality",         false, true, writeQuality, readQuality, isAtDefault<&InstanceSettings::quality> },
+    { false, UndoRule::travels,    nullptr,          false, true, writePreset,  readPreset,  isAtDefault<&InstanceSettings::preset> },
+    { false, UndoRule::travels,    nullptr,          true,  true, writeWindow,  readWindow,  isAtDefault<&InstanceSettings::window> },
+    { true,  UndoRule::leftAsItIs, nullptr,          false, true, writeView,    readView,    isAtDefault<&InstanceSettings::view> },
+    { true,  UndoRule::ownStep,    "Change Quality", false, true, writeQuality, readQuality, isAtDefault<&InstanceSettings::quality> },
 } };
 
 bool isRestoredBy (const SettingRule& rule, RestorePolicy policy) noexcept

@@ -63,7 +63,6 @@ enum class UndoRule
 
 struct SettingRule
 {
-    const char* name;
     // Left out of the document while at its default, so that the documents of a plug-in
     // that never moved it stay as they were before it existed.
     bool writtenOnlyAwayFromDefault;
