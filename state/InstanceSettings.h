@@ -37,7 +37,7 @@ struct WindowSize
     bool operator== (const WindowSize& other) const noexcept;
 };
 
-// A new setting is a field here and a row of settingsTable.
+// A new setting is a field here and a row of settingsTable; the processor keeps its live value.
 struct InstanceSettings
 {
     PresetRecord preset;
@@ -67,7 +67,7 @@ struct SettingRule
     // that never moved it stay as they were before it existed.
     bool writtenOnlyAwayFromDefault;
     UndoRule undo;
-    const char* undoStepName;
+    const char* undoStepName; // for ownStep only
     // A preset's document brings it back where it holds one. Presets write no setting.
     bool takenFromPresets;
     bool restoredByHostLoad;
@@ -82,6 +82,6 @@ struct SettingRule
 
 extern const std::array<SettingRule, numSettings> settingsTable;
 
+// Whether a restore under `policy` puts the document's setting in the place of the current one.
 bool isRestoredBy (const SettingRule& rule, RestorePolicy policy) noexcept;
-
 } // namespace vantrel

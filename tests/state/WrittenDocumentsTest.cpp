@@ -15,10 +15,8 @@ juce::String documentsOf (VantrelAudioProcessor& processor)
     juce::MemoryBlock blob;
     processor.getStateInformation (blob);
     const auto snapshot = processor.createFullState().createXml()->toString (juce::XmlElement::TextFormat().singleLine());
-    const auto name = processor.getCurrentPresetName();
     if (! processor.saveUserPreset ("Fixture"))
         return "not saved";
-    processor.setCurrentPresetInfo (name, false, false);
 
     const auto preset = PresetManager (AppInfo {}).getPresetFile ("Fixture").loadFileAsString();
     return "blob: " + juce::String::fromUTF8 (static_cast<const char*> (blob.getData()) + 8, (int) blob.getSize() - 9)
