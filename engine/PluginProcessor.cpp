@@ -262,7 +262,7 @@ void VantrelAudioProcessor::applyFactoryPreset (const juce::String& presetName)
     beginUndoTransaction (vantrel::undoSteps::factoryPreset);
 
     // Written through the host like automation, but a preset is not an edit of the preset.
-    const auto& preset = vantrel::findFactoryPreset (presetName);
+    const auto preset = vantrel::findFactoryPreset (presetName);
     {
         const juce::ScopedLock stateHeld (stateLock);
         setCurrentPresetInfo (presetName, false, false);

@@ -8,7 +8,7 @@ namespace vantrel::testing
 {
 namespace
 {
-// The three documents the plug-in writes of a state: the host's blob text, the undo
+// The three documents the plug-in writes of a state, whether set or read from an older one: the host's blob text, the undo
 // snapshot (the values as the store holds them) and the user preset file saved from it.
 juce::String documentsOf (VantrelAudioProcessor& processor)
 {
@@ -54,6 +54,37 @@ std::vector<std::pair<juce::String, Setup>> states()
               p.setCurrentProgram (0);
           } },
         { "an unknown preset name", [] (auto& p) { p.applyFactoryPreset ("Unknown"); } },
+        { "a host's document from before listening, the view and the quality", [] (auto& p)
+          {
+              restoreBlob (p, blobOf ("<PARAMETERS uiCurrentPresetName=\"Old\" uiCurrentPresetModified=\"1\" uiSavedWindowWidth=\"1100\" "
+                                      "uiSavedWindowHeight=\"710\" uiSavedWindowSizeSet=\"1\"><PARAM id=\"attack\" value=\"3\"/></PARAMETERS>"));
+          } },
+        { "a host's document with an unknown view and quality, damaged values and a retired parameter", [] (auto& p)
+          {
+              p.setDisplayView (DisplayView::live);
+              p.setQuality (Quality::hq);
+              restoreBlob (p, blobOf ("<PARAMETERS uiDisplayView=\"sideways\" quality=\"ultra\"><PARAM id=\"sustain\" value=\"nan\"/>"
+                                      "<PARAM id=\"retired\" value=\"3\"/><PARAM id=\"punch\" value=\"64.004\"/><PARAM id=\"mix\" value=\"1e9\"/></PARAMETERS>"));
+          } },
+        { "an older user preset file with a preset record and a window size", [] (auto& p)
+          {
+              p.setQuality (Quality::max);
+              p.setParamValue ("listen", 2.0f);
+              const auto file = PresetManager (AppInfo {}).getPresetFile ("Old");
+              if (file.getParentDirectory().createDirectory())
+                  file.replaceWithText ("<PARAMETERS uiCurrentPresetName=\"Other\" uiSavedWindowWidth=\"1111\" uiSavedWindowHeight=\"717\" "
+                                        "uiSavedWindowSizeSet=\"1\" quality=\"hq\"><PARAM id=\"punch\" value=\"64\"/><PARAM id=\"listen\" value=\"3\"/></PARAMETERS>");
+              p.loadUserPreset ("Old");
+          } },
+        { "two undos past a quality and a preset, the view changed since", [] (auto& p)
+          {
+              p.setQuality (Quality::hq);
+              p.applyFactoryPreset ("Snare Snap");
+              p.setQuality (Quality::max);
+              p.setDisplayView (DisplayView::live);
+              p.performUndo();
+              p.performUndo();
+          } },
     };
     for (const auto& name : VantrelAudioProcessor().getFactoryPresetNames())
         list.emplace_back (name, [name] (auto& p) { p.applyFactoryPreset (name); });
