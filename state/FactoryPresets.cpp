@@ -2,25 +2,6 @@
 
 namespace vantrel
 {
-namespace
-{
-// Each row names a parameter once at most, and only parameters that presets hold.
-constexpr bool namesPresetParametersOnce (const FactoryPresetRow& row)
-{
-    std::array<bool, numParameters> named {};
-    for (const auto& [parameter, value] : row.values)
-    {
-        if (parameter == numParameters)
-            continue;
-        if (named[(size_t) parameter] || ! parameterTable[(size_t) parameter].inPresets)
-            return false;
-        named[(size_t) parameter] = true;
-    }
-    return true;
-}
-
-} // namespace
-
 // Each row names what it moves from the defaults.
 constexpr std::array<FactoryPresetRow, (size_t) numFactoryPresets> factoryPresetRows { {
     { "Punchy Kicks",   { { { attackIndex, 7.5f }, { sustainIndex, -1.5f }, { sensitivityIndex, 72.0f }, { focusIndex, 0.0f },
@@ -43,6 +24,21 @@ constexpr std::array<FactoryPresetRow, (size_t) numFactoryPresets> factoryPreset
 
 namespace
 {
+// Each row names a parameter once at most, and only parameters that presets hold.
+constexpr bool namesPresetParametersOnce (const FactoryPresetRow& row)
+{
+    std::array<bool, numParameters> named {};
+    for (const auto& [parameter, value] : row.values)
+    {
+        if (parameter == numParameters)
+            continue;
+        if (named[(size_t) parameter] || ! parameterTable[(size_t) parameter].inPresets)
+            return false;
+        named[(size_t) parameter] = true;
+    }
+    return true;
+}
+
 constexpr bool allNamePresetParametersOnce()
 {
     for (const auto& row : factoryPresetRows)
