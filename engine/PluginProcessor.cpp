@@ -187,60 +187,54 @@ void VantrelAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (! document.isValid())
         return;
 
-    undoHistory.restoreAndClear ([&] { restoreFullState (document, true, StateSource::host); });
+    undoHistory.restoreAndClear ([&] { restoreTree (document, vantrel::RestorePolicy::hostLoad); });
 }
 
 juce::ValueTree VantrelAudioProcessor::createFullState()
 {
     const juce::ScopedLock stateHeld (stateLock);
-    auto document = parameters.copyState();
-    vantrel::leaveOutUnmovedLaterParameters (document);
-    vantrel::PresetRecord preset;
-    {
-        const juce::ScopedLock lock (presetInfoLock);
-        preset.name = currentPresetName;
-        preset.isUser = currentPresetIsUser;
-    }
-    preset.modified = currentPresetModified.load();
-    vantrel::writeRootProperties (document, preset, getSavedWindowSize());
-    vantrel::writeDisplayView (document, getDisplayView());
-    vantrel::writeQuality (document, getQuality());
-    return document;
+    return vantrel::writeStateDocument ({ parameters.copyState(), getSettings() });
+}
+
+void VantrelAudioProcessor::restoreTree (const juce::ValueTree& tree, vantrel::RestorePolicy policy)
+{
+    if (const auto document = vantrel::readStateDocument (tree, getSettings()))
+        restoreFullState (*document, policy);
 }
 
 // The gestures open before the callback lock and close after it: a host answers them in its
 // own time, and the audio thread waits on that lock. The store writes each moved parameter
 // in between, so the host sees begin, value and end for each.
-void VantrelAudioProcessor::restoreFullState (const juce::ValueTree& state, bool restorePresetInfo, StateSource source)
+void VantrelAudioProcessor::restoreFullState (const vantrel::StateDocument& document, vantrel::RestorePolicy policy)
 {
-    if (! state.isValid())
-        return;
-
-    // The store keeps the tree it is given, so it gets one of its own: the
-    // caller's tree may be an undo snapshot that must not follow later edits.
-    const auto storeTree = vantrel::parameterTreeOf (state);
-    const auto preset = vantrel::readPresetRecord (state);
-    const auto size = vantrel::readWindowSize (state, getSavedWindowSize());
+    // The store keeps the tree it is given, so it gets one of its own: the document's
+    // may be shared with a copy of the document that must not follow later edits.
+    const auto storeTree = document.parameters.createCopy();
 
     const juce::ScopedLock stateHeld (stateLock);
     {
-        const ChangeGestures gestures (source == StateSource::user ? parametersMovedBy (storeTree)
-                                                                   : juce::Array<juce::AudioProcessorParameter*>());
+        const ChangeGestures gestures (policy != vantrel::RestorePolicy::hostLoad ? parametersMovedBy (storeTree)
+                                                                                : juce::Array<juce::AudioProcessorParameter*>());
         const juce::ScopedLock audioBlocksHeld (getCallbackLock());
 
-        // The record first: an edit that arrives from another thread during the writes marks it.
-        if (restorePresetInfo)
-            setCurrentPresetInfo (preset.name, preset.isUser, preset.modified);
-
+        // The settings first: an edit that arrives from another thread during the writes marks the record.
+        takeSettings (document.settings, policy);
         writeWithoutMarking ([&] { parameters.replaceState (storeTree); });
-
-        setSavedWindowSize (size);
-        if (source == StateSource::host)
-            setDisplayView (vantrel::readDisplayView (state));
     }
     // Outside the callback lock: the host hears of a new latency at once, and may answer.
-    if (restorePresetInfo)
-        applyQuality (vantrel::readQuality (state));
+    if (vantrel::isRestoredBy (vantrel::settingsTable[vantrel::qualitySetting], policy))
+        applyQuality (document.settings.quality);
+}
+
+void VantrelAudioProcessor::takeSettings (const vantrel::InstanceSettings& settings, vantrel::RestorePolicy policy)
+{
+    const auto restores = [policy] (vantrel::SettingIndex index) { return vantrel::isRestoredBy (vantrel::settingsTable[index], policy); };
+    if (restores (vantrel::presetSetting))
+        setCurrentPresetInfo (settings.preset.name, settings.preset.isUser, settings.preset.modified);
+    if (restores (vantrel::windowSetting))
+        setSavedWindowSize (settings.window);
+    if (restores (vantrel::viewSetting))
+        setDisplayView (settings.view);
 }
 
 // As the store compares them when it takes a tree: the stored plain value against the tree's.
@@ -268,7 +262,7 @@ void VantrelAudioProcessor::applyFactoryPreset (const juce::String& presetName)
     beginUndoTransaction (vantrel::undoSteps::factoryPreset);
 
     // Written through the host like automation, but a preset is not an edit of the preset.
-    const auto& preset = vantrel::findFactoryPreset (presetName);
+    const auto preset = vantrel::findFactoryPreset (presetName);
     {
         const juce::ScopedLock stateHeld (stateLock);
         setCurrentPresetInfo (presetName, false, false);
@@ -316,7 +310,7 @@ PresetLoadResult VantrelAudioProcessor::loadUserPreset (const juce::String& pres
     {
         const juce::ScopedLock stateHeld (stateLock);
         setCurrentPresetInfo (presetName, true, false);
-        restoreFullState (vantrel::withCurrentNonPresetValues (document, plainValues.read()), false, StateSource::user);
+        restoreTree (vantrel::withCurrentNonPresetValues (document, plainValues.read()), vantrel::RestorePolicy::preset);
     }
     commitUndoTransactionIfNeeded();
     return {};
@@ -404,7 +398,7 @@ void VantrelAudioProcessor::setQuality (vantrel::Quality newQuality)
     if (newQuality == getQuality())
         return;
 
-    beginUndoTransaction (vantrel::undoSteps::qualityChange);
+    beginUndoTransaction (vantrel::settingsTable[vantrel::qualitySetting].undoStepName);
     applyQuality (newQuality);
     commitUndoTransactionIfNeeded();
 }
@@ -414,6 +408,21 @@ void VantrelAudioProcessor::applyQuality (vantrel::Quality newQuality)
 {
     quality = newQuality;
     setLatencySamples (shaper.getLatencySamples (oversamplingFor (newQuality)));
+}
+
+vantrel::InstanceSettings VantrelAudioProcessor::getSettings() const
+{
+    vantrel::InstanceSettings settings;
+    {
+        const juce::ScopedLock lock (presetInfoLock);
+        settings.preset.name = currentPresetName;
+        settings.preset.isUser = currentPresetIsUser;
+    }
+    settings.preset.modified = currentPresetModified.load();
+    settings.window = getSavedWindowSize();
+    settings.view = getDisplayView();
+    settings.quality = getQuality();
+    return settings;
 }
 
 vantrel::WindowSize VantrelAudioProcessor::getSavedWindowSize() const noexcept

@@ -63,15 +63,12 @@ public:
     // the host records as the user's edit; a value it already has and unknown ids do nothing.
     void setParamValue (const juce::String& id, float value) override;
 
-    // Who puts a state back: the user (a preset, an undo or a redo), whose changes reach the
-    // host inside change gestures, or the host itself, whose own load is not an edit.
-    enum class StateSource { user, host };
-
-    // A deep copy of the parameter tree with the preset record and the window size.
+    // A deep copy of the parameter tree with the settings' root properties.
     juce::ValueTree createFullState();
-    // Puts a document back while no audio block runs. Without `restorePresetInfo`
-    // the caller sets the preset record itself.
-    void restoreFullState (const juce::ValueTree& state, bool restorePresetInfo, StateSource source);
+    // Puts a document back while no audio block runs: the parameters, and the settings that
+    // `policy` restores by their rows of settingsTable. The preset policy leaves the preset
+    // record to the caller.
+    void restoreFullState (const vantrel::StateDocument& document, vantrel::RestorePolicy policy);
 
     juce::StringArray getFactoryPresetNames() const override;
     void applyFactoryPreset (const juce::String& presetName) override;
@@ -111,6 +108,9 @@ public:
     vantrel::Quality getQuality() const noexcept override { return quality.load(); }
     void setQuality (vantrel::Quality newQuality) override;
 
+    // Every setting as it is now; any thread.
+    vantrel::InstanceSettings getSettings() const;
+
     // The window size the editor remembers across its own lifetime; atomics, any thread.
     vantrel::WindowSize getSavedWindowSize() const noexcept;
     void setSavedWindowSize (const vantrel::WindowSize& size) noexcept;
@@ -130,6 +130,10 @@ private:
     // The parameters whose values the store would change to take `storeTree`.
     juce::Array<juce::AudioProcessorParameter*> parametersMovedBy (const juce::ValueTree& storeTree) const;
     void writeWithoutMarking (const std::function<void()>& write);
+    // Reads a document's tree, an invalid one doing nothing, and restores it.
+    void restoreTree (const juce::ValueTree& tree, vantrel::RestorePolicy policy);
+    // The settings kept beside the parameters that `policy` restores; the quality is applied apart.
+    void takeSettings (const vantrel::InstanceSettings& settings, vantrel::RestorePolicy policy);
     // Whether `presetName` leads to the file of the current preset, which is a user preset.
     bool isCurrentUserPreset (const juce::String& presetName) const;
     vantrel::ShaperTargets readTargets (bool hostBypassed) const noexcept;
@@ -162,7 +166,7 @@ private:
     std::atomic<std::thread::id> restoringThread {};
 
     UndoHistory undoHistory { [this] { return createFullState(); },
-                              [this] (const juce::ValueTree& state) { restoreFullState (state, true, StateSource::user); } };
+                              [this] (const juce::ValueTree& state) { restoreTree (state, vantrel::RestorePolicy::undoRedo); } };
 
     // Before the preset manager, which copies its folder names.
     const AppInfo appInfo;

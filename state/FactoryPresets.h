@@ -2,18 +2,38 @@
 
 #include "engine/Parameters.h"
 
-// The eight built-in presets: rows of plain parameter values compiled in, not files.
+// The eight built-in presets, compiled in, not files: each row names the parameters it
+// sets, and every parameter it does not name takes its default from the parameter table.
 // Read on the message thread by the processor when the preset menu applies one.
 namespace vantrel
 {
+// One value a preset sets. An unused place of a row names no parameter.
+struct PresetValue
+{
+    ParameterIndex parameter = numParameters;
+    float value = 0.0f;
+};
+
+struct FactoryPresetRow
+{
+    const char* name;
+    std::array<PresetValue, numParameters> values;
+};
+
+// A preset as the parameters take it: every plain value, in the order of parameterTable.
 struct FactoryPreset
 {
     const char* name;
-    // Plain values in the order of parameterTable, which is also the order they are written in.
-    std::array<float, parameterTable.size()> values;
+    PlainValues values;
 };
 
 inline constexpr int numFactoryPresets = 8;
+
+// The rows in menu order.
+extern const std::array<FactoryPresetRow, (size_t) numFactoryPresets> factoryPresetRows;
+
+// The table's defaults with the row's values over them.
+PlainValues valuesOf (const FactoryPresetRow& row) noexcept;
 
 // The names in menu order.
 juce::StringArray getFactoryPresetNames();
@@ -22,6 +42,6 @@ juce::StringArray getFactoryPresetNames();
 // Never allocates.
 int indexOfFactoryPreset (const juce::String& name) noexcept;
 
-// The row of an exact, case-sensitive name; any other name gets the row of the defaults.
-const FactoryPreset& findFactoryPreset (const juce::String& name);
+// The preset of an exact, case-sensitive name; any other name gets the defaults.
+FactoryPreset findFactoryPreset (const juce::String& name);
 } // namespace vantrel

@@ -6,18 +6,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace vantrel
 {
 namespace
 {
-bool isUsableLength (float pixels)
-{
-    return std::isfinite (pixels) && pixels > 0.0f;
-}
-
 // On the parameter's step. The store leaves a value in its tree that rounds to the one it
 // already has, so an off-step value would stay in the document beside the parameter's own.
 // A value within float rounding of its step, as the store writes them, keeps its digits.
@@ -68,10 +62,17 @@ bool isDecimalNumber (juce::String::CharPointerType text)
     return text.isEmpty();
 }
 
-// The number a document's text gives, with white space around it allowed; a value that is
-// a number already, as in an undo snapshot, as it is. JUCE's own conversion would read
-// "12abc" as 12, and "", "abc" and "0x10" as 0.
-std::optional<double> numberIn (const juce::var& stored)
+// Absent or not a number, it is the default, as the store reads an absent one; held as
+// the float the parameter is, which a written document's text gives exactly.
+double usableValue (const juce::var& stored, const ParameterDefinition& definition)
+{
+    const auto value = documentNumber (stored).value_or ((double) definition.defaultValue);
+    return std::isfinite (value) ? (double) (float) onItsStep (juce::jlimit ((double) definition.minimum, (double) definition.maximum, value), definition)
+                                 : (double) definition.defaultValue;
+}
+} // namespace
+
+std::optional<double> documentNumber (const juce::var& stored)
 {
     if (stored.isDouble() || stored.isInt() || stored.isInt64() || stored.isBool())
         return (double) stored;
@@ -81,23 +82,6 @@ std::optional<double> numberIn (const juce::var& stored)
     const auto text = stored.toString().trim();
     return isDecimalNumber (text.getCharPointer()) ? std::optional<double> (text.getDoubleValue()) : std::nullopt;
 }
-
-// Absent or not a number, it is the default, as the store reads an absent one; held as
-// the float the parameter is, which a written document's text gives exactly.
-double usableValue (const juce::var& stored, const ParameterDefinition& definition)
-{
-    const auto value = numberIn (stored).value_or ((double) definition.defaultValue);
-    return std::isfinite (value) ? (double) (float) onItsStep (juce::jlimit ((double) definition.minimum, (double) definition.maximum, value), definition)
-                                 : (double) definition.defaultValue;
-}
-
-// Absent, `current`; present and not a number, a length that is not usable.
-float lengthIn (const juce::ValueTree& document, const juce::Identifier& id, float current)
-{
-    const auto& stored = document.getProperty (id);
-    return stored.isVoid() ? current : (float) numberIn (stored).value_or (std::numeric_limits<double>::quiet_NaN());
-}
-} // namespace
 
 juce::ValueTree parseStateDocument (const void* text, size_t numBytes)
 {
@@ -124,60 +108,6 @@ juce::ValueTree parseStateBlob (const void* data, int numBytes)
         return {};
 
     return parseStateDocument (juce::addBytesToPointer (data, 8), (size_t) std::min (numBytes - 8, length));
-}
-
-void writeRootProperties (juce::ValueTree& document, const PresetRecord& preset, const WindowSize& size)
-{
-    document.setProperty (StateIds::presetName, preset.name, nullptr);
-    document.setProperty (StateIds::presetIsUser, preset.isUser, nullptr);
-    document.setProperty (StateIds::presetModified, preset.modified, nullptr);
-    document.setProperty (StateIds::windowWidth, (double) size.width, nullptr);
-    document.setProperty (StateIds::windowHeight, (double) size.height, nullptr);
-    document.setProperty (StateIds::windowSizeSet, size.isSet, nullptr);
-}
-
-namespace
-{
-constexpr const char* liveViewName = "live";
-constexpr const char* hqName = "hq";
-constexpr const char* maxName = "max";
-
-// A root property written only away from its default, as `name`, so that the documents of a
-// plug-in that never left the default stay as they were; anything else reads as the default.
-void writeUnlessDefault (juce::ValueTree& document, const juce::Identifier& id, bool isDefault, const char* name)
-{
-    if (isDefault)
-        document.removeProperty (id, nullptr);
-    else
-        document.setProperty (id, name, nullptr);
-}
-
-bool readsAs (const juce::ValueTree& document, const juce::Identifier& id, const char* name)
-{
-    return document.getProperty (id).toString() == name;
-}
-} // namespace
-
-void writeDisplayView (juce::ValueTree& document, DisplayView view)
-{
-    writeUnlessDefault (document, StateIds::displayView, view == DisplayView::response, liveViewName);
-}
-
-DisplayView readDisplayView (const juce::ValueTree& document)
-{
-    return readsAs (document, StateIds::displayView, liveViewName) ? DisplayView::live : DisplayView::response;
-}
-
-void writeQuality (juce::ValueTree& document, Quality quality)
-{
-    writeUnlessDefault (document, StateIds::quality, quality == Quality::standard, quality == Quality::max ? maxName : hqName);
-}
-
-Quality readQuality (const juce::ValueTree& document)
-{
-    if (readsAs (document, StateIds::quality, maxName))
-        return Quality::max;
-    return readsAs (document, StateIds::quality, hqName) ? Quality::hq : Quality::standard;
 }
 
 namespace
@@ -271,26 +201,6 @@ juce::String recordedPresetName (const juce::String& name)
     return name.isEmpty() ? juce::String (noPresetCaption) : name.substring (0, maxValueLength);
 }
 
-PresetRecord readPresetRecord (const juce::ValueTree& document)
-{
-    return { document.getProperty (StateIds::presetName, noPresetCaption).toString(),
-             (bool) document.getProperty (StateIds::presetIsUser, false),
-             (bool) document.getProperty (StateIds::presetModified, false) };
-}
-
-WindowSize readWindowSize (const juce::ValueTree& document, const WindowSize& current)
-{
-    const auto width = lengthIn (document, StateIds::windowWidth, current.width);
-    const auto height = lengthIn (document, StateIds::windowHeight, current.height);
-    const auto isSet = (bool) document.getProperty (StateIds::windowSizeSet, current.isSet);
-
-    // A damaged size would reach the editor's clamping as NaN; the default size is the safe reading.
-    if (isSet && isUsableLength (width) && isUsableLength (height))
-        return { width, height, true };
-
-    return { current.width, current.height, false };
-}
-
 juce::ValueTree parameterTreeOf (const juce::ValueTree& document)
 {
     juce::ValueTree tree (StateIds::document);
@@ -319,6 +229,27 @@ juce::ValueTree parameterTreeOf (const juce::ValueTree& document)
             child.setProperty (StateIds::parameterValue, definition.defaultValue, nullptr);
     }
 
+    return tree;
+}
+
+std::optional<StateDocument> readStateDocument (const juce::ValueTree& tree, const InstanceSettings& current)
+{
+    if (! tree.isValid())
+        return std::nullopt;
+
+    StateDocument document { parameterTreeOf (tree), current };
+    for (const auto& rule : settingsTable)
+        rule.read (tree, document.settings);
+    return document;
+}
+
+juce::ValueTree writeStateDocument (const StateDocument& document)
+{
+    auto tree = document.parameters.createCopy();
+    leaveOutUnmovedLaterParameters (tree);
+    for (const auto& rule : settingsTable)
+        if (! (rule.writtenOnlyAwayFromDefault && rule.isDefault (document.settings)))
+            rule.write (tree, document.settings);
     return tree;
 }
 } // namespace vantrel

@@ -1,39 +1,19 @@
 #pragma once
 
+#include "InstanceSettings.h"
 #include "engine/Parameters.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <optional>
+
 // The whole-state document: the parameter store's tree ("PARAMETERS" with one
-// "PARAM" child per parameter) plus six "ui" root properties that carry the
-// current preset and the remembered window size. Plain functions on value trees,
-// called wherever the processor saves or restores its state.
+// "PARAM" child per parameter) plus root properties that carry the instance's
+// settings (six "ui" ones for the current preset and the remembered window size,
+// and those of later settings). A value read and written in one pass each, and
+// plain functions on value trees; any thread.
 namespace vantrel
 {
-// The preset record's name, and the preset button's caption, when no preset is current; not a preset.
-inline constexpr const char* noPresetCaption = "Presets";
-
-struct PresetRecord
-{
-    juce::String name { noPresetCaption };
-    bool isUser = false;
-    bool modified = false;
-};
-
-// What the display shows: the modelled response of the settings, or the audio as it plays.
-enum class DisplayView { response, live };
-
-// How the signal path runs: at the host's rate, or oversampled with a latency, to 176.4 kHz
-// or more (HQ) or to 705.6 kHz or more (Max).
-enum class Quality { standard, hq, max };
-
-struct WindowSize
-{
-    float width = 980.0f;
-    float height = 632.0f;
-    bool isSet = false;
-};
-
 namespace StateIds
 {
     inline const juce::Identifier document { "PARAMETERS" };
@@ -60,18 +40,28 @@ juce::ValueTree parseStateDocument (const void* text, size_t numBytes);
 // and the text. An invalid tree when the blob is damaged or too large, as for parseStateDocument.
 juce::ValueTree parseStateBlob (const void* data, int numBytes);
 
-void writeRootProperties (juce::ValueTree& document, const PresetRecord& preset, const WindowSize& size);
+// A document as a value: the tree the parameter store is to keep of it (see parameterTreeOf)
+// and the settings. Copies share the tree; restoring one gives the store a copy of its own.
+struct StateDocument
+{
+    juce::ValueTree parameters;
+    InstanceSettings settings;
+};
 
-// The display's view, written only when it is not the response, so that the documents of
-// a plug-in that never showed another stay as they were.
-void writeDisplayView (juce::ValueTree& document, DisplayView view);
-// Absent or unknown, the response.
-DisplayView readDisplayView (const juce::ValueTree& document);
+// The document a tree holds, in one pass: its parameters as parameterTreeOf reads them, and
+// each setting by its row of settingsTable, starting from `current`. Nothing for an invalid tree.
+std::optional<StateDocument> readStateDocument (const juce::ValueTree& tree, const InstanceSettings& current);
 
-// The quality, written only when it is not Standard, as the view is.
-void writeQuality (juce::ValueTree& document, Quality quality);
-// Absent or unknown, Standard.
-Quality readQuality (const juce::ValueTree& document);
+// The tree of a document: a copy of its parameters without the unmoved later ones, and the
+// settings' root properties in the table's order, each left out while at its default where
+// its row says so.
+juce::ValueTree writeStateDocument (const StateDocument& document);
+
+// The number a document's text gives, with white space around it allowed; a value that is
+// a number already, as in an undo snapshot, as it is. Nothing for text that is not a decimal
+// number (an optional sign, digits with an optional fraction and exponent); JUCE's own
+// conversion would read "12abc" as 12, and "", "abc" and "0x10" as 0.
+std::optional<double> documentNumber (const juce::var& stored);
 
 // Takes out the values of parameters that are written only once moved (the table's
 // storedAtDefault) where they still are at their defaults. Reading puts them back.
@@ -93,14 +83,6 @@ juce::ValueTree withCurrentNonPresetValues (const juce::ValueTree& preset, const
 // caption of no preset when it is empty, else its first maxValueLength characters, as a
 // document's values are read, so that a document written holds no more than one read.
 juce::String recordedPresetName (const juce::String& name);
-
-// Absent properties read as "Presets", not user, not modified.
-PresetRecord readPresetRecord (const juce::ValueTree& document);
-
-// Absent properties keep the values of `current`. A size that is not set, or is not a
-// finite positive number as a parameter's value is read, comes back unset with the current
-// width and height.
-WindowSize readWindowSize (const juce::ValueTree& document, const WindowSize& current);
 
 // The tree the parameter store keeps of a document: one "PARAM" child with an id and a
 // value for every parameter, in the document's order and then the table's. The value is

@@ -4,7 +4,8 @@
 
 #include <functional>
 
-// The name of each kind of undo step, one per kind of user action.
+// The name of each kind of undo step, one per kind of user action; a setting that is an
+// undo step of its own names its step in settingsTable.
 namespace vantrel::undoSteps
 {
 inline constexpr const char* knobDrag = "Edit Vantrel";
@@ -12,7 +13,6 @@ inline constexpr const char* typedValue = "Edit Vantrel Value";
 inline constexpr const char* powerToggle = "Toggle Vantrel";
 inline constexpr const char* factoryPreset = "Factory Preset";
 inline constexpr const char* userPresetLoad = "Load User Preset";
-inline constexpr const char* qualityChange = "Change Quality";
 
 // A click on a choice's toggle: "Change Mode", "Change Focus".
 inline juce::String choiceChange (const char* parameterName) { return juce::String ("Change ") + parameterName; }

@@ -1,4 +1,5 @@
 #include "StateHelpers.h"
+#include "state/FactoryPresets.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,54 @@ TEST (FactoryPresets, EachPresetSetsItsRowAndBecomesTheCurrentUnmodifiedPreset)
         EXPECT_FALSE (processor.isCurrentPresetUser()) << name;
         EXPECT_FALSE (processor.isCurrentPresetModified()) << name;
         EXPECT_TRUE (processor.canUndo()) << name;
+    }
+}
+
+// Exactly the published values, power on and listening at its default: the rows name only
+// what they move, and the rest must come out of the parameter table unchanged.
+TEST (FactoryPresets, EachPresetGivesExactlyItsPublishedValues)
+{
+    for (const auto& row : factoryTable)
+    {
+        const PlainValues expected { 1.0f, row.mode, row.attack, row.sustain, row.sensitivity, row.focus,
+                                     row.punch, row.clip, row.mix, row.output, 0.0f };
+        EXPECT_EQ (findFactoryPreset (row.name).values, expected) << row.name;
+    }
+}
+
+// What a parameter added later gets from every preset: its default, where presets hold it,
+// and the value it had where they leave it alone.
+TEST (FactoryPresets, AParameterARowDoesNotNameTakesItsDefaultOrIsLeftAloneWherePresetsDoNotHoldIt)
+{
+    for (const auto& row : factoryPresetRows)
+    {
+        SCOPED_TRACE (row.name);
+        VantrelAudioProcessor processor;
+        PlainValues moved {};
+        for (size_t k = 0; k < parameterTable.size(); ++k)
+        {
+            const auto& definition = parameterTable[k];
+            moved[k] = definition.defaultValue == definition.maximum ? definition.minimum : definition.maximum;
+            processor.setParamValue (definition.id, moved[k]);
+        }
+        processor.applyFactoryPreset (row.name);
+
+        std::array<bool, numParameters> named {};
+        for (const auto& [parameter, value] : row.values)
+        {
+            if (parameter == numParameters)
+                continue;
+            named[(size_t) parameter] = true;
+            EXPECT_NEAR (plainValue (processor, parameterTable[(size_t) parameter].id), value, 1.0e-5f);
+        }
+        for (size_t k = 0; k < parameterTable.size(); ++k)
+        {
+            const auto expected = parameterTable[k].inPresets ? parameterTable[k].defaultValue : moved[k];
+            if (! named[k])
+            {
+                EXPECT_EQ (plainValue (processor, parameterTable[k].id), expected) << parameterTable[k].id;
+            }
+        }
     }
 }
 

@@ -535,11 +535,14 @@ TEST (StateDocument, UndoSnapshotsAreNotChangedByLaterEdits)
     const auto snapshot = processor.createFullState();
     const auto reference = snapshot.createCopy();
 
-    processor.restoreFullState (snapshot, true, VantrelAudioProcessor::StateSource::user);
+    const auto document = *readStateDocument (snapshot, processor.getSettings());
+    const auto readParameters = document.parameters.createCopy();
+    processor.restoreFullState (document, RestorePolicy::undoRedo);
     processor.setParamValue ("attack", 9.0f);
     processor.createFullState();
 
     EXPECT_TRUE (snapshot.isEquivalentTo (reference));
+    EXPECT_TRUE (document.parameters.isEquivalentTo (readParameters));
 }
 } // namespace
 } // namespace vantrel::testing
