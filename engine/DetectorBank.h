@@ -60,8 +60,9 @@ public:
     void setEnvelopes (const Envelopes& envelopes) noexcept { state.envelopes = envelopes; }
     const Envelopes& getEnvelopes() const noexcept { return state.envelopes; }
 
-    // numSamples samples of both channels' lanes; a missing second channel is given zeros to
-    // read, and its state is left as it was. The envelopes are padded with zeros to the vector.
+    // numSamples samples of both channels' lanes. With one channel, the second's lanes run on
+    // what io.input[1] points at (zeros, from the caller) and its state is left as it was. The
+    // envelopes are padded with zeros to the vector.
     void run (const Io& io, int numChannels, int numSamples, int mode, int focus) noexcept;
 
     // One NaN or infinity in the input would otherwise stay in the recursions for good:
@@ -69,7 +70,6 @@ public:
     void recoverNonFiniteState (int numChannels) noexcept;
 
     float sensitivityScale (int mode) const noexcept { return profiles[(size_t) mode].sensitivityScale; }
-    const ModeProfile& profile (int mode) const noexcept { return profiles[(size_t) mode]; }
     const Biquad& lowBand (int channel) const noexcept { return state.lowBand[(size_t) channel]; }
     const Biquad& highBand (int channel) const noexcept { return state.highBand[(size_t) channel]; }
 

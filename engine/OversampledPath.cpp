@@ -143,7 +143,7 @@ void OversampledPath::fillControls (const KernelBlock& block, KernelBlock& shapi
             continue;
         }
 
-        auto* values = high.array (firstControl + row.control);
+        auto* values = high.array (controlArray (row.control));
         auto previous = lastShapingValues[k];
         for (int m = 0; m < numSamples; ++m)
         {

@@ -38,6 +38,8 @@ enum ScratchArray
     numScratchArrays
 };
 
+inline constexpr int controlArray (ShaperControl control) noexcept { return firstControl + (int) control; }
+
 // A set of scratch arrays of one rate, each `capacity` floats, aligned to a vector.
 class Scratch
 {

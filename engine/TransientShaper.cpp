@@ -170,7 +170,7 @@ void TransientShaper::fillControls (KernelBlock& block, int numSamples) noexcept
             continue;
 
         auto& smoother = smoothers[(size_t) row.control];
-        auto* values = scratch.array (firstControl + row.control);
+        auto* values = scratch.array (controlArray (row.control));
         const auto ramping = smoother.isRamping();
         smoother.fill (values, ramping ? numSamples : vectorAlignment);
         block.controls[(size_t) row.control] = { values, ramping ? -1 : 0 };

@@ -34,7 +34,7 @@ struct Chunk
 
     void set (ShaperControl control, float value)
     {
-        auto* values = scratch.array (firstControl + control);
+        auto* values = scratch.array (controlArray (control));
         std::fill (values, values + scratch.getCapacity(), value);
         block.controls[(size_t) control] = { values, 0 };
     }
@@ -158,7 +158,7 @@ TEST (LiveFrameCollector, TheGainIsTheShapingsAtTheFramesMeanAmountAndLastContro
 
     // A ramping output gain: its value at the frame's last sample.
     Chunk chunk (frameLength);
-    auto* ramp = chunk.scratch.array (firstControl + outputGainControl);
+    auto* ramp = chunk.scratch.array (controlArray (outputGainControl));
     for (int i = 0; i < frameLength; ++i)
         ramp[i] = 1.0f + (float) i;
     chunk.block.controls[outputGainControl] = { ramp, -1 };
