@@ -41,6 +41,7 @@ enum ScratchArray
 inline constexpr int controlArray (ShaperControl control) noexcept { return firstControl + (int) control; }
 
 // A set of scratch arrays of one rate, each `capacity` floats, aligned to a vector.
+// allocate() runs wherever the shaper prepares; the arrays are the audio thread's.
 class Scratch
 {
 public:
