@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShaperControls.h"
+
 namespace vantrel
 {
 // Everything the gain stage needs for one chunk of samples. The detector pass
@@ -42,9 +44,10 @@ struct KernelBlock
         const float* at (int index) const noexcept { return values + (index & indexMask); }
     };
 
-    // Shared by all channels.
-    Control attackDb, sustainDb, sensitivity, punch, clip, mix, outputGain, power;
-    Control listenOutput, listenDelta, listenTransient, listenSustain;
+    // Shared by all channels, indexed by ShaperControl.
+    std::array<Control, numShaperControls> controls {};
+
+    const Control& control (ShaperControl c) const noexcept { return controls[(size_t) c]; }
 
     float* clipNorm = nullptr;
 

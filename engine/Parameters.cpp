@@ -27,6 +27,18 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterDefini
 
     return std::make_unique<juce::AudioParameterFloat> (id, spec.name, rangeOf (spec), spec.defaultValue);
 }
+
+float convert (TargetConversion conversion, float plain) noexcept
+{
+    switch (conversion)
+    {
+        case TargetConversion::fraction: return plain * 0.01f;
+        case TargetConversion::gain:     return juce::Decibels::decibelsToGain (plain);
+        case TargetConversion::toggle:   return isPowerOn (plain) ? 1.0f : 0.0f;
+        case TargetConversion::none:     break;
+    }
+    return plain;
+}
 } // namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
@@ -68,14 +80,8 @@ juce::NormalisableRange<float> rangeOf (const ParameterDefinition& definition) n
 ShaperTargets makeShaperTargets (const PlainValues& plain) noexcept
 {
     ShaperTargets t;
-    t.attackDb = plain[attackIndex];
-    t.sustainDb = plain[sustainIndex];
-    t.sensitivity = plain[sensitivityIndex] * 0.01f;
-    t.punch = plain[punchIndex] * 0.01f;
-    t.clip = plain[clipIndex] * 0.01f;
-    t.mix = plain[mixIndex] * 0.01f;
-    t.outputGain = juce::Decibels::decibelsToGain (plain[outputIndex]);
-    t.power = isPowerOn (plain[powerIndex]) ? 1.0f : 0.0f;
+    for (const auto& route : controlRoutes)
+        t[route.control] = convert (route.conversion, plain[route.parameter]);
     t.mode = choiceIndex (plain[modeIndex]);
     t.focus = choiceIndex (plain[focusIndex]);
     t.hear (static_cast<Listen> (choiceIndex (plain[listenIndex], parameterTable[listenIndex].numChoices())));

@@ -83,6 +83,44 @@ const ParameterDefinition* findParameter (const juce::String& id) noexcept;
 // decimals, whole numbers for choices and toggles).
 juce::NormalisableRange<float> rangeOf (const ParameterDefinition& definition) noexcept;
 
+// How a toggle's or a decimal's plain value becomes the signal path's control: as it is, from
+// per cent to a fraction, from dB to a linear gain, or as 0 or 1.
+enum class TargetConversion { none, fraction, gain, toggle };
+
+struct ControlRoute
+{
+    ParameterIndex parameter;
+    ShaperControl control;
+    TargetConversion conversion;
+};
+
+// Every toggle and decimal drives one smoothed control; the choices pick a mode, a focus and
+// what is heard.
+inline constexpr std::array<ControlRoute, 8> controlRoutes { {
+    { powerIndex,       powerControl,       TargetConversion::toggle },
+    { attackIndex,      attackControl,      TargetConversion::none },
+    { sustainIndex,     sustainControl,     TargetConversion::none },
+    { sensitivityIndex, sensitivityControl, TargetConversion::fraction },
+    { punchIndex,       punchControl,       TargetConversion::fraction },
+    { clipIndex,        clipControl,        TargetConversion::fraction },
+    { mixIndex,         mixControl,         TargetConversion::fraction },
+    { outputIndex,      outputGainControl,  TargetConversion::gain },
+} };
+
+constexpr bool everyToggleAndDecimalIsRoutedOnce() noexcept
+{
+    for (int k = 0; k < numParameters; ++k)
+    {
+        int routes = 0;
+        for (const auto& route : controlRoutes)
+            routes += route.parameter == k ? 1 : 0;
+        if (routes != (parameterTable[(size_t) k].kind == ParameterKind::choice ? 0 : 1))
+            return false;
+    }
+    return true;
+}
+static_assert (everyToggleAndDecimalIsRoutedOnce(), "a route for each toggle and decimal, none for a choice");
+
 // One block's targets for the signal path, from one snapshot of plain values.
 ShaperTargets makeShaperTargets (const PlainValues& plain) noexcept;
 

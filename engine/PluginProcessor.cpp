@@ -121,7 +121,7 @@ vantrel::ShaperTargets VantrelAudioProcessor::readTargets (bool hostBypassed) co
     // A bypassed plug-in plays the dry input, whatever is listened to.
     if (hostBypassed)
     {
-        targets.power = 0.0f;
+        targets[vantrel::powerControl] = 0.0f;
         targets.hear (vantrel::Listen::output);
     }
     targets.oversampling = oversamplingFor (getQuality());

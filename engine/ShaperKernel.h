@@ -73,10 +73,10 @@ inline void weighAndGain (KernelBlock& b) noexcept
 
     VANTREL_FOR_EACH_VECTOR (P, b, i)
     {
-        const auto detectorGain = sensGain (load<P> (b.sensitivity.at (i))) * sensitivityScale;
-        const auto shape = punchShape (load<P> (b.punch.at (i)));
-        const auto attackDb = load<P> (b.attackDb.at (i));
-        const auto sustainDb = load<P> (b.sustainDb.at (i));
+        const auto detectorGain = sensGain (load<P> (b.control (sensitivityControl).at (i))) * sensitivityScale;
+        const auto shape = punchShape (load<P> (b.control (punchControl).at (i)));
+        const auto attackDb = load<P> (b.control (attackControl).at (i));
+        const auto sustainDb = load<P> (b.control (sustainControl).at (i));
 
         for (int ch = 0; ch < numChannels; ++ch)
         {
@@ -111,7 +111,7 @@ inline void applyPunch (KernelBlock& b) noexcept
 {
     VANTREL_FOR_EACH_VECTOR (P, b, i)
     {
-        const auto p = load<P> (b.punch.at (i));
+        const auto p = load<P> (b.control (punchControl).at (i));
         const auto punchAmount = punchDepth (p) * punchFade (p);
         const auto driveSlope = punchDriveSlope * p;
 
@@ -135,9 +135,9 @@ inline void applyPunch (KernelBlock& b) noexcept
 template <class P>
 inline void prepareClip (KernelBlock& b) noexcept
 {
-    const auto end = b.clip.indexMask != 0 ? b.paddedSamples : P::width;
+    const auto end = b.control (clipControl).indexMask != 0 ? b.paddedSamples : P::width;
     for (int i = 0; i < end; i += P::width)
-        store (b.clipNorm + i, tanh (clipDrive (load<P> (b.clip.at (i)))));
+        store (b.clipNorm + i, tanh (clipDrive (load<P> (b.control (clipControl).at (i)))));
 }
 
 enum class Clip { off, on, ramping };
@@ -166,9 +166,9 @@ inline void clipWet (KernelBlock& b) noexcept
 {
     VANTREL_FOR_EACH_VECTOR (P, b, i)
     {
-        const auto c = load<P> (b.clip.at (i));
+        const auto c = load<P> (b.control (clipControl).at (i));
         const auto drive = clipDrive (c);
-        const auto clipNorm = load<P> (b.clipNorm + (i & b.clip.indexMask));
+        const auto clipNorm = load<P> (b.clipNorm + (i & b.control (clipControl).indexMask));
         for (int ch = 0; ch < numChannels; ++ch)
             store (b.wet[ch] + i, clipped<P, clip> (load<P> (b.wet[ch] + i), c, drive, clipNorm));
     }
@@ -181,8 +181,10 @@ inline P heard (const KernelBlock& b, int i, int ch, const P& x, const P& out, c
 {
     const auto transient = x + power * (load<P> (b.slow[ch] + i) * outputGain - x);
     const auto sustain = x + power * (load<P> (b.sustainPart[ch] + i) * outputGain - x);
-    return load<P> (b.listenOutput.at (i)) * out + load<P> (b.listenDelta.at (i)) * (out - x)
-         + load<P> (b.listenTransient.at (i)) * transient + load<P> (b.listenSustain.at (i)) * sustain;
+    return load<P> (b.control (listenOutputControl).at (i)) * out
+         + load<P> (b.control (listenDeltaControl).at (i)) * (out - x)
+         + load<P> (b.control (listenTransientControl).at (i)) * transient
+         + load<P> (b.control (listenSustainControl).at (i)) * sustain;
 }
 
 // Clip, mix, output gain and power; the peaks of the chunk (NaN never raises one).
@@ -196,12 +198,12 @@ inline void finish (KernelBlock& b) noexcept
 
     VANTREL_FOR_EACH_VECTOR (P, b, i)
     {
-        const auto mix = load<P> (b.mix.at (i));
-        const auto power = load<P> (b.power.at (i));
-        const auto outputGain = load<P> (b.outputGain.at (i));
-        const auto c = load<P> (b.clip.at (i));
+        const auto mix = load<P> (b.control (mixControl).at (i));
+        const auto power = load<P> (b.control (powerControl).at (i));
+        const auto outputGain = load<P> (b.control (outputGainControl).at (i));
+        const auto c = load<P> (b.control (clipControl).at (i));
         const auto drive = clipDrive (c);
-        const auto clipNorm = load<P> (b.clipNorm + (i & b.clip.indexMask));
+        const auto clipNorm = load<P> (b.clipNorm + (i & b.control (clipControl).indexMask));
 
         for (int ch = 0; ch < numChannels; ++ch)
         {

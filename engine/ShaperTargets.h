@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShaperControls.h"
+
 namespace vantrel
 {
 // What the output carries: the shaped output, only what shaping adds or removes, or
@@ -14,28 +16,22 @@ enum class Oversampling { none, hq, max };
 // parameter table (Parameters.h) makes them from plain values.
 struct ShaperTargets
 {
-    float attackDb = 0.0f;     // dB on the transient portion
-    float sustainDb = 0.0f;    // dB on the sustain portion
-    float sensitivity = 0.0f;  // 0..1
-    float punch = 0.0f;        // 0..1
-    float clip = 0.0f;         // 0..1
-    float mix = 0.0f;          // 0..1
-    float outputGain = 1.0f;   // linear
-    float power = 0.0f;        // 0 or 1
+    // attack and sustain in dB on their portions; sensitivity, punch, clip and mix 0..1;
+    // the output gain linear; power 0 or 1; the listen weights below.
+    ControlValues controls = neutralControls();
     int mode = 0;              // 0 Tight, 1 Punch, 2 Smooth
     int focus = 0;             // 0 Low, 1 Full, 2 High
     Oversampling oversampling = Oversampling::none;
 
+    float& operator[] (ShaperControl control) noexcept { return controls[(size_t) control]; }
+    float operator[] (ShaperControl control) const noexcept { return controls[(size_t) control]; }
+
     // The weight of each listened signal, 1 for the one heard: the signal path
     // crossfades between them as they ramp.
-    float listenOutput = 1.0f, listenDelta = 0.0f, listenTransient = 0.0f, listenSustain = 0.0f;
-
     void hear (Listen listen) noexcept
     {
-        listenOutput = listen == Listen::output ? 1.0f : 0.0f;
-        listenDelta = listen == Listen::delta ? 1.0f : 0.0f;
-        listenTransient = listen == Listen::transient ? 1.0f : 0.0f;
-        listenSustain = listen == Listen::sustain ? 1.0f : 0.0f;
+        for (auto heard : { Listen::output, Listen::delta, Listen::transient, Listen::sustain })
+            (*this)[(ShaperControl) (listenOutputControl + (int) heard)] = listen == heard ? 1.0f : 0.0f;
     }
 };
 } // namespace vantrel

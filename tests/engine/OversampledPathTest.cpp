@@ -291,4 +291,101 @@ TEST (OversampledPath, ListeningHearsTheDelayedInput)
             }
     }
 }
+
+// The part on its own: which resampling it runs, and what it forgets when it starts again.
+namespace
+{
+struct PartPiece
+{
+    static constexpr int length = 512;
+
+    explicit PartPiece (const ControlValues& values)
+    {
+        low.allocate (length);
+        for (size_t k = 0; k < values.size(); ++k)
+        {
+            auto* control = low.array (firstControl + (int) k);
+            std::fill (control, control + vectorAlignment, values[k]);
+            block.controls[k] = { control, 0 };
+        }
+        setFlagsFromControls (block, 1.0f);
+    }
+
+    // Runs `signal` (mono, `length` samples) through the path in place.
+    void run (OversampledPath& path, std::vector<float>& signal)
+    {
+        const ShaperChannels channels { signal.data(), nullptr };
+        path.process (block, channels, channels, 1, length, low, shapeBlockBaseline, 0, 1);
+    }
+
+    Scratch low;
+    KernelBlock block;
+};
+} // namespace
+
+TEST (OversampledPath, TakesTheWantedResamplingOnlyWhenToldAndOnlyWhereItOversamples)
+{
+    struct Row { double rate; Oversampling wanted; bool wantedAfterwards; };
+    for (const auto& row : { Row { 48000.0, Oversampling::hq, true }, Row { 48000.0, Oversampling::max, true },
+                             Row { 48000.0, Oversampling::none, false }, Row { 192000.0, Oversampling::hq, false },
+                             Row { 192000.0, Oversampling::max, true } })
+    {
+        SCOPED_TRACE (juce::String (row.rate) + " Hz, " + nameOf (row.wanted));
+        OversampledPath path;
+        path.prepare (row.rate, 1024);
+        EXPECT_EQ (path.getPiece(), OversampledPath::maximumPiece);
+        path.want (Oversampling::hq);
+        path.useWanted();
+
+        path.want (row.wanted);
+        const auto changes = row.wanted == Oversampling::max;
+        EXPECT_EQ (path.isChangePending(), changes);
+        if (changes)
+        {
+            EXPECT_FALSE (path.isWanted()) << "Max is not wanted while HQ's resampling runs";
+        }
+        path.useWanted();
+        EXPECT_FALSE (path.isChangePending());
+        EXPECT_EQ (path.isWanted(), row.wantedAfterwards);
+    }
+}
+
+// Its dry delay, resamplers and detectors start from silence: after a loud piece and a new
+// start, silence in is silence out, to the bit, where without the start the tails play on.
+TEST (OversampledPath, StartingAgainForgetsTheSignalSoFar)
+{
+    auto controls = neutralControls();
+    controls[attackControl] = 6.0f;
+    controls[mixControl] = 0.5f;
+    controls[powerControl] = 1.0f;
+    controls[sensitivityControl] = 0.6f;
+
+    for (const auto quality : oversampledQualities)
+        for (const auto startAgain : { false, true })
+        {
+            SCOPED_TRACE (juce::String (nameOf (quality)) + (startAgain ? ", started again" : ""));
+            OversampledPath path;
+            path.prepare (48000.0, PartPiece::length);
+            path.want (quality);
+            path.useWanted();
+            path.start ({}, controls);
+
+            PartPiece piece (controls);
+            std::vector<float> signal (PartPiece::length);
+            for (size_t i = 0; i < signal.size(); ++i)
+                signal[i] = (i / 64) % 2 == 1 ? 0.8f * (float) std::sin (0.3 * (double) i) : 0.0f;
+            piece.run (path, signal);
+
+            if (startAgain)
+                path.start ({}, controls);
+            std::vector<float> silence (PartPiece::length);
+            piece.run (path, silence);
+            const auto loudest = std::abs (*std::max_element (silence.begin(), silence.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); }));
+            EXPECT_EQ (loudest > 0.01f, ! startAgain) << loudest;
+            if (startAgain)
+            {
+                EXPECT_EQ (loudest, 0.0f);
+            }
+        }
+}
 } // namespace vantrel::testing

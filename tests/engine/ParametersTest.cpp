@@ -104,17 +104,17 @@ TEST (Parameters, TargetsAreConvertedToTheUnitsOfTheSignalPath)
 {
     PlainValues plain { 0.4f, 1.6f, -3.0f, 4.0f, 50.0f, 0.0f, 20.0f, 0.0f, 75.0f, -6.0f };
     const auto targets = makeShaperTargets (plain);
-    EXPECT_EQ (targets.power, 0.0f);
+    EXPECT_EQ (targets[powerControl], 0.0f);
     EXPECT_EQ (targets.mode, 2);
-    EXPECT_EQ (targets.attackDb, -3.0f);
-    EXPECT_EQ (targets.sustainDb, 4.0f);
-    EXPECT_FLOAT_EQ (targets.sensitivity, 0.5f);
+    EXPECT_EQ (targets[attackControl], -3.0f);
+    EXPECT_EQ (targets[sustainControl], 4.0f);
+    EXPECT_FLOAT_EQ (targets[sensitivityControl], 0.5f);
     EXPECT_EQ (targets.focus, 0);
-    EXPECT_FLOAT_EQ (targets.punch, 0.2f);
-    EXPECT_EQ (targets.clip, 0.0f);
-    EXPECT_FLOAT_EQ (targets.mix, 0.75f);
-    EXPECT_NEAR (targets.outputGain, 0.501187f, 1e-6);
-    EXPECT_EQ (makeShaperTargets ({}).outputGain, 1.0f);
+    EXPECT_FLOAT_EQ (targets[punchControl], 0.2f);
+    EXPECT_EQ (targets[clipControl], 0.0f);
+    EXPECT_FLOAT_EQ (targets[mixControl], 0.75f);
+    EXPECT_NEAR (targets[outputGainControl], 0.501187f, 1e-6);
+    EXPECT_EQ (makeShaperTargets ({})[outputGainControl], 1.0f);
 }
 } // namespace
 } // namespace vantrel
