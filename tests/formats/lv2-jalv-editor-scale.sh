@@ -108,12 +108,14 @@ choose_scale() {
     # or the plug-in's, whichever has the keyboard focus. Under openbox only the first menu
     # takes it; the others leave it with jalv's window until the user clicks into the menu,
     # which its header, taking no choice, lets the user do without choosing anything.
-    if ! wait_until 2 focus_is_one_of "$menu" "$window"; then
+    # On a busy machine a click can come before the menu takes it, so it is made again.
+    local click
+    for ((click = 0; ; ++click)); do
+        wait_until 2 focus_is_one_of "$menu" "$window" && break
+        [ "$click" -lt 5 ] || fail "neither the settings menu nor the plug-in took the keyboard focus, even after $click clicks on the menu's header"
         read -r mx my <<<"$(position_of "$menu")"
         xdotool mousemove $((mx + 20)) $((my + 4)) click 1
-        wait_until 10 focus_is_one_of "$menu" "$window" ||
-            fail "neither the settings menu nor the plug-in took the keyboard focus, even after a click on the menu's header"
-    fi
+    done
     for ((k = 0; k < rows_down; k++)); do xdotool key Down; done
     stdbuf -oL xprop -spy -id "$host" WM_NORMAL_HINTS >"$work/hints" 2>/dev/null &
     spy=$!
