@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The editor's scale chosen in its settings menu in jalv.gtk3, a GTK 3 host that embeds
-# the plug-in's X window through suil, on an Xvfb screen of its own. Each choice, larger
-# or smaller, must reach jalv as the plug-in's requested size (jalv's window takes it as
-# its minimum), and the plug-in's window must keep that size after jalv has laid itself
-# out again, inside a window large enough for it, rather than take back the size of
-# jalv's window. jalv grows its window for a larger editor but, like any GTK window
-# that the user can resize, does not shrink it by itself.
+# the plug-in's X window through suil, under openbox on an Xvfb screen of its own, with
+# real input. Every scale is chosen from every other. Each choice must reach jalv as the
+# plug-in's requested size (jalv's window takes it as its minimum for a moment). jalv
+# grows its window for a larger editor but, like any GTK window that the user can resize,
+# never shrinks it by itself: the plug-in's window takes the size of jalv's, and the editor
+# shows the chosen scale centred in it on the panel's background, with the settings button
+# inside the window, where the next choice clicks it. Then the user drags jalv's window
+# smaller than the last scale, which the editor then fills, and a scale chosen from there
+# is centred in the window the user left.
 # Usage: lv2-jalv-editor-scale.sh BUNDLE_DIRECTORY URI
 set -euo pipefail
 
@@ -15,12 +18,19 @@ uri=${2:-}
 fail() { echo "jalv: $*" >&2; exit 1; }
 
 [ -d "$bundle" ] && [ -n "$uri" ] || fail "usage: lv2-jalv-editor-scale.sh BUNDLE_DIRECTORY URI"
-for tool in xdotool xwininfo xprop; do
+for tool in xdotool xwininfo xprop xwd xwdtopnm openbox; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/install-deps.sh)"
 done
 
 source "$(dirname "$0")/jalv-host.sh"
 start_jalv_host "$bundle" 1920x1080
+
+openbox --sm-disable >/dev/null 2>&1 &
+started+=($!)
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.05
+done
 
 jalv.gtk3 --no-menu "$uri" >"$work/jalv.log" 2>&1 &
 started+=($!)
@@ -51,79 +61,147 @@ focus_is_one_of() {
     return 1
 }
 
-# jalv's window takes the size the plug-in asked for as its minimum, so that is where
-# the host shows that it heard the request.
-wait_for_host_minimum() {
-    local size=$1
-    local heard=0
-    grep -q -m 1 "program specified minimum size: ${size/x/ by }$" \
-        < <(timeout 10 stdbuf -oL xprop -spy -id "$host" WM_NORMAL_HINTS 2>/dev/null) && heard=1
-    started+=($!)
-    [ "$heard" -eq 1 ]
+# Where the editor shows a SIZE in the plug-in's window: centred, as JUCE centres a
+# rectangle, halving each side's length separately.
+shown_origin() {
+    local window=$1 size=$2
+    echo "$((${window%x*} / 2 - ${size%x*} / 2)) $((${window#*x} / 2 - ${size#*x} / 2))"
 }
 
-# Whether the plug-in's window has the size and jalv's window room for it.
-laid_out() {
-    local got around
-    got="$(size_of "$(plugin_window)")"
-    around="$(size_of "$host")"
-    [ "$got" = "$1" ] && [ "${around%x*}" -ge "${got%x*}" ] && [ "${around#*x}" -ge "${got#*x}" ]
-}
-
-# Opens the settings menu with a click on its button, then goes from the section header
-# down to the scale with the arrow keys and picks it with Return, as a user can. The
-# button is a square four fifths of the menu bar's height, from nine tenths of the bar's
-# width; the bar is 9 % of the editor's height.
-choose_scale() {
-    local rows_down=$1 window size width height x y bar side menu
-    window="$(plugin_window)"
-    size="$(size_of "$window")"
-    width=${size%x*}
-    height=${size#*x}
-    read -r x y <<<"$(position_of "$window")"
-    bar=$(awk -v h="$height" 'BEGIN { printf "%d", h * 0.09 + 0.5 }')
+# The settings button of an editor shown at SIZE: a square four fifths of the menu bar's
+# height, from nine tenths of the bar's width; the bar is 9 % of the editor's height. As
+# "x y" in the plug-in's window.
+settings_button() {
+    local window=$1 size=$2 ox oy bar side
+    read -r ox oy <<<"$(shown_origin "$window" "$size")"
+    bar=$(awk -v h="${size#*x}" 'BEGIN { printf "%d", h * 0.09 + 0.5 }')
     side=$(awk -v b="$bar" 'BEGIN { printf "%d", b * 0.8 + 0.5 }')
-    xdotool mousemove $((x + $(awk -v w="$width" 'BEGIN { printf "%d", w * 0.9 + 0.5 }') + side / 2)) $((y + bar / 2)) click 1
+    echo "$((ox + $(awk -v w="${size%x*}" 'BEGIN { printf "%d", w * 0.9 + 0.5 }') + side / 2)) $((oy + bar / 2))"
+}
+
+# The colour of one pixel of a window, as "r g b".
+pixel_at() {
+    xwd -silent -id "$1" | xwdtopnm 2>/dev/null | pnmcut -left "$2" -top "$3" -width 1 -height 1 | pnmtoplainpnm |
+        awk 'NR == 4 { print $1, $2, $3 }'
+}
+
+# The panel's background is a dark blue, neither GTK's grey nor the black the wrapper
+# paints where the editor is not.
+is_panel_background() {
+    local r g b
+    read -r r g b <<<"$(pixel_at "$1" "$2" "$3")"
+    [ -n "$b" ] && [ "$r" -lt 40 ] && [ "$b" -ge $((r + 5)) ]
+}
+
+# Opens the settings menu with a click on its button, as the editor shown at SIZE lays it
+# out, then goes from the section header down to the scale with the arrow keys and picks
+# it with Return, as a user can. jalv's minimum size hint is watched from before the pick.
+choose_scale() {
+    local rows_down=$1 size=$2 window x y bx by menu
+    window="$(plugin_window)"
+    read -r x y <<<"$(position_of "$window")"
+    read -r bx by <<<"$(settings_button "$(size_of "$window")" "$size")"
+    xdotool mousemove $((x + bx)) $((y + by)) click 1
     menu="$(timeout 10 xdotool search --sync --onlyvisible --name '^menu$' | head -n 1)" || true
-    [ -n "$menu" ] || fail "the settings menu did not open"
+    [ -n "$menu" ] || fail "the settings menu of the editor shown at $size did not open at $bx,$by in the plug-in's window"
     # The menu shows a moment before it takes the keys, which reach it through its own window
-    # or the plug-in's, whichever has the keyboard focus.
-    wait_until 10 focus_is_one_of "$menu" "$window" || fail "neither the settings menu nor the plug-in took the keyboard focus"
+    # or the plug-in's, whichever has the keyboard focus. Under openbox only the first menu
+    # takes it; the others leave it with jalv's window until the user clicks into the menu,
+    # which its header, taking no choice, lets the user do without choosing anything.
+    # On a busy machine a click can come before the menu takes it, so it is made again.
+    local click
+    for ((click = 0; ; ++click)); do
+        wait_until 2 focus_is_one_of "$menu" "$window" && break
+        [ "$click" -lt 5 ] || fail "neither the settings menu nor the plug-in took the keyboard focus, even after $click clicks on the menu's header"
+        read -r mx my <<<"$(position_of "$menu")"
+        xdotool mousemove $((mx + 20)) $((my + 4)) click 1
+    done
     for ((k = 0; k < rows_down; k++)); do xdotool key Down; done
+    stdbuf -oL xprop -spy -id "$host" WM_NORMAL_HINTS >"$work/hints" 2>/dev/null &
+    spy=$!
     xdotool key Return
+}
+
+heard_minimum() { grep -q "program specified minimum size: ${1/x/ by }$" "$work/hints"; }
+
+# The plug-in's window filling jalv's, the editor's shown area inside the plug-in's window,
+# its settings button inside both and on the screen, and the margin, if any, the panel's.
+check_shown() {
+    local size=$1 window around wx wy hx hy bx by ox oy
+    window="$(plugin_window)"
+    around="$(size_of "$host")"
+    read -r wx wy <<<"$(position_of "$window")"
+    read -r hx hy <<<"$(position_of "$host")"
+    local got
+    got="$(size_of "$window")"
+    read -r bx by <<<"$(settings_button "$got" "$size")"
+    read -r ox oy <<<"$(shown_origin "$got" "$size")"
+    [ "$ox" -ge 0 ] && [ "$oy" -ge 0 ] || { echo "the plug-in's window, $got, is smaller than the editor's $size"; return 1; }
+    # jalv shows nothing but the plug-in's window, which leaves none of it grey.
+    [ "$got" = "$around" ] || { echo "the plug-in's window, $got, leaves part of jalv's, $around, grey"; return 1; }
+    [ "$wx" -ge "$hx" ] && [ "$wy" -ge "$hy" ] && [ $((wx + ${got%x*})) -le $((hx + ${around%x*})) ] &&
+        [ $((wy + ${got#*x})) -le $((hy + ${around#*x})) ] || { echo "the plug-in's window, $got at $wx,$wy, is not inside jalv's, $around at $hx,$hy"; return 1; }
+    [ $((wx + bx)) -lt 1920 ] && [ $((wy + by)) -lt 1080 ] && [ $((wy + by)) -ge 0 ] ||
+        { echo "the settings button at $((wx + bx)),$((wy + by)) is off the screen"; return 1; }
+    if [ "$ox" -ge 4 ] && ! is_panel_background "$window" $((ox / 2)) $((oy + ${size#*x} / 2)); then
+        echo "the margin left of the editor shown at $size in $got is $(pixel_at "$window" $((ox / 2)) $((oy + ${size#*x} / 2))), not the panel's background"
+        return 1
+    fi
+    echo "jalv's window $around, the plug-in's $got, the editor shown at $size"
 }
 
 opened="$(size_of "$(plugin_window)")"
 [ "$opened" = 1004x648 ] || fail "the editor opened at $opened, not at 100 % of this screen (1004x648)"
 
-# Rows below the header: 1 is 50 %, 5 is 150 %. On this screen no scale from 75 % up is
-# held by the window's limits, so each is the 100 % size times its factor.
-failures=0
-while read -r what rows_down expected; do
-    choose_scale "$rows_down"
-    if ! wait_for_host_minimum "$expected"; then
-        echo "$what: jalv never heard a request for $expected" >&2
-        failures=$((failures + 1))
-        xdotool key Escape
-        continue
-    fi
-    # jalv lays its window out again, and the plug-in's window takes its new size.
-    wait_until 10 laid_out "$expected" || true
-    got="$(size_of "$(plugin_window)")"
-    around="$(size_of "$host")"
-    if [ "$got" != "$expected" ]; then
-        echo "$what: the plug-in's window is $got in jalv's $around, not $expected" >&2
-        failures=$((failures + 1))
-    elif [ "${around%x*}" -lt "${got%x*}" ] || [ "${around#*x}" -lt "${got#*x}" ]; then
-        echo "$what: jalv's window, $around, is too small for the plug-in's $got" >&2
-        failures=$((failures + 1))
-    fi
-done <<'EOF'
-150%-after-100% 5 1506x972
-75%-after-150% 2 753x486
-125%-after-75% 4 1255x810
-100%-after-125% 3 1004x648
-EOF
+# A scale's row below the menu's header and its size on this screen.
+row_of() { case $1 in 50) echo 1 ;; 75) echo 2 ;; 100) echo 3 ;; 125) echo 4 ;; 150) echo 5 ;; esac; }
+size_at() { case $1 in 50) echo 502x324 ;; 75) echo 753x486 ;; 100) echo 1004x648 ;; 125) echo 1255x810 ;; 150) echo 1506x972 ;; esac; }
 
-[ "$failures" -eq 0 ] || fail "$failures of 4 scale choices went wrong"
-echo "jalv: every scale chosen reached jalv and stayed"
+# Shows the scale chosen after the one shown, or fails the step.
+step() {
+    local from=$1 to=$2 report before
+    before="$(size_of "$(plugin_window)")"
+    choose_scale "$(row_of "$to")" "$(size_at "$from")"
+    # A scale the plug-in's window already has the size of needs nothing from jalv.
+    if [ "$before" != "$(size_at "$to")" ] && ! wait_until 10 heard_minimum "$(size_at "$to")"; then
+        kill "$spy"
+        echo "$to% after $from%: jalv never heard a request for $(size_at "$to")" >&2
+        return 1
+    fi
+    kill "$spy"
+    if ! wait_until 10 check_shown "$(size_at "$to")" >/dev/null; then
+        echo "$to% after $from%: $(check_shown "$(size_at "$to")")" >&2
+        return 1
+    fi
+    report="$(check_shown "$(size_at "$to")")"
+    echo "$to% after $from%: $report"
+}
+
+failures=0
+previous=100
+for scale in 50 75 50 100 75 100 125 50 125 75 125 100 150 50 150 75 150 125 150 100; do
+    step "$previous" "$scale" || { failures=$((failures + 1)); xdotool key Escape; }
+    previous=$scale
+done
+[ "$failures" -eq 0 ] || fail "$failures of 20 scale choices went wrong"
+
+# A size jalv gives after the host has answered is the user's: the user drags the
+# bottom-right corner of jalv's window (Alt and the right button, openbox's resize)
+# to less than the editor's 100 %, and the editor fills the window at its new size.
+sleep 2.5
+read -r hx hy <<<"$(position_of "$host")"
+around="$(size_of "$host")"
+xdotool mousemove $((hx + ${around%x*} - 20)) $((hy + ${around#*x} - 20)) sleep 0.2 keydown alt sleep 0.2 mousedown 3 sleep 0.2 \
+        mousemove_relative -- -10 -10 sleep 0.2 mousemove $((hx + 880)) $((hy + 580)) sleep 0.3 mouseup 3 sleep 0.1 keyup alt
+wait_until 10 bash -c '[ "$(xwininfo -id '"$host"' | awk "/Width:/ { print \$2 }")" -lt 1004 ]' ||
+    fail "jalv's window, $(size_of "$host"), did not take the drag to 900 x 600"
+sleep 0.5
+dragged="$(size_of "$(plugin_window)")"
+echo "dragged: jalv's window $(size_of "$host"), the plug-in's $dragged"
+choose_scale "$(row_of 75)" "$dragged"
+wait_until 10 heard_minimum "$(size_at 75)" || { kill "$spy"; fail "75% after the drag: jalv never heard a request for $(size_at 75)"; }
+kill "$spy"
+wait_until 10 check_shown "$(size_at 75)" >/dev/null || fail "75% after the drag: $(check_shown "$(size_at 75)")"
+[ "$(size_of "$(plugin_window)")" = "$dragged" ] || fail "75% after the drag: jalv's window changed from $dragged to $(size_of "$(plugin_window)")"
+echo "75% after the drag: $(check_shown "$(size_at 75)")"
+echo "jalv: every scale chosen from every other reached jalv and showed whole"

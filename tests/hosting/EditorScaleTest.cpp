@@ -1,6 +1,7 @@
 #include "DisplayWindows.h"
 #include "HostedPluginTest.h"
 #include "ScreenInput.h"
+#include "ui/editor/WindowSizing.h"
 
 // What the user picks in the plug-in's settings menu, as the host meets it: for a scale,
 // the host's window around the editor is asked for each new size, smaller as well as
@@ -84,45 +85,38 @@ protected:
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };
 
+// Every scale chosen from every other, starting from 100 %: the host's window follows each
+// request, so the editor and the window around it take the scale's own size on this
+// display, and the settings button stays inside the window and on the screen.
 TEST_P (EditorScaleTest, EachScaleChosenInTheSettingsMenuResizesTheHostsWindowGrowingAndShrinking)
 {
-    const auto opened = editor->getLocalBounds();
-    ASSERT_GT (opened.getWidth(), 100) << "the host's editor did not take the plug-in's size";
-
-    // The window opened at 100 %; a larger scale on this display gives a larger window.
-    enum class Expect { larger, asOpened };
-    struct Row
+    const auto area = juce::Desktop::getInstance().getDisplays().getDisplayForRect (editor->getScreenBounds())->userArea;
+    const auto sizeOf = [&area] (MenuRow scale)
     {
-        MenuRow scale;
-        const char* what;
-        Expect expect;
+        const auto size = defaultWindowSize (AppInfo {}, area, (int) scale);
+        return juce::Rectangle<int> (size.width, size.height);
     };
-    const Row table[] {
-        { MenuRow::percent150, "150 % after 100 %", Expect::larger },
-        { MenuRow::percent100, "100 % after 150 %", Expect::asOpened },
-        { MenuRow::percent125, "125 % after 100 %", Expect::larger },
-        { MenuRow::percent150, "150 % after 125 %", Expect::larger },
-        { MenuRow::percent100, "100 % after 150 % again", Expect::asOpened },
-    };
+    ASSERT_EQ (editor->getLocalBounds(), sizeOf (MenuRow::percent100));
 
-    auto previous = opened;
-    for (const auto& row : table)
+    using R = MenuRow;
+    const MenuRow walk[] { R::percent50, R::percent75, R::percent50, R::percent100, R::percent75, R::percent100,
+                           R::percent125, R::percent50, R::percent125, R::percent75, R::percent125, R::percent100,
+                           R::percent150, R::percent50, R::percent150, R::percent75, R::percent150, R::percent125,
+                           R::percent150, R::percent100 };
+    auto previous = MenuRow::percent100;
+    for (const auto scale : walk)
     {
-        SCOPED_TRACE (row.what);
-        ASSERT_TRUE (choose (row.scale));
-        const auto reached = [&]
-        {
-            const auto size = editor->getLocalBounds();
-            if (row.expect == Expect::asOpened)
-                return size == opened;
-            return size.getWidth() > previous.getWidth() && size.getHeight() > previous.getHeight();
-        };
-        runLoopUntil (reached, 5000);
+        SCOPED_TRACE (juce::String ("scale ") + juce::String ((int) scale) + " after " + juce::String ((int) previous));
+        ASSERT_TRUE (choose (scale));
+        const auto expected = sizeOf (scale);
+        runLoopUntil ([&] { return editor->getLocalBounds() == expected && window.getContentComponent()->getLocalBounds() == expected; }, 5000);
 
-        const auto size = editor->getLocalBounds();
-        EXPECT_TRUE (reached()) << "the host's editor is " << size.toString() << ", opened at " << opened.toString()
-                                << ", was " << previous.toString();
-        previous = size;
+        EXPECT_EQ (editor->getLocalBounds(), expected);
+        EXPECT_EQ (window.getContentComponent()->getLocalBounds(), expected);
+        const auto button = settingsButtonOn (editor->getScreenBounds());
+        EXPECT_TRUE (window.getScreenBounds().contains (button) && area.contains (button))
+            << "the settings button at " << button.toString() << " in a window at " << window.getScreenBounds().toString();
+        previous = scale;
     }
 }
 

@@ -18,12 +18,13 @@ rewrite() {
 }
 
 # dsp.ttl:
-# - the plug-in is also a doap:Project, the domain of its maintainer and release;
+# - the plug-in is a dynamics plug-in, the class hosts file it under, and also a
+#   doap:Project, the domain of its maintainer and release;
 # - the empty mailbox would name the Turtle file itself;
 # - the program key of the presets in manifest.ttl, one per factory preset, is declared
 #   as a property.
 rewrite "$bundle/dsp.ttl" '
-    /^\ta lv2:Plugin ;$/ { print "\ta lv2:Plugin , doap:Project ;"; next }
+    /^\ta lv2:Plugin ;$/ { print "\ta lv2:Plugin , lv2:DynamicsPlugin , doap:Project ;"; next }
     /^\t\tfoaf:mbox <> ;$/ { next }
     { print }
     END { print "plug:Program\n\ta rdf:Property ;\n\trdfs:label \"Program\" ;\n\trdfs:range xsd:int .\n" }'

@@ -29,8 +29,12 @@ VantrelAudioProcessorEditor::~VantrelAudioProcessorEditor()
 
 // A window that a window manager activates focuses itself, such as the Standalone's, and
 // its keys would pass the editor by: Tab and the undo keys would do nothing until a click.
+// A host's window sized for the editor's first size answers it.
 void VantrelAudioProcessorEditor::parentHierarchyChanged()
 {
+    if (getParentComponent() != nullptr)
+        awaitHostAnswer();
+
     if (keyWindow != nullptr)
         keyWindow->removeKeyListener (this);
     auto* window = getTopLevelComponent();
@@ -45,7 +49,18 @@ bool VantrelAudioProcessorEditor::keyPressed (const juce::KeyPress& key, juce::C
     return ! hasKeyboardFocus (true) && keyPressed (key);
 }
 
-void VantrelAudioProcessorEditor::paint (juce::Graphics&) {}
+// The panel's own background around what a larger host window shows.
+void VantrelAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    if (shownArea == getLocalBounds())
+        return;
+
+    g.setGradientFill (juce::ColourGradient::vertical (vantrel::palette::panel::backgroundTop, 0.0f,
+                                                       vantrel::palette::panel::backgroundBottom, (float) getHeight()));
+    juce::RectangleList<int> around (getLocalBounds());
+    around.subtract (shownArea);
+    g.fillRectList (around);
+}
 
 void VantrelAudioProcessorEditor::CornerLook::drawCornerResizer (juce::Graphics& g, int w, int h, bool mouseOver, bool dragging)
 {
@@ -58,18 +73,35 @@ void VantrelAudioProcessorEditor::CornerLook::drawCornerResizer (juce::Graphics&
 
 void VantrelAudioProcessorEditor::resized()
 {
-    const auto barHeight = vantrel::menuBarHeight (appInfo, getHeight());
-    // The dialogs follow the window's size as the menus follow the bar's.
-    const auto unscaledHeight = vantrel::defaultWindowSize (appInfo, currentUserArea(), MenuBar::scale100).height;
-    menuBar.setDialogScale (getHeight() > 0 ? (float) getHeight() / (float) unscaledHeight : 1.0f);
-    // The settings menu ticks the scale the window has, whichever scale it opened at.
-    menuBar.setCurrentScalePreset (vantrel::scalePresetOfSize (appInfo, currentUserArea(), { getWidth(), getHeight() }));
-    menuBar.setBounds (0, 0, getWidth(), barHeight);
-    mainPanel.setBounds (0, barHeight, getWidth(), getHeight() - barHeight);
-    focusRing.update();
+    const vantrel::PixelSize window { getWidth(), getHeight() };
+    // The editor's own corner, dragged, is the user's resize however soon after a request.
+    const auto dragged = resizableCorner != nullptr && resizableCorner->isMouseButtonDown();
+    const auto answer = ! sizingInProgress && ! dragged && isAwaitingHostAnswer();
+    const auto area = currentUserArea();
+    const auto shown = answer ? vantrel::sizeShownInHostWindow (appInfo, area, askedSize, window)
+                              : vantrel::ShownSize { window, vantrel::scalePresetOfSize (appInfo, area, window) };
 
-    if (! sizingInProgress && vantrel::isRememberedSize (appInfo, getWidth(), getHeight()))
+    layOut (juce::Rectangle<int> (shown.size.width, shown.size.height).withCentre (getLocalBounds().getCentre()), shown.scalePreset);
+
+    if (! sizingInProgress && ! answer && vantrel::isRememberedSize (appInfo, getWidth(), getHeight()))
         processor.setSavedWindowSize ({ (float) getWidth(), (float) getHeight(), true });
+}
+
+void VantrelAudioProcessorEditor::layOut (juce::Rectangle<int> area, int scalePreset)
+{
+    if (area != shownArea)
+        repaint();
+    shownArea = area;
+
+    const auto barHeight = vantrel::menuBarHeight (appInfo, area.getHeight());
+    // The dialogs follow the shown size as the menus follow the bar's.
+    const auto unscaledHeight = vantrel::defaultWindowSize (appInfo, currentUserArea(), MenuBar::scale100).height;
+    menuBar.setDialogScale (area.getHeight() > 0 ? (float) area.getHeight() / (float) unscaledHeight : 1.0f);
+    // The settings menu ticks the scale shown, whichever scale was asked for.
+    menuBar.setCurrentScalePreset (scalePreset);
+    menuBar.setBounds (area.withHeight (barHeight));
+    mainPanel.setBounds (area.withTrimmedTop (barHeight));
+    focusRing.update();
 }
 
 // Ctrl on Linux and Windows, Cmd on macOS; Ctrl+Y as well for those used to it.
@@ -176,6 +208,7 @@ void VantrelAudioProcessorEditor::applyWindowSizing()
     else
         processor.setSavedWindowSize ({ (float) size.width, (float) size.height, true });
 
+    askedSize = size;
     setBounds (getX(), getY(), size.width, size.height);
 }
 
@@ -187,7 +220,22 @@ void VantrelAudioProcessorEditor::chooseScalePreset (MenuBar::GuiScalePreset pre
     saved.isSet = false;
     processor.setSavedWindowSize (saved);
 
+    // Outside a host's window (or before one holds it) no host answers.
+    if (getParentComponent() != nullptr)
+        awaitHostAnswer();
+
     applyWindowSizing();
     resized();
     repaint();
+}
+
+// Long enough for a host that lays its window out again on its next idle, even on a busy machine.
+void VantrelAudioProcessorEditor::awaitHostAnswer()
+{
+    hostAnswerDeadline = juce::Time::getMillisecondCounter() + 2000;
+}
+
+bool VantrelAudioProcessorEditor::isAwaitingHostAnswer() const
+{
+    return (int) (hostAnswerDeadline - juce::Time::getMillisecondCounter()) > 0;
 }

@@ -82,6 +82,19 @@ int scalePresetOfSize (const AppInfo& info, juce::Rectangle<int> userArea, Pixel
     return -1;
 }
 
+ShownSize sizeShownInHostWindow (const AppInfo& info, juce::Rectangle<int> userArea, PixelSize asked, PixelSize window) noexcept
+{
+    const auto fits = [&window] (PixelSize size) { return size.width <= window.width && size.height <= window.height; };
+    if (fits (asked))
+        return { asked, scalePresetOfSize (info, userArea, asked) };
+
+    for (int preset = 4; preset >= 0; --preset)
+        if (const auto size = defaultWindowSize (info, userArea, preset); fits (size))
+            return { size, preset };
+
+    return { window, scalePresetOfSize (info, userArea, window) };
+}
+
 WindowLimits windowLimits (const AppInfo& info, juce::Rectangle<int> userArea) noexcept
 {
     const auto a = aspectOf (info);

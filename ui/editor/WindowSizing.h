@@ -38,6 +38,18 @@ PixelSize defaultWindowSize (const AppInfo& info, juce::Rectangle<int> userArea,
 // aspect ratio may round away; -1 for a size between them.
 int scalePresetOfSize (const AppInfo& info, juce::Rectangle<int> userArea, PixelSize size) noexcept;
 
+// What the editor shows in a window that its host sized in answer to a request for
+// `asked`: the asked size where the window has room for it, else the largest scale's
+// default size that fits, else the window itself, so that no control is out of reach.
+// `scalePreset` is the scale shown, -1 for a size between them.
+struct ShownSize
+{
+    PixelSize size;
+    int scalePreset = -1;
+};
+
+ShownSize sizeShownInHostWindow (const AppInfo& info, juce::Rectangle<int> userArea, PixelSize asked, PixelSize window) noexcept;
+
 WindowLimits windowLimits (const AppInfo& info, juce::Rectangle<int> userArea) noexcept;
 
 // A remembered size, width and height clamped separately: the aspect ratio is not re-imposed.

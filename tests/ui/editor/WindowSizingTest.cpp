@@ -97,6 +97,31 @@ TEST (WindowSizing, SavedSizesAreClampedPerSideWithoutTheAspectRatio)
         EXPECT_EQ (vantrel::restoredWindowSize (c.saved, limits), c.expected) << c.saved.width << " x " << c.saved.height;
 }
 
+// On a 1920 x 1055 area, whose scales are 500 x 323, 736 x 475, 981 x 633, 1226 x 791 and 1472 x 950.
+TEST (WindowSizing, AHostWindowShowsTheAskedSizeWhereItFitsElseTheLargestScaleThatDoes)
+{
+    const struct
+    {
+        PixelSize asked, window;
+        vantrel::ShownSize expected;
+    } cases[] {
+        { { 1472, 950 }, { 1472, 950 }, { { 1472, 950 }, MenuBar::scale150 } },
+        { { 736, 475 }, { 1472, 950 }, { { 736, 475 }, MenuBar::scale75 } },
+        { { 1472, 950 }, { 1004, 682 }, { { 981, 633 }, MenuBar::scale100 } },
+        { { 1472, 950 }, { 1471, 2000 }, { { 1226, 791 }, MenuBar::scale125 } },
+        { { 1226, 791 }, { 700, 400 }, { { 500, 323 }, MenuBar::scale50 } },
+        { { 1100, 710 }, { 1100, 710 }, { { 1100, 710 }, -1 } },
+        { { 981, 633 }, { 400, 300 }, { { 400, 300 }, -1 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto shown = vantrel::sizeShownInHostWindow (AppInfo {}, { 1920, 1055 }, c.asked, c.window);
+        EXPECT_EQ (shown.size, c.expected.size) << c.asked.width << " asked in " << c.window.width << " x " << c.window.height;
+        EXPECT_EQ (shown.scalePreset, c.expected.scalePreset) << c.asked.width << " asked in " << c.window.width << " x " << c.window.height;
+    }
+}
+
 TEST (WindowSizing, TheDisplayOverlappingMostWinsAndTiesGoToTheLater)
 {
     juce::Displays::Display left, right;
@@ -234,6 +259,56 @@ TEST_F (EditorSizing, TheSettingsMenuTicksTheScaleTheWindowHas)
 
     preferences.saveDefaultGuiScalePreset ("100");
     preferences.saveGuiScaleAutoSaveEnabled (false);
+}
+
+// The editor in a host's window that answers a scale with a size of its own: a smaller
+// window shows the largest scale that fits, ticked, a larger one the chosen scale centred
+// on the panel's background, and neither is remembered; a size the host gives later is
+// the user's, who dragged its window, and the editor fills it and remembers it.
+TEST_F (EditorSizing, AHostWindowThatAnswersWithAnotherSizeShowsEveryControl)
+{
+    VantrelAudioProcessorEditor editor (processor);
+    juce::Component host;
+    host.addAndMakeVisible (editor);
+    const auto area = userArea();
+    const auto scale = [&area] (int preset) { return vantrel::defaultWindowSize (AppInfo {}, area, preset); };
+    const auto shown = [&editor] { return editor.getMenuBar().getBounds().getUnion (editor.getMainPanel().getBounds()); };
+
+    struct Step
+    {
+        MenuBar::GuiScalePreset chosen;
+        PixelSize window;
+        MenuBar::GuiScalePreset expected;
+        const char* ticked;
+    };
+    const auto at150 = scale (MenuBar::scale150);
+    const Step steps[] {
+        { MenuBar::scale150, { scale (MenuBar::scale100).width + 20, scale (MenuBar::scale100).height + 40 }, MenuBar::scale100, "100%" },
+        { MenuBar::scale75, at150, MenuBar::scale75, "75%" },
+        { MenuBar::scale125, { 600, 400 }, MenuBar::scale50, "50%" },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.chosen);
+        editor.getMenuBar().onScalePresetChosen (step.chosen);
+        editor.setSize (step.window.width, step.window.height);
+
+        const auto expected = scale (step.expected);
+        EXPECT_EQ (shown(), juce::Rectangle<int> (expected.width, expected.height).withCentre (editor.getLocalBounds().getCentre()));
+        EXPECT_EQ (tickedScales (editor.getMenuBar()), juce::StringArray { step.ticked });
+        EXPECT_EQ (savedSize (processor), scale (step.chosen));
+    }
+
+    // The margin is the panel's background, not the host's window behind the editor.
+    const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    EXPECT_EQ (image.getPixelAt (2, editor.getHeight() / 2).getAlpha(), 255);
+    EXPECT_EQ (image.getPixelAt (2, editor.getHeight() / 2).getBrightness(), image.getPixelAt (editor.getWidth() - 3, editor.getHeight() / 2).getBrightness());
+
+    juce::Thread::sleep (2100);
+    editor.setSize (1100, 720);
+    EXPECT_EQ (shown(), editor.getLocalBounds());
+    EXPECT_EQ (savedSize (processor), (PixelSize { 1100, 720 }));
+    EXPECT_EQ (tickedScales (editor.getMenuBar()), juce::StringArray());
 }
 
 TEST_F (EditorSizing, DraggingKeepsTheAspectRatio)
