@@ -2,7 +2,7 @@
 # screen without a window manager (so that nothing but jalv decides its windows' sizes) and
 # a silent JACK server, all of the test's own and gone when it exits. Processes the test
 # starts go into `started`; the last started is stopped first, so that jalv never outlives
-# its display. Needs `fail` and sets `work`.
+# its display. Needs `fail` and sets `work`; runs under tests/support/with-private-ipc.sh.
 # Usage: start_jalv_host BUNDLE_DIRECTORY SCREEN_SIZE (as 1920x1080)
 start_jalv_host() {
     local bundle=$1 screen=$2 tool number
@@ -23,9 +23,7 @@ start_jalv_host() {
     started+=($!)
     read -r -t 10 number <"$work/display" || fail "Xvfb did not start"
     export DISPLAY=":$number"
-    # A name that the test's next run takes again: JACK keeps eight servers and gives a dead
-    # one's place back only under its name, so a run that was killed would hold one for good.
-    export JACK_DEFAULT_SERVER="vantrel-$(basename "$0" .sh)-$(printf %s "$bundle" | cksum | cut -d' ' -f1)"
+    export JACK_DEFAULT_SERVER=vantrel-test
     jackd --no-realtime --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
     started+=($!)
     jack_wait --wait --timeout 10 >/dev/null 2>&1 || fail "jackd did not start; its log:

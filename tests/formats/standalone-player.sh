@@ -9,14 +9,6 @@
 # Usage: standalone-player.sh STANDALONE_BINARY VANTREL_RENDER DRAG_SOURCE EDITED_SETTINGS
 set -euo pipefail
 
-# JACK keeps one registry of servers for the whole machine, in /dev/shm and a System V
-# semaphore, and a server killed before it cleans up keeps its place there for ever: once
-# eight have, no server starts. The test runs in a /dev/shm and IPC namespace of its own.
-if [ -z "${VANTREL_PRIVATE_SHM:-}" ]; then
-    VANTREL_PRIVATE_SHM=1 exec unshare --map-root-user --mount --ipc \
-        sh -c 'mount -t tmpfs tmpfs /dev/shm && exec "$0" "$@"' "$0" "$@"
-fi
-
 app=${1:-}
 render=${2:-}
 drag_source=${3:-}
@@ -26,7 +18,7 @@ fail() { echo "standalone-player: $*" >&2; exit 1; }
 
 [ -x "$app" ] && [ -x "$render" ] && [ -x "$drag_source" ] && [ -f "$edited" ] \
     || fail "usage: standalone-player.sh STANDALONE_BINARY VANTREL_RENDER DRAG_SOURCE EDITED_SETTINGS"
-for tool in unshare Xvfb openbox xdotool jackd jack_wait sox xwd xwdtopnm pnmcut pnmtoplainpnm; do
+for tool in Xvfb openbox xdotool jackd jack_wait sox xwd xwdtopnm pnmcut pnmtoplainpnm; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/install-deps.sh)"
 done
 
