@@ -1,11 +1,9 @@
 #include "engine/PluginProcessor.h"
 #include "tools/standalone/FilePlayer.h"
 #include "DrumLoop.h"
+#include "support/LockCount.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
-#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,15 +12,11 @@
 #include <new>
 #include <thread>
 
-// Counts heap allocations and mutex locks made by the thread under watch. The
-// global allocation functions are replaced for the whole binary, and
-// pthread_mutex_lock is interposed: every std::mutex and juce::CriticalSection
-// goes through it.
+// Counts heap allocations made by the thread under watch: the global allocation functions
+// are replaced for the whole binary.
 namespace
 {
-thread_local bool watching = false;
 std::atomic<int> allocations { 0 };
-std::atomic<int> locks { 0 };
 
 void* allocate (std::size_t size)
 {
@@ -58,15 +52,6 @@ void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-
-extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
-{
-    using Lock = int (*) (pthread_mutex_t*);
-    static const auto real = reinterpret_cast<Lock> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
-    if (watching)
-        ++locks;
-    return real (mutex);
-}
 
 namespace
 {

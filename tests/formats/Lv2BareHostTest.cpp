@@ -22,7 +22,6 @@
 #include <X11/Xlib.h>
 
 #include <dlfcn.h>
-#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
@@ -38,19 +37,18 @@
 #include <thread>
 #include <vector>
 
-// Counts the heap allocations and mutex locks made by the thread under watch, the built
-// plug-in's included: malloc, calloc, realloc and pthread_mutex_lock are replaced for the
-// whole process, and the dynamic linker binds the plug-in's calls, operator new's and every
-// std::mutex's and CriticalSection's among them, to these.
+// Counts the heap allocations made by the thread under watch, the built plug-in's included:
+// malloc, calloc and realloc are replaced for the whole process, and the dynamic linker binds
+// the plug-in's calls, operator new's among them, to these. Its locks are counted as well.
+#include "support/LockCount.h"
+
 extern "C" void* __libc_malloc (std::size_t);
 extern "C" void* __libc_calloc (std::size_t, std::size_t);
 extern "C" void* __libc_realloc (void*, std::size_t);
 
 namespace
 {
-thread_local bool watching = false;
 std::atomic<int> allocations { 0 };
-std::atomic<int> locks { 0 };
 
 void count()
 {
@@ -58,15 +56,6 @@ void count()
         ++allocations;
 }
 } // namespace
-
-extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
-{
-    using Lock = int (*) (pthread_mutex_t*);
-    static const auto real = reinterpret_cast<Lock> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
-    if (watching)
-        ++locks;
-    return real (mutex);
-}
 
 extern "C" void* malloc (std::size_t size)
 {
