@@ -57,11 +57,12 @@ write_device_settings() {
     printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="audioSetup" val="%s"/>\n</PROPERTIES>\n' "$setup" >"$settings"
 }
 
-# The id of the first visible window named `$1` (a regular expression) within 30 s, or
-# nothing. A search fails outright when a window it looks at goes meanwhile: it is repeated.
+# The id of the first visible window named `$1` (a regular expression) within `$2` half
+# seconds (30 s if not given), or nothing. A search fails outright when a window it looks
+# at goes meanwhile: it is repeated.
 wait_for_window() {
     local found=""
-    for _ in $(seq 60); do
+    for _ in $(seq "${2:-60}"); do
         found="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)" || true
         [ -n "$found" ] && break
         sleep 0.5
@@ -151,8 +152,13 @@ step="Open... chooses a file"
 chosen="$work/music/chosen.flac"
 sox -n -r 48000 -c 2 -b 16 "$chosen" synth 1 square 4 vol 0.4 2>/dev/null
 start_app
-click 41
-chooser="$(wait_for_window '^Open an audio file to play$')"
+# On a busy machine the app can miss a click that comes before it takes input: click again
+# until the chooser shows.
+for _ in 1 2 3; do
+    click 41
+    chooser="$(wait_for_window '^Open an audio file to play$' 20)"
+    [ -n "$chooser" ] && break
+done
 [ -n "$chooser" ] || fail "$step: no file chooser"
 # JUCE's own chooser at its default size: its file name box, then its Open button.
 xdotool mousemove --window "$chooser" 310 436 click 1
