@@ -88,6 +88,13 @@ KernelBlock OversampledPath::process (KernelBlock block, const ShaperChannels& i
 
     resampleUp (input, numChannels, numSamples, low);
 
+    // The detectors run at the internal rate too, though they only make control signals: the
+    // rectifier and the followers' switch from attack to release make harmonics that fold
+    // back at a lower rate, and that, not the gains' product, sets how clean the shaping is.
+    // Sines of 7 and 11 kHz at 48 kHz, the defaults: Max with its detectors at 4x, their
+    // envelopes interpolated up, folds back -82 to -85 dB, as HQ does; at 8x, still -84 dB at
+    // 7 kHz. HQ's shaping at 4x from detectors at 16x folds back -100 dB or less, at twice
+    // HQ's cost.
     std::array<const float*, maxShaperChannels> highInput {};
     for (int ch = 0; ch < maxShaperChannels; ++ch)
         highInput[(size_t) ch] = high.array (firstSamples + ch);
