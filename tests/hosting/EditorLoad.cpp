@@ -3,6 +3,8 @@
 // its live view, with both in a window at 150 % and with a preset name as long as a host's
 // state can carry: the built VST3
 // or LV2 in JUCE's hosting, its editor in a window of its own as the host tests open it.
+// First, the same window holding an empty component of the editor's size: what the host's
+// loop and the window cost without any of our drawing, the floor under every other row.
 // A measurement, not a test.
 #include "AudioThread.h"
 #include "HostedPlugin.h"
@@ -58,6 +60,7 @@ struct Setting
     const char* name;
     std::string state;
     float scale = 1.0f; // of the window the editor opens at
+    bool emptyWindow = false; // an empty component of the editor's size in its place
 };
 
 struct Load
@@ -71,9 +74,16 @@ struct Load
 Load editorLoad (Format format, juce::AudioPluginInstance& instance, const Setting& setting)
 {
     loadStateBlob (format, instance, vantrel::testing::rawBlobOf (setting.state));
-    std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
+    std::unique_ptr<juce::Component> editor (instance.createEditorIfNeeded());
     if (editor == nullptr)
         return { -1.0, -1.0 };
+    if (setting.emptyWindow)
+    {
+        const auto size = editor->getBounds();
+        editor.reset();
+        editor = std::make_unique<juce::Component>();
+        editor->setBounds (size);
+    }
 
     editor->setSize (juce::roundToInt (setting.scale * (float) editor->getWidth()),
                      juce::roundToInt (setting.scale * (float) editor->getHeight()));
@@ -110,6 +120,7 @@ int main (int argc, char** argv)
     }
 
     const Setting settings[] {
+        { "empty window", stateText (""), 1.0f, true },
         { "response", stateText ("") },
         { "live", stateText (" uiDisplayView=\"live\"") },
         { "response", stateText ("") },
