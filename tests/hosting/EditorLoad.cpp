@@ -3,6 +3,10 @@
 // its live view, with both in a window at 150 % and with a preset name as long as a host's
 // state can carry: the built VST3
 // or LV2 in JUCE's hosting, its editor in a window of its own as the host tests open it.
+// First, the same window holding an empty component of the editor's size, and then one that
+// also holds an empty native window of that size, as a plug-in's editor sits in its host's:
+// what the host's loop and the windows cost without any of our drawing, the floors under
+// every other row.
 // A measurement, not a test.
 #include "AudioThread.h"
 #include "HostedPlugin.h"
@@ -58,6 +62,7 @@ struct Setting
     const char* name;
     std::string state;
     float scale = 1.0f; // of the window the editor opens at
+    enum class Contents { editor, emptyComponent, emptyChildWindow } contents = Contents::editor;
 };
 
 struct Load
@@ -71,15 +76,29 @@ struct Load
 Load editorLoad (Format format, juce::AudioPluginInstance& instance, const Setting& setting)
 {
     loadStateBlob (format, instance, vantrel::testing::rawBlobOf (setting.state));
-    std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
+    std::unique_ptr<juce::Component> editor (instance.createEditorIfNeeded());
     if (editor == nullptr)
         return { -1.0, -1.0 };
+    if (setting.contents != Setting::Contents::editor)
+    {
+        const auto size = editor->getBounds();
+        editor.reset();
+        editor = std::make_unique<juce::Component>();
+        editor->setBounds (size);
+    }
 
     editor->setSize (juce::roundToInt (setting.scale * (float) editor->getWidth()),
                      juce::roundToInt (setting.scale * (float) editor->getHeight()));
     juce::DocumentWindow window (instance.getName(), juce::Colours::black, 0);
     window.setContentNonOwned (editor.get(), true);
     window.setVisible (true);
+    juce::Component child;
+    if (setting.contents == Setting::Contents::emptyChildWindow)
+    {
+        child.setBounds (editor->getLocalBounds());
+        child.addToDesktop (0, window.getPeer()->getNativeHandle());
+        child.setVisible (true);
+    }
     // Settled first: the window's first paints are not the steady state.
     juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
 
@@ -110,6 +129,8 @@ int main (int argc, char** argv)
     }
 
     const Setting settings[] {
+        { "empty window", stateText (""), 1.0f, Setting::Contents::emptyComponent },
+        { "empty child", stateText (""), 1.0f, Setting::Contents::emptyChildWindow },
         { "response", stateText ("") },
         { "live", stateText (" uiDisplayView=\"live\"") },
         { "response", stateText ("") },

@@ -288,12 +288,12 @@ void LiveView::draw (juce::Graphics& g, juce::Rectangle<float> bounds, bool powe
     if (! showsPicture || ! g.clipRegionIntersects (area))
         return;
 
-    if (! picture.isValid() || area != pictureBounds || scale != pictureScale)
+    if (! strip.isValid() || area != pictureBounds || scale != pictureScale)
         rebuild (bounds, scale, look);
     else
         drawNewestColumns();
 
-    drawOffscreen (g, picture, area, scale);
+    drawOffscreen (g, strip.getClippedImage ({ stripEnd - pictureWidth, 0, pictureWidth, strip.getHeight() }), area, scale);
 }
 
 juce::Rectangle<int> LiveView::pictureArea (juce::Rectangle<float> bounds)
@@ -314,10 +314,10 @@ juce::Rectangle<int> LiveView::pictureArea (juce::Rectangle<float> bounds)
 // new ones before the scroll, as it will after; those are taken as drawn.
 bool LiveView::hasNewColumns() noexcept
 {
-    if (! picture.isValid())
+    if (! strip.isValid())
         return frameCount > 0;
 
-    const auto width = picture.getWidth();
+    const auto width = pictureWidth;
     const auto newest = completeColumns (frameCount, width);
     if (newest <= completedColumns)
         return false;
@@ -365,49 +365,57 @@ void LiveView::rebuild (juce::Rectangle<float> bounds, float scale, const Displa
     const auto plot = layoutResponsePlot (bounds).area;
     const auto centre = (float) area.getCentreX();
 
-    picture = juce::Image (juce::Image::RGB, (int) std::ceil ((float) area.getWidth() * scale),
-                           (int) std::ceil ((float) area.getHeight() * scale), false);
-    emptyColumn = makeEmptyColumn (picture.getHeight(), scale,
+    pictureWidth = (int) std::ceil ((float) area.getWidth() * scale);
+    strip = juce::Image (juce::Image::RGB, 2 * pictureWidth, (int) std::ceil ((float) area.getHeight() * scale), false);
+    emptyColumn = makeEmptyColumn (strip.getHeight(), scale,
                                    plotColourAt (plot, { centre, (float) area.getY() }),
                                    plotColourAt (plot, { centre, (float) area.getBottom() }));
-    outputFill = makeOutputFill (picture.getHeight());
-    strokes = { look.thickness (0.0024f) * scale, look.thickness (0.0026f) * scale, 0.06f * (float) picture.getHeight() };
+    outputFill = makeOutputFill (strip.getHeight());
+    strokes = { look.thickness (0.0024f) * scale, look.thickness (0.0026f) * scale, 0.06f * (float) strip.getHeight() };
     pictureBounds = area;
     pictureScale = scale;
 
     // Every column of the picture counts as new.
-    const auto newest = completeColumns (frameCount, picture.getWidth());
-    completedColumns = newest - picture.getWidth();
+    const auto newest = completeColumns (frameCount, pictureWidth);
+    completedColumns = newest - pictureWidth;
     drawNewestColumns();
     ++rebuildCount;
 
-    runPixels = juce::Image (juce::Image::RGB, 1, picture.getHeight(), false);
-    candidatePixels = juce::Image (juce::Image::RGB, 1, picture.getHeight(), false);
-    followRunFrom (newest - picture.getWidth());
+    runPixels = juce::Image (juce::Image::RGB, 1, strip.getHeight(), false);
+    candidatePixels = juce::Image (juce::Image::RGB, 1, strip.getHeight(), false);
+    followRunFrom (newest - pictureWidth);
     followRun (newest);
 }
 
 void LiveView::drawNewestColumns()
 {
-    const auto width = picture.getWidth();
+    const auto width = pictureWidth;
     const auto newest = completeColumns (frameCount, width);
     const auto count = (int) std::min<std::int64_t> (newest - completedColumns, width);
     if (count <= 0)
         return;
 
-    if (count < width)
-        picture.moveImageSection (0, 0, count, 0, width - count, picture.getHeight());
-    else
+    if (count == width)
+    {
         previousGainY = gainRowOf (summarise (newest - width - 1));
+        stripEnd = 0;
+    }
+    else if (stripEnd + count > strip.getWidth())
+    {
+        // The columns that stay go back to the strip's start, once in every width of columns.
+        strip.moveImageSection (0, 0, stripEnd - (width - count), 0, width - count, strip.getHeight());
+        stripEnd = width - count;
+    }
 
-    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData pixels (strip, juce::Image::BitmapData::readWrite);
     for (int i = 0; i < count; ++i)
     {
         const auto column = summarise (newest - count + i);
-        drawColumn (pixels, width - count + i, column, previousGainY);
+        drawColumn (pixels, stripEnd + i, column, previousGainY);
         previousGainY = gainRowOf (column);
     }
 
+    stripEnd += count;
     completedColumns = newest;
     columnsDrawn += count;
 }
@@ -443,7 +451,7 @@ void LiveView::drawColumn (const juce::Image::BitmapData& pixels, int x, const C
 
 float LiveView::gainRowOf (const Column& column) const noexcept
 {
-    return column.gains > 0 ? rowOfGainDb (column.gainDb, (float) picture.getHeight()) : noGain;
+    return column.gains > 0 ? rowOfGainDb (column.gainDb, (float) strip.getHeight()) : noGain;
 }
 
 LiveView::Column LiveView::summarise (std::int64_t column) const noexcept
@@ -452,7 +460,7 @@ LiveView::Column LiveView::summarise (std::int64_t column) const noexcept
     if (column < 0)
         return result;
 
-    const auto width = picture.getWidth();
+    const auto width = pictureWidth;
     auto gainSum = 0.0f;
     for (auto i = std::max (firstFrameOf (column, width), frameCount - ringFrames); i < endFrameOf (column, width); ++i)
     {

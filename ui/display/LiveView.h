@@ -13,9 +13,11 @@ namespace vantrel
 {
 // The display's "LIVE" view: the last historySeconds of the signal path's frames as a
 // picture that scrolls from the right, input and output levels in dBFS with the shaper's
-// gain over them. The picture is kept as an opaque image: a draw scrolls it by the columns
-// that new frames completed and draws only those, so a timer tick costs a few columns and
-// one image copy. The frame history is allocated once, at construction. Message thread.
+// gain over them. The picture is kept as an opaque image, the newest part of a strip twice
+// its width: a draw appends the columns that new frames completed and shows the picture that
+// ends with them, so a timer tick costs a few columns and one image copy, and the strip's
+// columns move back to its start only once in every picture's width of them. The frame
+// history is allocated once, at construction. Message thread.
 class LiveView
 {
 public:
@@ -89,7 +91,9 @@ private:
     std::vector<LiveFrame> frames;
     std::int64_t frameCount = 0;
 
-    juce::Image picture;
+    juce::Image strip;
+    int pictureWidth = 0; // in the strip's pixels
+    int stripEnd = 0;     // where the picture ends in the strip: after its newest column
     juce::Image emptyColumn;
     juce::Rectangle<int> pictureBounds;
     float pictureScale = 0.0f;

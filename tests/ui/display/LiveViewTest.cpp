@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace vantrel::testing
 {
@@ -254,7 +255,8 @@ TEST_F (LiveViewOnPanel, AnOnsetIsMarkedAtTheTopOfItsColumnOnly)
 }
 
 // A tick scrolls the picture left by the columns its frames complete and draws only those,
-// and what it leaves is what a rebuild from the whole history draws.
+// and what it leaves is what a rebuild from the whole history draws, also over the ticks of
+// a host's timer that scroll it by several times its width.
 TEST_F (LiveViewOnPanel, NewFramesScrollThePictureAndDrawOnlyTheirColumns)
 {
     std::vector<LiveFrame> history;
@@ -273,7 +275,9 @@ TEST_F (LiveViewOnPanel, NewFramesScrollThePictureAndDrawOnlyTheirColumns)
     EXPECT_FALSE (view.hasNewColumns());
 
     const auto width = picture.getWidth();
-    for (const auto tick : { 17, 1, 2, 3, 40, 17, historyFrames + 100 })
+    std::vector<int> ticks { 17, 1, 2, 3, 40, 17, historyFrames + 100 };
+    ticks.insert (ticks.end(), 3 * historyFrames / 17, 17);
+    for (const auto tick : ticks)
     {
         const auto columnsBefore = view.getColumnsDrawn();
         addDrums (tick);
