@@ -2,28 +2,13 @@
 #include "engine/PluginProcessor.h"
 #include "ui/editor/VantrelGUI.h"
 #include "DrumLoop.h"
+#include "support/RepaintRequests.h"
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
-// Stands in for the window the panel is shown in: collects the areas it is asked to repaint.
-struct RepaintRequests : public juce::CachedComponentImage
-{
-    explicit RepaintRequests (juce::Component& c) : component (c) {}
-
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { return invalidate (component.getLocalBounds()); }
-    bool invalidate (const juce::Rectangle<int>& area) override
-    {
-        areas.add (area);
-        return false;
-    }
-    void releaseResources() override {}
-
-    juce::Component& component;
-    juce::RectangleList<int> areas;
-};
+using vantrel::testing::RepaintRequests;
 
 // One full paint of the main panel with its controls into an image, as a repaint of the whole window does.
 void fullPanelPaint (benchmark::State& state)

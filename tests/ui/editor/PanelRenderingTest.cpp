@@ -1,4 +1,5 @@
 #include "UiTestHelpers.h"
+#include "support/RepaintRequests.h"
 
 #include "ui/display/ResponseGeometry.h"
 #include "ui/style/Palette.h"
@@ -48,24 +49,6 @@ struct PanelRendering : public PanelFixture
         juce::MidiBuffer midi;
         processor.processBlock (buffer, midi);
     }
-};
-
-// Stands in for the window the panel is shown in: collects the areas it is asked to repaint.
-struct RepaintRequests : public juce::CachedComponentImage
-{
-    explicit RepaintRequests (juce::Component& c) : component (c) {}
-
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { return invalidate (component.getLocalBounds()); }
-    bool invalidate (const juce::Rectangle<int>& area) override
-    {
-        areas.add (area);
-        return false;
-    }
-    void releaseResources() override {}
-
-    juce::Component& component;
-    juce::RectangleList<int> areas;
 };
 
 int largestDifference (const juce::Image& a, const juce::Image& b)
