@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The editor's scale chosen in its settings menu inside Ardour 7's GUI, with real input
-# on a 1920x1080 screen under openbox (tests/support/with-window-manager.sh). A session made beforehand holds the
-# plug-in on a track; Ardour opens it on its dummy backend, the mixer shows the track,
-# and a double-click on the plug-in's entry there opens the plug-in's window. Every
-# scale is then chosen from every other. Whatever size Ardour gives the plug-in's window
-# for a scale, the editor must show whole in it: the chosen scale where it fits, centred
-# on the panel's background, else the largest scale that fits, with the settings button
-# inside Ardour's window and on the screen, where the next choice clicks it. Each step
-# prints what Ardour did with the request: the sizes of its window and the plug-in's.
-# Then the user drags Ardour's plug-in window smaller, which the editor must follow.
+# on a 1920x1080 screen under openbox (run it in tests/support/with-window-manager.sh).
+# A session made beforehand holds the plug-in on a track; Ardour opens it on its dummy
+# backend, the mixer shows the track, and a double-click on the plug-in's entry there
+# opens the plug-in's window. Every scale is then chosen from every other. Whatever size
+# Ardour gives the plug-in's window for a scale, the editor must show whole in it: the
+# chosen scale where it fits, centred on the panel's background, else the largest scale
+# that fits, with the settings button inside Ardour's window and on the screen, where
+# the next choice clicks it. Each step prints what Ardour did with the request: the
+# sizes of its window and the plug-in's. Then the user drags Ardour's plug-in window
+# larger, which the editor must fill, and chooses scales from there.
 # Usage: ardour-gui-scale.sh VST3|LV2 PLUGIN_BUNDLE
 set -euo pipefail
 
@@ -209,4 +210,7 @@ echo "dragged: $(check_shown "$dragged")"
 shown=$dragged
 step "the drag" 75 || fail "75% after the drag went wrong"
 step 75% 150 || fail "150% after the drag and 75% went wrong"
+# The last scale shown is where its settings button opens the menu.
+open_scale_menu "$(plugin_window)" "$shown" 0
+xdotool key Escape
 echo "Ardour $format: every scale chosen from every other showed whole in Ardour's window"
