@@ -1,5 +1,7 @@
 -- One step of the DAW round trip, run by ardour-session.sh in ardour7-lua on Ardour's
 -- dummy backend. Any failure ends the process with one line saying why.
+--   session.lua track FOLDER FORMAT
+--     makes the session (a stereo track with the plug-in on it) and nothing more.
 --   session.lua create FOLDER FORMAT LEFT.wav RIGHT.wav SAMPLES EXPORTS
 --     makes the session (a stereo track playing the two files through the plug-in),
 --     checks that every control Ardour shows reads its default, and exports
@@ -245,6 +247,8 @@ end
 
 local commands = {}
 
+commands.track = make_session
+
 function commands.create (folder, format, left, right, samples, exports)
 	make_session (folder, format)
 	place_audio (folder, left, right, math.tointeger (tonumber (samples)))
@@ -328,6 +332,6 @@ commands["user-preset"] = function (folder, samples, exports, name)
 	close_session ()
 end
 
-local command = commands[arg[1] or ""] or fail ("usage: session.lua create|attack|reload|programs|reopen|automation|user-preset ...")
+local command = commands[arg[1] or ""] or fail ("usage: session.lua track|create|attack|reload|programs|reopen|automation|user-preset ...")
 start_engine ()
 command (table.unpack (arg, 2))

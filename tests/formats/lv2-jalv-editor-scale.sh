@@ -23,6 +23,7 @@ for tool in xdotool xwininfo xprop xwd xwdtopnm openbox; do
 done
 
 source "$(dirname "$0")/jalv-host.sh"
+source "$(dirname "$0")/../support/editor-window.sh"
 start_jalv_host "$bundle" 1920x1080
 
 openbox --sm-disable >/dev/null 2>&1 &
@@ -39,84 +40,13 @@ host="$(timeout 20 xdotool search --sync --name '^Vantrel Q7$' | head -n 1)" || 
 $(cat "$work/jalv.log")"
 
 # The plug-in's window is the innermost of those that jalv nests under its own.
-plugin_window() {
-    xwininfo -tree -id "$host" | awk '/^ +0x[0-9a-f]+ / { depth = match($0, /[^ ]/); if (depth >= deepest) { deepest = depth; id = $1 } } END { print id }'
-}
-size_of() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
-position_of() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x " " y }'; }
-
-# Runs the command until it succeeds, for at most SECONDS; fails if it never does.
-wait_until() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
-focus_is_one_of() {
-    local focus window
-    focus="$(xdotool getwindowfocus 2>/dev/null)" || return 1
-    for window in "$@"; do [ "$focus" = "$((window))" ] && return 0; done
-    return 1
-}
-
-# Where the editor shows a SIZE in the plug-in's window: centred, as JUCE centres a
-# rectangle, halving each side's length separately.
-shown_origin() {
-    local window=$1 size=$2
-    echo "$((${window%x*} / 2 - ${size%x*} / 2)) $((${window#*x} / 2 - ${size#*x} / 2))"
-}
-
-# The settings button of an editor shown at SIZE: a square four fifths of the menu bar's
-# height, from nine tenths of the bar's width; the bar is 9 % of the editor's height. As
-# "x y" in the plug-in's window.
-settings_button() {
-    local window=$1 size=$2 ox oy bar side
-    read -r ox oy <<<"$(shown_origin "$window" "$size")"
-    bar=$(awk -v h="${size#*x}" 'BEGIN { printf "%d", h * 0.09 + 0.5 }')
-    side=$(awk -v b="$bar" 'BEGIN { printf "%d", b * 0.8 + 0.5 }')
-    echo "$((ox + $(awk -v w="${size%x*}" 'BEGIN { printf "%d", w * 0.9 + 0.5 }') + side / 2)) $((oy + bar / 2))"
-}
-
-# The colour of one pixel of a window, as "r g b".
-pixel_at() {
-    xwd -silent -id "$1" | xwdtopnm 2>/dev/null | pnmcut -left "$2" -top "$3" -width 1 -height 1 | pnmtoplainpnm |
-        awk 'NR == 4 { print $1, $2, $3 }'
-}
-
-# The panel's background is a dark blue, neither GTK's grey nor the black the wrapper
-# paints where the editor is not.
-is_panel_background() {
-    local r g b
-    read -r r g b <<<"$(pixel_at "$1" "$2" "$3")"
-    [ -n "$b" ] && [ "$r" -lt 40 ] && [ "$b" -ge $((r + 5)) ]
-}
-
+plugin_window() { innermost_window "$host"; }
 # Opens the settings menu with a click on its button, as the editor shown at SIZE lays it
 # out, then goes from the section header down to the scale with the arrow keys and picks
 # it with Return, as a user can. jalv's minimum size hint is watched from before the pick.
 choose_scale() {
-    local rows_down=$1 size=$2 window x y bx by menu
-    window="$(plugin_window)"
-    read -r x y <<<"$(position_of "$window")"
-    read -r bx by <<<"$(settings_button "$(size_of "$window")" "$size")"
-    xdotool mousemove $((x + bx)) $((y + by)) click 1
-    menu="$(timeout 10 xdotool search --sync --onlyvisible --name '^menu$' | head -n 1)" || true
-    [ -n "$menu" ] || fail "the settings menu of the editor shown at $size did not open at $bx,$by in the plug-in's window"
-    # The menu shows a moment before it takes the keys, which reach it through its own window
-    # or the plug-in's, whichever has the keyboard focus. Under openbox only the first menu
-    # takes it; the others leave it with jalv's window until the user clicks into the menu,
-    # which its header, taking no choice, lets the user do without choosing anything.
-    # On a busy machine a click can come before the menu takes it, so it is made again.
-    local click
-    for ((click = 0; ; ++click)); do
-        wait_until 2 focus_is_one_of "$menu" "$window" && break
-        [ "$click" -lt 5 ] || fail "neither the settings menu nor the plug-in took the keyboard focus, even after $click clicks on the menu's header"
-        read -r mx my <<<"$(position_of "$menu")"
-        xdotool mousemove $((mx + 20)) $((my + 4)) click 1
-    done
-    for ((k = 0; k < rows_down; k++)); do xdotool key Down; done
+    local rows_down=$1 size=$2
+    open_scale_menu "$(plugin_window)" "$size" "$rows_down"
     stdbuf -oL xprop -spy -id "$host" WM_NORMAL_HINTS >"$work/hints" 2>/dev/null &
     spy=$!
     xdotool key Return
@@ -152,10 +82,6 @@ check_shown() {
 
 opened="$(size_of "$(plugin_window)")"
 [ "$opened" = 1004x648 ] || fail "the editor opened at $opened, not at 100 % of this screen (1004x648)"
-
-# A scale's row below the menu's header and its size on this screen.
-row_of() { case $1 in 50) echo 1 ;; 75) echo 2 ;; 100) echo 3 ;; 125) echo 4 ;; 150) echo 5 ;; esac; }
-size_at() { case $1 in 50) echo 502x324 ;; 75) echo 753x486 ;; 100) echo 1004x648 ;; 125) echo 1255x810 ;; 150) echo 1506x972 ;; esac; }
 
 # Shows the scale chosen after the one shown, or fails the step.
 step() {
