@@ -80,8 +80,22 @@ start_app() {
 $(cat "$work/errors")"
     width="$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { sub (/x.*/, "", $2); print $2 }')"
     xdotool windowactivate --sync "$window"
+    wait_until_settled
     # The strip's row, below the window's title bar.
     row=$((title_bar + 17))
+}
+
+# Waits until the window's place, size and picture stay the same for half a second: a busy
+# machine maps the window before the app has laid it out and takes input, and a click that
+# comes sooner is lost or lands elsewhere.
+wait_until_settled() {
+    local last="" now
+    for _ in $(seq 40); do
+        now="$(xdotool getwindowgeometry "$window"; xwd -silent -id "$window" | md5sum)"
+        [ "$now" = "$last" ] && return 0
+        last=$now
+        sleep 0.5
+    done
 }
 
 # Waits until the strip has reported `count` finished exports, when its Export button is
