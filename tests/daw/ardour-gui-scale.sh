@@ -166,8 +166,10 @@ opened="$(size_of "$(plugin_window)")"
 shown=$opened
 
 # Chooses a scale from the one shown, or fails the step; then `shown` is what the editor shows.
+# FROM is the scale chosen before (a percentage) or what happened instead.
 step() {
     local from=$1 to=$2 expected
+    [[ $from =~ ^[0-9]+$ ]] && from="$from%"
     open_scale_menu "$(plugin_window)" "$shown" "$(row_of "$to")"
     xdotool key Return
     sleep 0.5
@@ -181,13 +183,7 @@ step() {
     echo "$to% after $from: $(check_shown "$expected")"
 }
 
-failures=0
-previous=100
-for scale in 50 75 50 100 75 100 125 50 125 75 125 100 150 50 150 75 150 125 150 100; do
-    step "$previous%" "$scale" || { failures=$((failures + 1)); xdotool key Escape; }
-    previous=$scale
-done
-[ "$failures" -eq 0 ] || fail "$failures of 20 scale choices went wrong"
+choose_every_scale_from_every_other
 
 # A size Ardour gives after the editor has asked is the user's. Ardour's plug-in window
 # never gets smaller than the plug-in's window asks (GTK takes that as the least), so the
@@ -209,7 +205,7 @@ wait_until 5 check_shown "$dragged" >/dev/null || fail "after the drag: $(check_
 echo "dragged: $(check_shown "$dragged")"
 shown=$dragged
 step "the drag" 75 || fail "75% after the drag went wrong"
-step 75% 150 || fail "150% after the drag and 75% went wrong"
+step 75 150 || fail "150% after the drag and 75% went wrong"
 # The last scale shown is where its settings button opens the menu.
 open_scale_menu "$(plugin_window)" "$shown" 0
 xdotool key Escape

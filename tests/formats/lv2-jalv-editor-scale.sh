@@ -103,13 +103,7 @@ step() {
     echo "$to% after $from%: $report"
 }
 
-failures=0
-previous=100
-for scale in 50 75 50 100 75 100 125 50 125 75 125 100 150 50 150 75 150 125 150 100; do
-    step "$previous" "$scale" || { failures=$((failures + 1)); xdotool key Escape; }
-    previous=$scale
-done
-[ "$failures" -eq 0 ] || fail "$failures of 20 scale choices went wrong"
+choose_every_scale_from_every_other
 
 # A size jalv gives after the host has answered is the user's: the user drags the
 # bottom-right corner of jalv's window (Alt and the right button, openbox's resize)

@@ -89,3 +89,14 @@ open_scale_menu() {
     done
     for ((k = 0; k < rows_down; k++)); do xdotool key Down; done
 }
+
+# Chooses every scale from every other through the caller's `step FROM TO` (percentages),
+# which says what went wrong and fails; a failed step's menu is closed and the rest go on.
+choose_every_scale_from_every_other() {
+    local failures=0 previous=100 scale
+    for scale in 50 75 50 100 75 100 125 50 125 75 125 100 150 50 150 75 150 125 150 100; do
+        step "$previous" "$scale" || { failures=$((failures + 1)); xdotool key Escape; }
+        previous=$scale
+    done
+    [ "$failures" -eq 0 ] || fail "$failures of 20 scale choices went wrong"
+}
