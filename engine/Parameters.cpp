@@ -85,6 +85,7 @@ ShaperTargets makeShaperTargets (const PlainValues& plain) noexcept
     t.mode = choiceIndex (plain[modeIndex]);
     t.focus = choiceIndex (plain[focusIndex]);
     t.hear (static_cast<Listen> (choiceIndex (plain[listenIndex], parameterTable[listenIndex].numChoices())));
+    t.stereo = static_cast<Stereo> (choiceIndex (plain[stereoIndex], parameterTable[stereoIndex].numChoices()));
     return t;
 }
 

@@ -47,7 +47,7 @@ struct ParameterDefinition
 enum ParameterIndex
 {
     powerIndex, modeIndex, attackIndex, sustainIndex, sensitivityIndex,
-    focusIndex, punchIndex, clipIndex, mixIndex, outputIndex, listenIndex,
+    focusIndex, punchIndex, clipIndex, mixIndex, outputIndex, listenIndex, stereoIndex,
     numParameters
 };
 
@@ -63,6 +63,7 @@ inline constexpr std::array<ParameterDefinition, numParameters> parameterTable {
     { "mix",         "Mix",         ParameterKind::decimal, 0.0f,    100.0f, 100.0f, ValueUnit::percent,  {} },
     { "output",      "Output",      ParameterKind::decimal, -12.0f,  12.0f,  0.0f,   ValueUnit::decibels, {} },
     { "listen",      "Listen",      ParameterKind::choice,  0.0f,    3.0f,   0.0f,   ValueUnit::none,     { "Output", "Delta", "Transient", "Sustain" }, false, false },
+    { "stereo",      "Stereo",      ParameterKind::choice,  0.0f,    3.0f,   0.0f,   ValueUnit::none,     { "Dual", "Linked", "Mid", "Side" }, false },
 } };
 static_assert (parameterTable.back().id != nullptr, "one row for each index");
 

@@ -12,6 +12,10 @@ enum class Listen { output, delta, transient, sustain };
 // 176.4 kHz (HQ) or 705.6 kHz (Max), each with a latency.
 enum class Oversampling { none, hq, max };
 
+// How a pair of channels is detected and shaped: each by its own detectors, both by one
+// detection from the louder at each sample, or only the mid or only the side of the pair.
+enum class Stereo { dual, linked, mid, side };
+
 // One block's parameter targets, already in the units the signal path uses; the
 // parameter table (Parameters.h) makes them from plain values.
 struct ShaperTargets
@@ -22,6 +26,7 @@ struct ShaperTargets
     int mode = 0;              // 0 Tight, 1 Punch, 2 Smooth
     int focus = 0;             // 0 Low, 1 Full, 2 High
     Oversampling oversampling = Oversampling::none;
+    Stereo stereo = Stereo::dual; // one channel ignores it
 
     float& operator[] (ShaperControl control) noexcept { return controls[(size_t) control]; }
     float operator[] (ShaperControl control) const noexcept { return controls[(size_t) control]; }

@@ -37,6 +37,7 @@ inline constexpr std::array<ParameterPlace, numParameters> panelPlaces { {
     { sensitivityIndex, PanelPlace::leftColumn },
     { focusIndex, PanelPlace::rightColumn, true },
     { modeIndex, PanelPlace::rightColumn },
+    { stereoIndex, PanelPlace::rightColumn },
     { punchIndex, PanelPlace::knobRow },
     { clipIndex, PanelPlace::knobRow },
     { mixIndex, PanelPlace::knobRow },
