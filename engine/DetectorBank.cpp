@@ -50,7 +50,7 @@ struct DetectorLanes
     Lanes attackCoeff, releaseCoeff, envelope;
 };
 
-template <int focus>
+template <int focus, bool linked>
 void runDetectorLanes (DetectorLanes& d, const DetectorBank::Io& io, int numSamples) noexcept
 {
     // Locals throughout: the stores below could alias `d` as far as the compiler knows.
@@ -81,7 +81,12 @@ void runDetectorLanes (DetectorLanes& d, const DetectorBank::Io& io, int numSamp
         else
             detector = 0.25f * hi + (0.55f * x + 0.2f * (x - lo));
 
-        const auto e = (Lanes) ((LaneMask) detector & 0x7fffffff);
+        auto e = (Lanes) ((LaneMask) detector & 0x7fffffff);
+        if constexpr (linked)
+        {
+            const auto other = __builtin_shufflevector (e, e, 2, 3, 0, 1);
+            e = e > other ? e : other;
+        }
         const auto coeff = e > envelope ? attackCoeff : releaseCoeff;
         envelope = e + coeff * (envelope - e);
 
@@ -95,6 +100,29 @@ void runDetectorLanes (DetectorLanes& d, const DetectorBank::Io& io, int numSamp
     d.s2 = s2;
     d.envelope = envelope;
 }
+template <bool linked>
+void runDetectorLanes (DetectorLanes& d, const DetectorBank::Io& io, int numSamples, int focus) noexcept
+{
+    switch (focus)
+    {
+        case 0:  runDetectorLanes<0, linked> (d, io, numSamples); break;
+        case 2:  runDetectorLanes<2, linked> (d, io, numSamples); break;
+        default: runDetectorLanes<1, linked> (d, io, numSamples); break;
+    }
+}
+
+// A biquad's state is linear in its input, so the state of a sum is the sum of the states.
+void recode (DetectorBank::Biquad& first, DetectorBank::Biquad& second, float scale) noexcept
+{
+    for (auto member : { &DetectorBank::Biquad::s1, &DetectorBank::Biquad::s2 })
+    {
+        const auto a = first.*member, b = second.*member;
+        first.*member = (a + b) * scale;
+        second.*member = (a - b) * scale;
+    }
+}
+
+bool isCoded (Stereo stereo) noexcept { return stereo == Stereo::mid || stereo == Stereo::side; }
 } // namespace
 
 void DetectorBank::prepare (double rate) noexcept
@@ -121,7 +149,7 @@ void DetectorBank::clearFilters() noexcept
             filter.s1 = filter.s2 = 0.0f;
 }
 
-void DetectorBank::run (const Io& io, int numChannels, int numSamples, int mode, int focus) noexcept
+void DetectorBank::run (const Io& io, int numChannels, int numSamples, int mode, int focus, bool linked) noexcept
 {
     const auto& p = profiles[(size_t) mode];
     const auto& l0 = state.lowBand[0].coefficients;
@@ -142,12 +170,10 @@ void DetectorBank::run (const Io& io, int numChannels, int numSamples, int mode,
     d.releaseCoeff = Lanes { p.fastReleaseCoeff, p.slowReleaseCoeff, p.fastReleaseCoeff, p.slowReleaseCoeff };
     d.envelope = Lanes { e[0].fast, e[0].slow, e[1].fast, e[1].slow };
 
-    switch (focus)
-    {
-        case 0:  runDetectorLanes<0> (d, io, numSamples); break;
-        case 2:  runDetectorLanes<2> (d, io, numSamples); break;
-        default: runDetectorLanes<1> (d, io, numSamples); break;
-    }
+    if (linked)
+        runDetectorLanes<true> (d, io, numSamples, focus);
+    else
+        runDetectorLanes<false> (d, io, numSamples, focus);
 
     const auto padded = roundUpToVector (numSamples);
     for (size_t ch = 0; ch < (size_t) maxShaperChannels; ++ch)
@@ -166,6 +192,22 @@ void DetectorBank::run (const Io& io, int numChannels, int numSamples, int mode,
         high.s1 = d.s1[lane + 1];
         high.s2 = d.s2[lane + 1];
         state.envelopes[(size_t) ch] = { d.envelope[lane], d.envelope[lane + 1] };
+    }
+}
+
+void DetectorBank::changeStereo (Stereo from, Stereo to) noexcept
+{
+    if (isCoded (from) != isCoded (to))
+    {
+        const auto scale = isCoded (to) ? 0.5f : 1.0f;
+        recode (state.lowBand[0], state.lowBand[1], scale);
+        recode (state.highBand[0], state.highBand[1], scale);
+    }
+
+    if (to == Stereo::linked)
+    {
+        auto& [first, second] = state.envelopes;
+        first = second = { std::max (first.fast, second.fast), std::max (first.slow, second.slow) };
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ShaperScratch.h"
+#include "ShaperTargets.h"
 
 #include <array>
 
@@ -62,8 +63,13 @@ public:
 
     // numSamples samples of both channels' lanes. With one channel, the second's lanes run on
     // what io.input[1] points at (zeros, from the caller) and its state is left as it was. The
-    // envelopes are padded with zeros to the vector.
-    void run (const Io& io, int numChannels, int numSamples, int mode, int focus) noexcept;
+    // envelopes are padded with zeros to the vector. Linked, both channels' followers read the
+    // louder of the two band-filtered channels at each sample.
+    void run (const Io& io, int numChannels, int numSamples, int mode, int focus, bool linked) noexcept;
+
+    // Where the pair's way of shaping changes between left/right and mid/side, the filters'
+    // state is coded as their input now is; into Linked, both channels' envelopes take the larger.
+    void changeStereo (Stereo from, Stereo to) noexcept;
 
     // One NaN or infinity in the input would otherwise stay in the recursions for good:
     // a channel whose state is not finite starts again from silence.

@@ -82,9 +82,19 @@ void OversampledPath::start (const DetectorBank::Envelopes& envelopes, const Con
 // internal rate's envelopes, as the host-rate path shapes it; it folds back only near there.
 KernelBlock OversampledPath::process (KernelBlock block, const ShaperChannels& input, const ShaperChannels& output,
                                       int numChannels, int numSamples, const Scratch& low, ShaperKernel kernel, int mode,
-                                      int focus) noexcept
+                                      int focus, const StereoPiece& stereo) noexcept
 {
     const auto highSamples = numSamples * resampling().plan.factor;
+    const auto encode = [&stereo] (const KernelBlock& b)
+    {
+        if (stereo.isCoded())
+            encodeMidSide (b.samples[0], b.samples[1], b.samples[0], b.samples[1], b.paddedSamples);
+    };
+    const auto decode = [&stereo] (KernelBlock& b)
+    {
+        if (stereo.isCoded())
+            passUnshapedAndDecode (b, stereo.stereo);
+    };
 
     resampleUp (input, numChannels, numSamples, low);
 
@@ -98,12 +108,13 @@ KernelBlock OversampledPath::process (KernelBlock block, const ShaperChannels& i
     std::array<const float*, maxShaperChannels> highInput {};
     for (int ch = 0; ch < maxShaperChannels; ++ch)
         highInput[(size_t) ch] = high.array (firstSamples + ch);
-    detectors.run (DetectorBank::Io::into (high, highInput), numChannels, highSamples, mode, focus);
-
     KernelBlock shaping;
     shaping.stage = KernelBlock::Stage::shaping;
     shaping.listening = block.listening;
     useScratch (shaping, high, numChannels, highSamples);
+    encode (shaping);
+    detectors.run (DetectorBank::Io::into (high, highInput), numChannels, highSamples, mode, focus, stereo.isLinked());
+
     fillControls (block, shaping, numSamples);
     setFlagsFromControls (shaping, detectors.sensitivityScale (mode));
 
@@ -118,15 +129,20 @@ KernelBlock OversampledPath::process (KernelBlock block, const ShaperChannels& i
 
     delayEnvelopes (shaping, block);
     kernel (shaping);
+    decode (shaping);
 
     keepBandEdge (shaping, block, low);
+    encode (block);
     block.stage = KernelBlock::Stage::weighing;
     kernel (block);
+    decode (block);
 
     addResampledDown (shaping, block, low);
     block.stage = KernelBlock::Stage::mixing;
     for (int ch = 0; ch < numChannels; ++ch)
         block.samples[ch] = low.array (firstSamples + ch);
+    if (stereo.weights != nullptr)
+        fadeShaping (block, stereo.weights);
     kernel (block);
 
     detectors.recoverNonFiniteState (numChannels);

@@ -5,6 +5,7 @@
 #include "Oversampling.h"
 #include "ShaperScratch.h"
 #include "ShaperTargets.h"
+#include "StereoSwitch.h"
 
 #include <array>
 #include <atomic>
@@ -48,9 +49,11 @@ public:
 
     // One piece: `block` carries the host-rate controls and flags; its arrays are set here, in
     // `low`, the host rate's scratch. Writes `output` and returns the host-rate block as the
-    // kernel finished it, for the peaks and the live frames.
+    // kernel finished it, for the peaks and the live frames. Mid and side are coded at the
+    // internal rate and decoded there, so that the resamplers and delays hold left and right.
     KernelBlock process (KernelBlock block, const ShaperChannels& input, const ShaperChannels& output, int numChannels,
-                         int numSamples, const Scratch& low, ShaperKernel kernel, int mode, int focus) noexcept;
+                         int numSamples, const Scratch& low, ShaperKernel kernel, int mode, int focus,
+                         const StereoPiece& stereo) noexcept;
 
 private:
     // An oversampled quality's resamplers, and the delays that keep the host's rate in step.

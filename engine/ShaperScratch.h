@@ -21,7 +21,8 @@ inline constexpr int roundUpToVector (int n) noexcept
 // Scratch arrays, at each rate: the smoothed controls, then per channel the samples, both
 // envelopes and the wet signal, then the clip normaliser; then, for a change of path, the
 // oversampled path's output per channel and the weight between the paths; then the band
-// edge per channel and the signal resampled back down.
+// edge per channel and the signal resampled back down; then the weight of the shaping while a
+// change of the stereo shaping fades it.
 enum ScratchArray
 {
     firstControl = 0,
@@ -35,6 +36,7 @@ enum ScratchArray
     switchWeightArray = firstSwitchOutput + maxShaperChannels,
     firstBandEdge,
     resampledArray = firstBandEdge + maxShaperChannels,
+    stereoWeightArray,
     numScratchArrays
 };
 

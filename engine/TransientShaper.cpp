@@ -71,6 +71,7 @@ void TransientShaper::prepare (double sampleRate, int maximumBlockSize, const Sh
     for (const auto& row : controlTable)
         smoothers[(size_t) row.control].reset (sampleRate, row.rampSeconds);
     pathSwitch.prepare (sampleRate);
+    stereoSwitch.prepare (sampleRate);
     liveFrames.prepare (sampleRate);
     reset (initial);
 }
@@ -82,6 +83,7 @@ void TransientShaper::reset (const ShaperTargets& current) noexcept
     pathSwitch.reset (oversampledPath.isWanted());
     startPath (Path::hostRate);
     startPath (Path::oversampled);
+    stereoSwitch.reset (current.stereo);
     detectors.setEnvelopes ({});
     oversampledPath.getDetectors().setEnvelopes ({});
 
@@ -134,6 +136,7 @@ void TransientShaper::process (float* const* channels, int numChannels, int numS
     for (int offset = 0; offset < numSamples;)
     {
         followQuality();
+        followStereo (numChannels, targets.stereo);
         const auto capacity = pathSwitch.runs (Path::oversampled) ? oversampledPath.getPiece() : pieceCapacity;
         const auto n = std::min (capacity, numSamples - offset);
         processPiece (channels, numChannels, offset, n);
@@ -154,6 +157,17 @@ void TransientShaper::followQuality() noexcept
 
     if (const auto path = pathSwitch.follow (oversampledPath.isWanted()))
         startPath (*path);
+}
+
+// Both paths' detectors take the change, as the one that does not run now may later.
+void TransientShaper::followStereo (int numChannels, Stereo wanted) noexcept
+{
+    stereoSwitch.want (numChannels == maxChannels ? wanted : Stereo::dual);
+    if (const auto change = stereoSwitch.follow())
+    {
+        detectors.changeStereo (change->first, change->second);
+        oversampledPath.getDetectors().changeStereo (change->first, change->second);
+    }
 }
 
 //==============================================================================
@@ -195,46 +209,73 @@ void TransientShaper::processPiece (float* const* channels, int numChannels, int
         oversampledOutput[(size_t) ch] = both ? scratch.array (firstSwitchOutput + ch) : input[(size_t) ch];
     }
 
+    const auto stereo = stereoSwitch.piece (scratch.array (stereoWeightArray), numSamples);
     const auto oversampledHeard = pathSwitch.isOversampledHeard();
     if (pathSwitch.runs (Path::oversampled))
     {
         const auto shaped = oversampledPath.process (block, input, oversampledOutput, numChannels, numSamples, scratch,
-                                                     kernel, mode, focus);
+                                                     kernel, mode, focus, stereo);
         if (oversampledHeard)
             report (shaped);
     }
     if (pathSwitch.runs (Path::hostRate))
-        processAtHostRate (block, input, numChannels, numSamples, ! oversampledHeard);
+        processAtHostRate (block, input, numChannels, numSamples, stereo, ! oversampledHeard);
     if (both)
         pathSwitch.blend (channels, numChannels, offset, oversampledOutput, numSamples, scratch.array (switchWeightArray));
 }
 
 void TransientShaper::processAtHostRate (KernelBlock block, const ShaperChannels& channels, int numChannels,
-                                         int numSamples, bool reportIt) noexcept
+                                         int numSamples, const StereoPiece& stereo, bool reportIt) noexcept
 {
     // The detectors copy the input into the scratch samples as they read it; a
-    // missing second channel reads and copies zeros.
+    // missing second channel reads and copies zeros. Mid and side are coded there first.
     const auto padded = roundUpToVector (numSamples);
     std::array<const float*, maxChannels> input {};
     for (int ch = 0; ch < maxChannels; ++ch)
     {
         auto* samples = scratch.array (firstSamples + ch);
         std::fill (samples + (ch < numChannels ? numSamples : 0), samples + padded, 0.0f);
-        input[(size_t) ch] = ch < numChannels ? channels[(size_t) ch] : samples;
+        input[(size_t) ch] = ch < numChannels && ! stereo.isCoded() ? channels[(size_t) ch] : samples;
     }
+    if (stereo.isCoded())
+        encodeMidSide (channels[0], channels[1], scratch.array (firstSamples), scratch.array (firstSamples + 1), numSamples);
 
-    detectors.run (DetectorBank::Io::into (scratch, input), numChannels, numSamples, mode, focus);
+    detectors.run (DetectorBank::Io::into (scratch, input), numChannels, numSamples, mode, focus, stereo.isLinked());
 
     useScratch (block, scratch, numChannels, numSamples);
     setFlagsFromControls (block, detectors.sensitivityScale (mode));
     for (int ch = 0; ch < numChannels; ++ch)
         block.output[ch] = channels[(size_t) ch];
 
-    kernel (block);
+    if (stereo.isCoded() || stereo.weights != nullptr)
+        shapeInStages (block, channels, stereo);
+    else
+        kernel (block);
 
     if (reportIt)
         report (block);
     detectors.recoverNonFiniteState (numChannels);
+}
+
+// The shaping, then what a pair's way of shaping does between it and the mix: the mix reads the
+// dry left and right, copied back over the coded samples.
+void TransientShaper::shapeInStages (KernelBlock& block, const ShaperChannels& channels, const StereoPiece& stereo) noexcept
+{
+    block.stage = KernelBlock::Stage::shaping;
+    kernel (block);
+
+    if (stereo.isCoded())
+    {
+        passUnshapedAndDecode (block, stereo.stereo);
+        for (int ch = 0; ch < block.numChannels; ++ch)
+            std::copy (channels[(size_t) ch], channels[(size_t) ch] + block.numSamples, block.samples[ch]);
+    }
+    if (stereo.weights != nullptr)
+        fadeShaping (block, stereo.weights);
+
+    block.stage = KernelBlock::Stage::mixing;
+    block.punchActive = block.punchRamping = block.clipActive = block.clipRamping = false; // done in the shaping
+    kernel (block);
 }
 
 void TransientShaper::report (const KernelBlock& block) noexcept

@@ -8,6 +8,7 @@
 #include "PathSwitch.h"
 #include "ShaperScratch.h"
 #include "ShaperTargets.h"
+#include "StereoSwitch.h"
 
 #include <array>
 
@@ -26,6 +27,10 @@ namespace vantrel
 // PathSwitch warms a new path up unheard, then crossfades, and a change between two internal
 // rates passes through the host's. The shaper keeps the controls, the host-rate path and the
 // peaks, and feeds what is heard to the LiveFrameCollector.
+//
+// A pair is shaped each channel by its own detectors, both by one linked detection, or as mid
+// and side with only one of them shaped (ShaperTargets::stereo); the StereoSwitch fades the
+// shaping out and back in around a change. One channel is always shaped on its own.
 class TransientShaper
 {
 public:
@@ -70,11 +75,13 @@ private:
     void setTargets (const ShaperTargets& targets, SmootherUpdate update) noexcept;
     ControlValues currentControls() const noexcept;
     void followQuality() noexcept;
+    void followStereo (int numChannels, Stereo wanted) noexcept;
     void startPath (Path path) noexcept;
     void processPiece (float* const* channels, int numChannels, int offset, int numSamples) noexcept;
     void fillControls (KernelBlock& block, int numSamples) noexcept;
     void processAtHostRate (KernelBlock block, const ShaperChannels& channels, int numChannels, int numSamples,
-                            bool report) noexcept;
+                            const StereoPiece& stereo, bool report) noexcept;
+    void shapeInStages (KernelBlock& block, const ShaperChannels& channels, const StereoPiece& stereo) noexcept;
     void report (const KernelBlock& block) noexcept;
 
     double currentSampleRate = 44100.0;
@@ -89,6 +96,7 @@ private:
     DetectorBank detectors; // at the host's rate
     OversampledPath oversampledPath;
     PathSwitch pathSwitch;
+    StereoSwitch stereoSwitch;
     LiveFrameCollector liveFrames;
 };
 } // namespace vantrel

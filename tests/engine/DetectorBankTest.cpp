@@ -63,7 +63,7 @@ TEST (DetectorBank, EachModeFollowsTheAttackAtItsOwnSpeed)
     {
         auto bank = preparedBank();
         Outputs out (48);
-        bank.run (out.io (burst.data(), burst.data()), 2, 48, mode, full);
+        bank.run (out.io (burst.data(), burst.data()), 2, 48, mode, full, false);
         riseAfterAMillisecond.push_back (out.fast[0][47]);
         EXPECT_GT (out.fast[0][47], 2.0f * out.slow[0][47]) << "mode " << mode;
         EXPECT_EQ (out.fast[0][47], out.fast[1][47]) << "the same input on both channels";
@@ -78,7 +78,7 @@ float settledEnvelope (double frequency, Focus focus)
     const auto tone = sine (frequency, length);
     auto bank = preparedBank();
     Outputs out (length);
-    bank.run (out.io (tone.data(), tone.data()), 2, length, tight, focus);
+    bank.run (out.io (tone.data(), tone.data()), 2, length, tight, focus, false);
     return std::accumulate (out.slow[0].begin() + length / 2, out.slow[0].begin() + length, 0.0f) / (length / 2);
 }
 
@@ -100,7 +100,7 @@ TEST (DetectorBank, AMonoPassCopiesAndPadsTheFirstChannelAndLeavesTheSecond)
     const auto tone = sine (1000.0, 5);
     const std::vector<float> zeros (5);
     Outputs out (5);
-    bank.run (out.io (tone.data(), zeros.data()), 1, 5, tight, full);
+    bank.run (out.io (tone.data(), zeros.data()), 1, 5, tight, full, false);
 
     for (size_t i = 0; i < 16; ++i)
     {
@@ -131,9 +131,9 @@ TEST (DetectorBank, AChannelThatWentNonFiniteStartsAgainFromSilenceAndTheOtherGo
         auto left = sine (1000.0, 64);
         const auto right = sine (3000.0, 64);
         Outputs out (64);
-        bank.run (out.io (left.data(), right.data()), 2, 64, punch, full);
+        bank.run (out.io (left.data(), right.data()), 2, 64, punch, full, false);
         left[10] = bad;
-        bank.run (out.io (left.data(), right.data()), 2, 64, punch, full);
+        bank.run (out.io (left.data(), right.data()), 2, 64, punch, full, false);
         ASSERT_FALSE (std::isfinite (bank.getEnvelopes()[0].fast));
         const auto second = bank.getEnvelopes()[1];
 
@@ -146,7 +146,7 @@ TEST (DetectorBank, AChannelThatWentNonFiniteStartsAgainFromSilenceAndTheOtherGo
         EXPECT_EQ (bank.getEnvelopes()[1].slow, second.slow);
 
         left[10] = 0.0f;
-        bank.run (out.io (left.data(), right.data()), 2, 64, punch, full);
+        bank.run (out.io (left.data(), right.data()), 2, 64, punch, full, false);
         EXPECT_TRUE (std::isfinite (bank.getEnvelopes()[0].fast));
         EXPECT_GT (bank.getEnvelopes()[0].fast, 0.0f);
     }

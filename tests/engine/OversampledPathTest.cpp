@@ -315,7 +315,7 @@ struct PartPiece
     void run (OversampledPath& path, std::vector<float>& signal)
     {
         const ShaperChannels channels { signal.data(), nullptr };
-        path.process (block, channels, channels, 1, length, low, shapeBlockBaseline, 0, 1);
+        path.process (block, channels, channels, 1, length, low, shapeBlockBaseline, 0, 1, {});
     }
 
     Scratch low;

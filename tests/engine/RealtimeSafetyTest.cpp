@@ -130,6 +130,34 @@ TEST (RealtimeSafety, ProcessingNeverAllocatesOrLocks)
     }
 }
 
+// A change of the stereo shaping fades on the audio thread: one in every block, through every
+// way and quality, in blocks shorter and longer than the fade.
+TEST (RealtimeSafety, SwitchingStereoEveryBlockNeverAllocatesOrLocks)
+{
+    VantrelAudioProcessor processor;
+    setLayout (processor, Set::stereo());
+    processor.prepareToPlay (48000.0, 512);
+    const auto loop = vantrel::makeDrumLoop (48000.0, 0.25);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    constexpr vantrel::Quality qualities[] { vantrel::Quality::standard, vantrel::Quality::hq, vantrel::Quality::max };
+
+    for (int block = 0; block < 120; ++block)
+    {
+        const auto blockSize = block % 2 == 0 ? 64 : 512;
+        for (int ch = 0; ch < 2; ++ch)
+            buffer.copyFrom (ch, 0, loop, ch, (block * 512) % (loop.getNumSamples() - 512), blockSize);
+        juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, blockSize);
+        processor.setParamValue ("stereo", (float) (block % 4));
+        processor.setQuality (qualities[block / 40]);
+
+        const Watch watch;
+        processor.processBlock (view, midi);
+        ASSERT_EQ (allocations.load(), 0) << "block " << block;
+        ASSERT_EQ (locks.load(), 0) << "block " << block;
+    }
+}
+
 juce::File writeWav (const juce::AudioBuffer<float>& audio, double rate)
 {
     const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("played.wav");
