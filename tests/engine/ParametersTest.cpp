@@ -27,6 +27,7 @@ const Expected expected[] {
     { "mix", "Mix", 0.0f, 100.0f, 100.0f, 0.01f },
     { "output", "Output", -12.0f, 12.0f, 0.0f, 0.01f },
     { "listen", "Listen", 0.0f, 3.0f, 0.0f, 1.0f },
+    { "stereo", "Stereo", 0.0f, 3.0f, 0.0f, 1.0f },
 };
 
 TEST (Parameters, HostSeesTheParametersInOrderWithTheirIdsNamesRangesAndDefaults)
@@ -62,6 +63,9 @@ TEST (Parameters, HostSeesTheParametersInOrderWithTheirIdsNamesRangesAndDefaults
     auto* listen = dynamic_cast<juce::AudioParameterChoice*> (parameters[10]);
     ASSERT_NE (listen, nullptr);
     EXPECT_EQ (listen->choices, juce::StringArray ({ "Output", "Delta", "Transient", "Sustain" }));
+    auto* stereo = dynamic_cast<juce::AudioParameterChoice*> (parameters[11]);
+    ASSERT_NE (stereo, nullptr);
+    EXPECT_EQ (stereo->choices, juce::StringArray ({ "Dual", "Linked", "Mid", "Side" }));
     EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (parameters[0]), nullptr);
 }
 

@@ -74,6 +74,7 @@ cat > "$work/expected" <<'END'
 17|mix|Mix|100.0|0.0|100.0|pc|-
 18|output|Output|0.0|-12.0|12.0|db|-
 19|listen|Listen|0.0|0.0|3.0|-|enumeration,integer
+20|stereo|Stereo|0.0|0.0|3.0|-|enumeration,integer
 point|focus|Full|1.0
 point|focus|High|2.0
 point|focus|Low|0.0
@@ -84,6 +85,10 @@ point|listen|Transient|2.0
 point|mode|Punch|1.0
 point|mode|Smooth|2.0
 point|mode|Tight|0.0
+point|stereo|Dual|0.0
+point|stereo|Linked|1.0
+point|stereo|Mid|2.0
+point|stereo|Side|3.0
 END
 sort -o "$work/expected" "$work/expected"
 sort -o "$work/ports" "$work/ports"

@@ -40,6 +40,7 @@ constexpr ExpectedParameter expectedParameters[] {
     { "Mix", 1.0f, "0.00", "100.00", "0", "100" },
     { "Output", 0.5f, "-12.00", "12.00", "-12", "12" },
     { "Listen", 0.0f, "Output", "Sustain", "Output", "Sustain" },
+    { "Stereo", 0.0f, "Dual", "Side", "Dual", "Side" },
 };
 constexpr int numOwnParameters = (int) std::size (expectedParameters);
 
