@@ -11,7 +11,8 @@
 // ns per frame of the engine, for each instruction set, against the plain
 // per-sample transcription of the algorithm on the same signal and settings; and for
 // the stereo cases marked, the engine in HQ against the engine in Standard, both on the
-// fastest instruction set here. Every case runs in several rounds that alternate them.
+// fastest instruction set here; and each way of shaping a pair against Dual's, the
+// defaults. Every case runs in several rounds that alternate them.
 namespace vantrel::testing
 {
 namespace
@@ -26,6 +27,7 @@ struct BenchCase
     int blockSize;
     Automation automation;
     bool timedInHq = false;
+    bool anotherStereo = false; // timed beside the defaults, which are Dual
 };
 
 std::vector<BenchCase> benchCases()
@@ -45,6 +47,9 @@ std::vector<BenchCase> benchCases()
                                              { clipIndex, 90.0f - 80.0f * phase }, { mixIndex, 50.0f + 50.0f * phase },
                                              { outputIndex, -6.0f + 6.0f * phase } });
           }, true },
+        { "linked", 2, 512, constantly (withValues (defaults, { { stereoIndex, (float) Stereo::linked } })), false, true },
+        { "mid", 2, 512, constantly (withValues (defaults, { { stereoIndex, (float) Stereo::mid } })), false, true },
+        { "side", 2, 512, constantly (withValues (defaults, { { stereoIndex, (float) Stereo::side } })), false, true },
     };
 }
 
@@ -189,6 +194,7 @@ public:
                          medianRatio (baseline, sse2), medianRatio (baseline, avx2));
         }
         printHqRatios (measured);
+        printStereoRatios (measured);
         return true;
     }
 
@@ -221,6 +227,24 @@ private:
                 const auto max = times (engineName (fastestSet(), Oversampling::max, c));
                 std::printf ("%-16s %14.2f %12.2f %11.1fx %12.2f %11.1fx\n", c.name, median (standard), median (hq),
                              medianRatio (hq, standard), median (max), medianRatio (max, standard));
+            }
+    }
+
+    // Each other way of shaping a pair beside Dual's, the defaults, at Standard.
+    void printStereoRatios (const std::vector<BenchCase>& measured) const
+    {
+        const auto defaults = benchCases().front();
+        if (times (engineName (fastestSet(), Oversampling::none, defaults)).empty())
+            return;
+        std::printf ("\n%-16s %12s %12s %12s %12s\n", "stereo", "sse2 ns/f", "sse2/dual", "avx2 ns/f", "avx2/dual");
+        for (const auto& c : measured)
+            if (c.anotherStereo)
+            {
+                const auto sse2 = times (engineName (Set::baseline, Oversampling::none, c));
+                const auto avx2 = times (engineName (Set::avx2, Oversampling::none, c));
+                std::printf ("%-16s %12.2f %11.2fx %12.2f %11.2fx\n", c.name, median (sse2),
+                             medianRatio (sse2, times (engineName (Set::baseline, Oversampling::none, defaults))), median (avx2),
+                             medianRatio (avx2, times (engineName (Set::avx2, Oversampling::none, defaults))));
             }
     }
 

@@ -14,10 +14,14 @@
 #     played and exported: each hit's peak rises above the one before. For VST3 the
 #     export is kept as REFERENCE; for LV2, whose controls are ports, it is compared with
 #     that VST3 export, which it must follow within one parameter ramp.
+#   stereo: on hits of a kick panned 6 dB to the left and a noise burst 6 dB to the right,
+#     an automation line for stereo at Linked for the first two hits and at Dual for the
+#     last two, played and exported: each Linked hit's left/right level ratio stays nearer
+#     the dry signal's than any Dual hit's does, by half at least.
 #   user-preset: a VST3 user preset made from the session with attack at its top,
 #     chosen from Ardour's preset menu over attack at its bottom, loads without
 #     hanging Ardour and sounds as the session it was made from.
-# Usage: ardour-session.sh VST3|LV2 PLUGIN_BUNDLE [session | programs RENDERER | automation REFERENCE | user-preset]
+# Usage: ardour-session.sh VST3|LV2 PLUGIN_BUNDLE [session | programs RENDERER | automation REFERENCE | stereo | user-preset]
 set -euo pipefail
 
 format=${1:-}
@@ -28,12 +32,13 @@ here="$(cd "$(dirname "$0")" && pwd)"
 
 fail() { echo "$format $scenario: $*" >&2; exit 1; }
 
-usage="usage: ardour-session.sh VST3|LV2 PLUGIN_BUNDLE [session | programs RENDERER | automation REFERENCE | user-preset]"
+usage="usage: ardour-session.sh VST3|LV2 PLUGIN_BUNDLE [session | programs RENDERER | automation REFERENCE | stereo | user-preset]"
 case $format in VST3 | LV2) ;; *) fail "$usage" ;; esac
 case $scenario in
     session) ;;
     programs) [ -x "$renderer" ] || fail "$usage" ;;
     automation) [ -n "$renderer" ] || fail "$usage" ;;
+    stereo) ;;
     user-preset) [ "$format" = VST3 ] || fail "user presets here are VST3 preset files" ;;
     *) fail "$usage" ;;
 esac
@@ -48,10 +53,13 @@ mkdir -p "$XDG_CONFIG_HOME/ardour7/export" "$work/exports"
 cp "$here/float-wav.preset" "$XDG_CONFIG_HOME/ardour7/export/"
 
 # Each beat a falling kick on the left and a noise burst on the right, with headroom for
-# attack's +12 dB and silence either side for Ardour's region fades.
+# attack's +12 dB and silence either side for Ardour's region fades. For stereo, the two
+# in both channels, the kick 6 dB lower on the right and the burst on the left.
 dry="$work/dry.wav"
+pan=()
+[ "$scenario" = stereo ] && pan=(remix -m 1,2v0.5 1v0.5,2)
 sox -R -n -r 48000 -b 32 -e floating-point -c 2 "$dry" \
-    synth 0.25 sine 120:40 pinknoise fade l 0.001 0.25 0.24 repeat 3 gain -20 pad 0.05 0.05
+    synth 0.25 sine 120:40 pinknoise fade l 0.001 0.25 0.24 repeat 3 "${pan[@]}" gain -20 pad 0.05 0.05
 sox "$dry" "$work/dry-L.wav" remix 1
 sox "$dry" "$work/dry-R.wav" remix 2
 samples="$(soxi -s "$dry")"
@@ -193,8 +201,34 @@ automation_follow() {
          "$(awk -v d="$difference" 'BEGIN { printf "%.1f", 20 * log(d) / log(10) }') dBFS"
 }
 
+# Each hit's left level against its right, in dB, one a line, as hit_peaks finds the hits.
+hit_images() {
+    local hit start
+    for hit in 0 1 2 3; do
+        start="$(awk -v h="$hit" 'BEGIN { print 0.05 + h * 0.25 }')"
+        paste <(sox "$1" -n trim "$start" 0.25 remix 1 stat 2>&1 | awk '/^RMS +amplitude/ { print $3 }') \
+              <(sox "$1" -n trim "$start" 0.25 remix 2 stat 2>&1 | awk '/^RMS +amplitude/ { print $3 }') |
+            awk '{ printf "%.4f\n", 20 * log($1 / $2) / log(10) }'
+    done
+}
+
+stereo_follow() {
+    local shifts dual linked
+    # Linked to Dual in the third hit's lead-in, 20 ms before it.
+    ardour stereo "$session" "$samples" "$exports" "$((48000 * 53 / 100))"
+    check_exports stereo
+    shifts="$(paste <(hit_images "$dry") <(hit_images "$exports/stereo.wav") |
+        awk '{ d = $2 - $1; printf "%.4f\n", d < 0 ? -d : d }')"
+    linked="$(sed -n 1,2p <<<"$shifts" | sort -n | tail -n 1)"
+    dual="$(sed -n 3,4p <<<"$shifts" | sort -n | head -n 1)"
+    awk -v d="$dual" -v l="$linked" 'BEGIN { exit !(d > 0.1 && l < d / 2) }' ||
+        fail "Linked moves the image as much as Dual: each hit's shift of its left/right ratio $(echo $shifts) dB"
+    echo "$format: each hit's shift of its left/right ratio, Linked then Dual: $(echo $shifts) dB"
+}
+
 case $scenario in
     session) session_round_trip ;;
+    stereo) stereo_follow ;;
     automation) automation_follow ;;
     programs) programs_round_trip ;;
     user-preset) user_preset_load ;;

@@ -19,6 +19,9 @@
 --   session.lua automation FOLDER SAMPLES EXPORTS
 --     draws an automation line for attack from its bottom at the start to its top at
 --     the end, plays it in cycles of 512 samples and exports automation.wav.
+--   session.lua stereo FOLDER SAMPLES EXPORTS CHANGE
+--     draws an automation line for stereo at Linked up to sample CHANGE and at Dual from
+--     there, plays it in cycles of 512 samples and exports stereo.wav.
 --   session.lua user-preset FOLDER SAMPLES EXPORTS PRESET
 --     turns attack to its bottom, chooses the user preset from Ardour's preset menu,
 --     checks that Ardour shows attack at its top, reads every control and exports
@@ -132,13 +135,17 @@ local function attack_db (attack, value)
 end
 
 -- By label, as a user finds it among the plug-in's controls.
-local function attack_control (plugin)
+local function control_labelled (plugin, label)
 	local automatable = plugin:to_automatable ()
 	for parameter in automatable:all_automatable_params ():iter () do
 		local control = automatable:automation_control (parameter, false)
-		if control:desc ().label == "Attack" then return control end
+		if control:desc ().label == label then return control end
 	end
-	fail ("the plug-in shows Ardour no parameter labelled Attack")
+	fail ("the plug-in shows Ardour no parameter labelled " .. label)
+end
+
+local function attack_control (plugin)
+	return control_labelled (plugin, "Attack")
 end
 
 -- Ardour's own control shows the restored value too.
@@ -179,7 +186,7 @@ local function check_defaults_shown (plugin)
 		end
 		count = count + 1
 	end
-	if count ~= 11 then fail ("Ardour lists " .. count .. " of the plug-in's controls, not its 11 parameters") end
+	if count ~= 12 then fail ("Ardour lists " .. count .. " of the plug-in's controls, not its 12 parameters") end
 end
 
 -- An LV2 factory preset's port values, by port name, from the bundle's manifest: what
@@ -319,6 +326,24 @@ function commands.automation (folder, samples, exports)
 	close_session ()
 end
 
+-- Stereo's four choices run from 0 to 3; Ardour's VST3 controls from 0 to 1, its LV2 ones over that range.
+function commands.stereo (folder, samples, exports, change)
+	if AudioEngine:set_buffer_size (512) ~= 0 then fail ("Ardour's dummy backend refuses 512-sample cycles") end
+	open_and_export (folder, samples, exports, "stereo", function (plugin)
+		local stereo = control_labelled (plugin, "Stereo")
+		local range = stereo:desc ()
+		local dual, linked = range.lower, range.lower + (range.upper - range.lower) / 3
+		local line = stereo:alist ()
+		local at = math.tointeger (tonumber (change))
+		line:add (Temporal.timepos_t (0), linked, false, false)
+		line:add (Temporal.timepos_t (at - 1), linked, false, false)
+		line:add (Temporal.timepos_t (at), dual, false, false)
+		line:add (Temporal.timepos_t (math.tointeger (tonumber (samples))), dual, false, false)
+		stereo:set_automation_state (ARDOUR.AutoState.Play)
+	end)
+	close_session ()
+end
+
 commands["user-preset"] = function (folder, samples, exports, name)
 	open_session (folder)
 	local plugin = the_plugin ()
@@ -332,6 +357,6 @@ commands["user-preset"] = function (folder, samples, exports, name)
 	close_session ()
 end
 
-local command = commands[arg[1] or ""] or fail ("usage: session.lua track|create|attack|reload|programs|reopen|automation|user-preset ...")
+local command = commands[arg[1] or ""] or fail ("usage: session.lua track|create|attack|reload|programs|reopen|automation|stereo|user-preset ...")
 start_engine ()
 command (table.unpack (arg, 2))
