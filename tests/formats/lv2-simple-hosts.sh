@@ -92,8 +92,10 @@ render() {
 cases="
 lv2file  stereo 512   defaults  its default block, no bounded block length
 lv2file  stereo 512   attack=12 a control port set with -p
+lv2file  stereo 512   stereo=2  a choice's port set with -p
 ecasound stereo 1024  defaults  its default block, no features, no atom ports
 ecasound stereo 1024  attack=12 a control port's value given in port order
+ecasound stereo 1024  stereo=2  the last control port, a choice, given in port order
 ecasound stereo 20000 defaults  runs longer than the 8192 frames prepared for
 ecasound mono   1024  defaults  a mono chain
 "
