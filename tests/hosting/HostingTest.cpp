@@ -239,7 +239,8 @@ TEST_P (HostedPluginTest, RandomParameterValuesGiveOnlyFiniteNormalSamples)
 }
 
 // Values on each parameter's grid and away from every default.
-constexpr float storedValues[numOwnParameters] { 0.0f, 1.0f, 0.25f, 0.875f, 0.1f, 0.0f, 0.75f, 0.6f, 0.35f, 0.8f };
+// Listen stays at its default, Output, as it is monitoring.
+constexpr float storedValues[numOwnParameters] { 0.0f, 1.0f, 0.25f, 0.875f, 0.1f, 0.0f, 0.75f, 0.6f, 0.35f, 0.8f, 0.0f, 1.0f / 3.0f };
 
 void setStoredValues (juce::AudioPluginInstance& instance)
 {
@@ -373,6 +374,8 @@ TEST_P (HostedPluginTest, RestoringADocumentTakesItsValuesOnlyWithinTheLimits)
             ASSERT_NE (parameter, nullptr) << value.name;
             EXPECT_NEAR (heldValue (GetParam(), *plugin.instance, *parameter), value.normalised, 1e-6) << value.name;
         }
+        // A document from before Stereo, which does not name it, shapes each channel on its own.
+        EXPECT_EQ (heldValue (GetParam(), *plugin.instance, *parameterNamed (parameters, "Stereo")), 0.0f);
     }
 }
 
