@@ -136,6 +136,7 @@ private:
     vantrel::ToggleButtonLookAndFeel toggleLook { metrics };
     vantrel::ToggleButtonLookAndFeel segmentLook { metrics, 0.0145f };
     vantrel::ToggleButtonLookAndFeel tabLook { metrics, 0.0112f };
+    // A row under the stacks has four keys in a stack key's width: smaller text, which LINKED still fits.
     vantrel::ToggleButtonLookAndFeel rowLook { metrics, 0.0125f };
 
     std::array<vantrel::Knob, vantrel::numKnobs> knobs;
