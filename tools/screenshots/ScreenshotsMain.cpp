@@ -1,6 +1,6 @@
 // Renders the editor offscreen to PNG files: the default state at 100 %, power off, HQ,
-// every factory preset, the 50 % and 150 % scales, and the live view with the drum loop
-// playing in each listen mode. Sizes are those of a
+// every factory preset, each stereo choice but the default, the 50 % and 150 % scales, and
+// the live view with the drum loop playing in each listen mode. Sizes are those of a
 // 1920 x 1055 desktop, so the pictures do not depend on the screen it runs on. Given a
 // second folder, it copies the README's pictures there under the names the README uses.
 #include "engine/PluginProcessor.h"
@@ -60,7 +60,9 @@ void playDrumLoop (VantrelAudioProcessor& processor)
     }
 }
 // Each README picture and the snapshot it is.
-constexpr std::pair<const char*, const char*> readmePictures[] { { "editor.png", "default.png" }, { "live.png", "live-output.png" } };
+constexpr std::pair<const char*, const char*> readmePictures[] { { "editor.png", "default.png" },
+                                                                  { "live.png", "live-output.png" },
+                                                                  { "stereo.png", "stereo-mid.png" } };
 
 bool copyReadmePictures (const juce::File& snapshots, const juce::File& docs)
 {
@@ -108,6 +110,15 @@ int main (int argc, char** argv)
     {
         processor.applyFactoryPreset (name);
         ok &= writeSnapshot (processor, MenuBar::scale100, folder.getChildFile (fileNameFor ("preset", name)));
+    }
+
+    // In the response view, which draws the same whatever the choice does to the sound.
+    const auto& stereo = vantrel::parameterTable[vantrel::stereoIndex];
+    for (int choice = 1; choice < stereo.numChoices(); ++choice)
+    {
+        VantrelAudioProcessor chosen;
+        chosen.setParamValue (stereo.id, (float) choice);
+        ok &= writeSnapshot (chosen, MenuBar::scale100, folder.getChildFile (fileNameFor ("stereo", stereo.choices[(size_t) choice])));
     }
 
     const auto& listen = vantrel::parameterTable[vantrel::listenIndex];

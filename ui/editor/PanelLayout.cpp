@@ -41,20 +41,28 @@ std::array<juce::Rectangle<float>, n> knobRowCells (juce::Rectangle<float> row)
     return cells;
 }
 
+// Of the column's height: a stack's keys, under a gap below the caption; each key is this share of its slot.
+constexpr auto stackHeight = 0.182f, captionGap = 0.013f, keyShare = 0.8f;
+
+// The keys' area under a caption strip, `height` of the column's height.
+juce::Rectangle<float> keysUnder (juce::Rectangle<float> caption, float columnHeight, float height)
+{
+    return juce::Rectangle<float> (caption.getX(), caption.getBottom() + captionGap * columnHeight, caption.getWidth(), height * columnHeight)
+        .reduced (0.02f * caption.getWidth(), 0.0f);
+}
+
 // `count` keys under a caption strip, each its share of the group less a gap; the first
 // at the top, or at the bottom when `firstAtBottom`.
 std::vector<juce::Rectangle<int>> keyStack (juce::Rectangle<float> caption, float columnHeight, int count, bool firstAtBottom)
 {
-    const auto group = juce::Rectangle<float> (caption.getX(), caption.getBottom() + 0.013f * columnHeight,
-                                               caption.getWidth(), 0.182f * columnHeight)
-                           .reduced (0.02f * caption.getWidth(), 0.0f);
+    const auto group = keysUnder (caption, columnHeight, stackHeight);
     const auto slot = group.getHeight() / (float) count;
 
     std::vector<juce::Rectangle<int>> stack;
     for (int k = 0; k < count; ++k)
     {
         const auto row = firstAtBottom ? count - 1 - k : k;
-        stack.push_back (group.withY (group.getY() + (float) row * slot).withHeight (0.8f * slot).toNearestInt());
+        stack.push_back (group.withY (group.getY() + (float) row * slot).withHeight (keyShare * slot).toNearestInt());
     }
     return stack;
 }
@@ -98,6 +106,19 @@ void layoutViewTabs (PanelLayout& layout)
     std::copy (tabs.begin(), tabs.end(), layout.viewTabs.begin());
 }
 
+// The lowest bottom of any of the groups' keys, or `lowest` if none is lower.
+template <typename Groups>
+float lowestKeyOf (const Groups& groups, float lowest)
+{
+    for (const auto& group : groups)
+        for (const auto& key : group.keys)
+            lowest = std::max (lowest, (float) key.getBottom());
+    return lowest;
+}
+
+// The stacks' captions are a pitch apart, and so is the first row's from the last stack's;
+// a row's keys are as tall as a three-key stack's. The meters keep their bottom and start
+// as far under the lowest key as they would under the last stack's.
 void layoutRightColumn (PanelLayout& layout)
 {
     const auto column = layout.rightColumn;
@@ -107,17 +128,26 @@ void layoutRightColumn (PanelLayout& layout)
         return juce::Rectangle<float> (column.getX() + 0.1f * column.getWidth(), column.getY() + top * h,
                                        0.8f * column.getWidth(), 0.0345f * h);
     };
+    constexpr auto stackPitch = 0.255f, rowPitch = 0.1215f;
 
     constexpr auto stacks = placesAt<PanelPlace::rightColumn>();
     for (size_t k = 0; k < stacks.size(); ++k)
     {
         auto& stack = layout.keyStacks[k];
-        stack.caption = strip (0.06f + (float) k * 0.255f);
+        stack.caption = strip (0.06f + (float) k * stackPitch);
         stack.keys = keyStack (stack.caption, h, definitionOf (stacks[k]).numChoices(), stacks[k].firstChoiceAtBottom);
     }
 
-    const auto meterHeight = 0.3696f * h;
-    auto meters = strip (0.06f).withY (column.getBottom() - 0.06f * h - meterHeight).withHeight (meterHeight);
+    constexpr auto rows = placesAt<PanelPlace::rightRows>();
+    for (size_t k = 0; k < rows.size(); ++k)
+    {
+        auto& row = layout.keyRows[k];
+        row.caption = strip (0.06f + (float) stacks.size() * stackPitch + (float) k * rowPitch);
+        row.keys = segmentsOf (keysUnder (row.caption, h, keyShare * stackHeight / 3.0f), definitionOf (rows[k]).numChoices());
+    }
+
+    const auto meterTop = lowestKeyOf (layout.keyRows, lowestKeyOf (layout.keyStacks, column.getY())) + 0.038f * h;
+    auto meters = strip (0.06f).withY (meterTop).withBottom (column.getBottom() - 0.06f * h);
     const auto meterWidth = 0.44f * meters.getWidth();
     layout.inputMeterBounds = meters.removeFromLeft (meterWidth);
     layout.outputMeterBounds = meters.removeFromRight (meterWidth);

@@ -11,7 +11,7 @@
 // so that the layout can be checked without components. Message thread, or anywhere.
 namespace vantrel
 {
-// A caption between hairlines over keys, one per choice, indexed by choice.
+// A caption between hairlines over keys, one per choice, indexed by choice: a stack or a row.
 struct KeyStack
 {
     juce::Rectangle<float> caption;
@@ -32,6 +32,8 @@ struct PanelLayout
     std::array<juce::Rectangle<int>, numKnobs> knobs;
     // The right column's, top to bottom as placed.
     std::array<KeyStack, countPlaced (PanelPlace::rightColumn)> keyStacks;
+    // Under the stacks, top to bottom as placed; each row's keys left to right.
+    std::array<KeyStack, countPlaced (PanelPlace::rightRows)> keyRows;
     juce::Rectangle<float> inputMeterBounds, outputMeterBounds;
     juce::Rectangle<int> powerButton;
     // Beside the power button: the header's choice, one segment per choice, left to right; its caption before it.

@@ -204,9 +204,8 @@ void VantrelGUI::drawKnobCaption (juce::Graphics& g, juce::Rectangle<int> knobBo
 
 void VantrelGUI::paintToggleCaptions (juce::Graphics& g) const
 {
-    constexpr auto stacks = vantrel::placesAt<vantrel::PanelPlace::rightColumn>();
-    for (size_t k = 0; k < stacks.size(); ++k)
-        drawStripCaption (g, layout.keyStacks[k].caption, juce::String (vantrel::definitionOf (stacks[k]).name).toUpperCase());
+    forEachKeyGroup ([this, &g] (const vantrel::ParameterPlace& entry, const vantrel::KeyStack& group)
+                     { drawStripCaption (g, group.caption, juce::String (vantrel::definitionOf (entry).name).toUpperCase()); });
 }
 
 void VantrelGUI::paintHeaderCaption (juce::Graphics& g) const

@@ -17,6 +17,7 @@ enum class PanelPlace
     header,      // the power switch and a segmented row of keys, left of it
     leftColumn,  // knobs, top to bottom
     rightColumn, // captioned stacks of keys, top to bottom, above the meters
+    rightRows,   // under the stacks, captioned rows of segmented keys, top to bottom, above the meters
     knobRow      // knobs under the display, left to right
 };
 
@@ -37,7 +38,7 @@ inline constexpr std::array<ParameterPlace, numParameters> panelPlaces { {
     { sensitivityIndex, PanelPlace::leftColumn },
     { focusIndex, PanelPlace::rightColumn, true },
     { modeIndex, PanelPlace::rightColumn },
-    { stereoIndex, PanelPlace::rightColumn },
+    { stereoIndex, PanelPlace::rightRows },
     { punchIndex, PanelPlace::knobRow },
     { clipIndex, PanelPlace::knobRow },
     { mixIndex, PanelPlace::knobRow },
@@ -121,7 +122,8 @@ constexpr bool knobsAreDecimalsAndStacksChoices() noexcept
     {
         const auto kind = definitionOf (entry).kind;
         const auto isKnob = entry.place == PanelPlace::leftColumn || entry.place == PanelPlace::knobRow;
-        if (isKnob != (kind == ParameterKind::decimal) || (entry.place == PanelPlace::rightColumn && kind != ParameterKind::choice))
+        const auto isKeys = entry.place == PanelPlace::rightColumn || entry.place == PanelPlace::rightRows;
+        if (isKnob != (kind == ParameterKind::decimal) || (isKeys && kind != ParameterKind::choice))
             return false;
     }
     return true;

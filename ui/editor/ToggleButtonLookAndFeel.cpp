@@ -71,9 +71,14 @@ void vantrel::ToggleButtonLookAndFeel::drawButtonText (juce::Graphics& g, juce::
                       : highlighted       ? palette::toggle::textHovered
                                           : palette::toggle::text;
 
-    auto font = juce::Font (std::max (1.0f, textHeight * metrics.shortSide), juce::Font::bold);
-    font.setExtraKerningFactor (0.12f);
-    g.setFont (font);
+    g.setFont (getKeyFont());
     g.setColour (colour);
     g.drawText (button.getButtonText(), button.getLocalBounds(), juce::Justification::centred, false);
+}
+
+juce::Font vantrel::ToggleButtonLookAndFeel::getKeyFont() const
+{
+    auto font = juce::Font (std::max (1.0f, textHeight * metrics.shortSide), juce::Font::bold);
+    font.setExtraKerningFactor (0.12f);
+    return font;
 }

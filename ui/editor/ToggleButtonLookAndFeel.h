@@ -19,6 +19,9 @@ public:
                                bool highlighted, bool down) override;
     void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool highlighted, bool down) override;
 
+    // What a key's text is drawn in at the panel's present size.
+    juce::Font getKeyFont() const;
+
 private:
     void fillKey (juce::Graphics& g, const juce::Button& button, juce::Rectangle<float> area) const;
     void outlineKey (juce::Graphics& g, const juce::Button& button, juce::Rectangle<float> area) const;

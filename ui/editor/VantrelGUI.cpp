@@ -137,7 +137,7 @@ void VantrelGUI::commitValue (size_t knob, const juce::String& text)
     processor.commitUndoTransactionIfNeeded();
 }
 
-// One key per choice; the header's row reads as one segmented control.
+// One key per choice; a row of keys, the header's or one under the stacks, reads as one segmented control.
 void VantrelGUI::configureKeys (const vantrel::ParameterPlace& entry)
 {
     auto& keys = keysOf[entry.parameter];
@@ -149,6 +149,8 @@ void VantrelGUI::configureKeys (const vantrel::ParameterPlace& entry)
     }
     if (entry.place == vantrel::PanelPlace::header)
         configureSegments ({ keys.begin(), keys.end() }, segmentLook);
+    if (entry.place == vantrel::PanelPlace::rightRows)
+        configureSegments ({ keys.begin(), keys.end() }, rowLook);
 }
 
 // The key shows the choice in capitals; a screen reader hears the parameter and the choice.
@@ -216,7 +218,7 @@ std::vector<juce::Component*> VantrelGUI::getFocusOrder()
 {
     using vantrel::PanelPlace;
     std::vector<juce::Component*> order;
-    for (const auto place : { PanelPlace::header, PanelPlace::leftColumn, PanelPlace::rightColumn, PanelPlace::knobRow })
+    for (const auto place : { PanelPlace::header, PanelPlace::leftColumn, PanelPlace::rightColumn, PanelPlace::rightRows, PanelPlace::knobRow })
     {
         if (place == PanelPlace::rightColumn)
             for (auto& tab : viewTabs)
@@ -340,9 +342,8 @@ void VantrelGUI::resized()
         layoutValueLabel (valueLabels[k], layout.knobs[k].toFloat());
     }
 
-    constexpr auto stacks = vantrel::placesAt<vantrel::PanelPlace::rightColumn>();
-    for (size_t k = 0; k < stacks.size(); ++k)
-        placeKeys (keysOf[stacks[k].parameter], layout.keyStacks[k].keys);
+    forEachKeyGroup ([this] (const vantrel::ParameterPlace& entry, const vantrel::KeyStack& group)
+                     { placeKeys (keysOf[entry.parameter], group.keys); });
 
     powerButton.setBounds (layout.powerButton);
     qualityBadge.setBounds (layout.qualityBadge);

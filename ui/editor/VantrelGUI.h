@@ -41,7 +41,7 @@ public:
     void refreshValueLabels();
 
     // The panel's controls in the order the keyboard reaches them: the header, the left
-    // column, the display's tabs, the right column, the knob row.
+    // column, the display's tabs, the right column's stacks and rows, the knob row.
     std::vector<juce::Component*> getFocusOrder();
 
     // Left and Right on a key of a row of choices choose its neighbour, which takes the focus.
@@ -112,6 +112,18 @@ private:
 
     vantrel::PlainValues readPlainValues() const noexcept;
 
+    // Each captioned group of keys in the right column, the stacks' then the rows', with its place.
+    template <typename Visit>
+    void forEachKeyGroup (Visit&& visit) const
+    {
+        constexpr auto stacks = vantrel::placesAt<vantrel::PanelPlace::rightColumn>();
+        for (size_t k = 0; k < stacks.size(); ++k)
+            visit (stacks[k], layout.keyStacks[k]);
+        constexpr auto rows = vantrel::placesAt<vantrel::PanelPlace::rightRows>();
+        for (size_t k = 0; k < rows.size(); ++k)
+            visit (rows[k], layout.keyRows[k]);
+    }
+
     static const vantrel::ParameterDefinition& knobParameter (size_t knob) noexcept
     {
         return vantrel::parameterTable[vantrel::knobParameters()[knob]];
@@ -124,6 +136,8 @@ private:
     vantrel::ToggleButtonLookAndFeel toggleLook { metrics };
     vantrel::ToggleButtonLookAndFeel segmentLook { metrics, 0.0145f };
     vantrel::ToggleButtonLookAndFeel tabLook { metrics, 0.0112f };
+    // A row under the stacks has four keys in a stack key's width: smaller text, which LINKED still fits.
+    vantrel::ToggleButtonLookAndFeel rowLook { metrics, 0.0125f };
 
     std::array<vantrel::Knob, vantrel::numKnobs> knobs;
     std::array<vantrel::EditableValueLabel, vantrel::numKnobs> valueLabels;

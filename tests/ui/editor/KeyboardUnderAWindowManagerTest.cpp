@@ -6,7 +6,7 @@ namespace vantrel::testing
 {
 namespace
 {
-// The editor's window under a window manager, driven by nothing but real keys.
+// The editor's window under a window manager, driven by nothing but real keys and clicks.
 class KeyboardUnderAWindowManager : public OnScreenFixture
 {
 protected:
@@ -34,6 +34,23 @@ protected:
         return focusedTitle() == title;
     }
 
+    void clickOn (const juce::String& title)
+    {
+        auto* control = findIn (editor, title);
+        ASSERT_NE (control, nullptr) << "no control titled " << title;
+        const auto centre = control->getScreenBounds().getCentre();
+        ASSERT_TRUE (hosting::clickAt (centre.x, centre.y)) << "no X display with the XTest extension";
+        settle();
+    }
+
+    static juce::Component* findIn (juce::Component& parent, const juce::String& title)
+    {
+        for (auto* child : parent.getChildren())
+            if (auto* found = child->getTitle() == title ? child : findIn (*child, title))
+                return found;
+        return nullptr;
+    }
+
     float value (const char* id) const { return processor.getPlainValues().read()[(size_t) indexOf (id)]; }
 
     static int indexOf (const char* id)
@@ -59,6 +76,7 @@ const juce::StringArray panelOrder { "Previous Preset", "Next Preset", "Preset",
                                      "Listen Output", "Listen Delta", "Listen Transient", "Listen Sustain", "Power",
                                      "Attack", "Sustain", "Sensitivity", "Response View", "Live View",
                                      "Focus High", "Focus Full", "Focus Low", "Mode Tight", "Mode Punch", "Mode Smooth",
+                                     "Stereo Dual", "Stereo Linked", "Stereo Mid", "Stereo Side",
                                      "Punch", "Clip", "Mix", "Output" };
 
 TEST_F (KeyboardUnderAWindowManager, TabGoesRoundThePanelInItsOrderBothWaysFromTheMomentTheWindowOpens)
@@ -153,6 +171,69 @@ TEST_F (KeyboardUnderAWindowManager, SpaceAndReturnClickButtonsAndLeftAndRightCh
     strike ("Left");
     EXPECT_EQ (value ("listen"), 0.0f);
     EXPECT_EQ (focusedTitle(), "Listen Output");
+}
+
+// What a host's listener hears of one parameter: "b" for a gesture's begin, "v" for a value, "e" for its end.
+struct GestureRecord : juce::AudioProcessorListener
+{
+    explicit GestureRecord (int watched) : index (watched) {}
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int i, float) override { heard += i == index ? "v" : ""; }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int i) override { heard += i == index ? "b" : ""; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int i) override { heard += i == index ? "e" : ""; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    const int index;
+    std::string heard;
+};
+
+// Each click or key that moves the choice is one host gesture and one undo step; one on
+// the key already lit, or past the row's end, moves nothing and records nothing.
+TEST_F (KeyboardUnderAWindowManager, TheStereoRowTakesClicksAndKeysEachMoveOneGestureAndOneStep)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+        float stereoAfter;
+    } steps[] {
+        { "a click on MID", [this] { clickOn ("Stereo Mid"); }, 2.0f },
+        { "a click on MID again", [this] { clickOn ("Stereo Mid"); }, 2.0f },
+        { "Left from MID", [] { strike ("Left"); }, 1.0f },
+        { "a click on SIDE", [this] { clickOn ("Stereo Side"); }, 3.0f },
+        { "Right past the row's end", [] { strike ("Right"); }, 3.0f },
+        { "Left from SIDE", [] { strike ("Left"); }, 2.0f },
+        { "Space on MID", [] { strike ("space"); }, 2.0f },
+        { "Shift+Tab to LINKED", [] { strike ("Tab", false, true); }, 2.0f },
+        { "Return on LINKED", [] { strike ("Return"); }, 1.0f },
+    };
+
+    GestureRecord record (indexOf ("stereo"));
+    processor.addListener (&record);
+    std::vector<float> undoneTo;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        const auto before = value ("stereo");
+        record.heard.clear();
+        step.act();
+        EXPECT_EQ (value ("stereo"), step.stereoAfter);
+        const auto moved = step.stereoAfter != before;
+        EXPECT_EQ (record.heard, moved ? "bve" : "");
+        if (moved)
+            undoneTo.insert (undoneTo.begin(), before);
+    }
+    processor.removeListener (&record);
+    EXPECT_EQ (focusedTitle(), "Stereo Linked");
+
+    std::vector<float> undone;
+    for (size_t i = 0; i < undoneTo.size(); ++i)
+    {
+        strike ("z", true);
+        undone.push_back (value ("stereo"));
+    }
+    EXPECT_EQ (undone, undoneTo);
+    EXPECT_FALSE (processor.canUndo());
 }
 } // namespace
 } // namespace vantrel::testing

@@ -161,6 +161,7 @@ TEST_F (PanelControls, TogglesRecordAStepOnlyWhenTheValueMoves)
 {
     findControl<juce::TextButton> (panel, "Focus Full").onClick();
     findControl<juce::TextButton> (panel, "Mode Punch").onClick();
+    findControl<juce::TextButton> (panel, "Stereo Dual").onClick();
     EXPECT_FALSE (processor.canUndo());
 
     findControl<juce::TextButton> (panel, "Focus High").onClick();
@@ -169,6 +170,10 @@ TEST_F (PanelControls, TogglesRecordAStepOnlyWhenTheValueMoves)
 
     findControl<juce::TextButton> (panel, "Mode Smooth").onClick();
     EXPECT_FLOAT_EQ (rawValue (processor, "mode"), 2.0f);
+    expectOneStep();
+
+    findControl<juce::TextButton> (panel, "Stereo Mid").onClick();
+    EXPECT_FLOAT_EQ (rawValue (processor, "stereo"), 2.0f);
     expectOneStep();
 }
 
@@ -308,6 +313,7 @@ TEST_F (PanelControls, EveryChangeReachesTheHostAsBeginValueEndOnTheParametersIt
     } cases[] {
         { "a mode toggle", click ("Mode Smooth"), "mode" },
         { "a focus toggle", click ("Focus High"), "focus" },
+        { "a stereo key", click ("Stereo Side"), "stereo" },
         { "a listen segment", click ("Listen Delta"), "listen" },
         { "the power button", click ("Power"), "power" },
         { "an undo", [this] { processor.performUndo(); }, "power" },
@@ -341,6 +347,7 @@ TEST_F (PanelControls, TheTimerShowsHostChangesOnTogglesAndLabels)
 {
     processor.setParamValue ("focus", 0.0f);
     processor.setParamValue ("mode", 2.0f);
+    processor.setParamValue ("stereo", 1.0f);
     processor.setParamValue ("output", -3.5f);
     tick (panel);
 
@@ -351,6 +358,7 @@ TEST_F (PanelControls, TheTimerShowsHostChangesOnTogglesAndLabels)
     } toggles[] {
         { "Focus Low", true }, { "Focus Full", false }, { "Focus High", false },
         { "Mode Tight", false }, { "Mode Punch", false }, { "Mode Smooth", true },
+        { "Stereo Dual", false }, { "Stereo Linked", true }, { "Stereo Mid", false }, { "Stereo Side", false },
     };
     for (const auto& t : toggles)
         EXPECT_EQ (findControl<juce::TextButton> (panel, t.title).getToggleState(), t.on) << t.title;
@@ -382,8 +390,8 @@ TEST_F (PanelControls, EveryControlHasAnAccessibleTitle)
             EXPECT_TRUE (child->getTitle().isNotEmpty());
             ++controls;
         }
-    // Knobs, value labels, the focus and mode toggles, power, the listen segments and the view tabs.
-    EXPECT_EQ (controls, 7 + 7 + 6 + 1 + 4 + 2);
+    // Knobs, value labels, the focus and mode toggles, the stereo keys, power, the listen segments and the view tabs.
+    EXPECT_EQ (controls, 7 + 7 + 6 + 4 + 1 + 4 + 2);
 }
 
 // What a screen reader is told: a row of keys is one choice with the selected key
@@ -402,6 +410,8 @@ TEST_F (PanelControls, ScreenReadersHearTheRoleAndTheStateOfEachControl)
         { "Mode Punch", AccessibilityRole::radioButton, true },
         { "Mode Tight", AccessibilityRole::radioButton, false },
         { "Focus Full", AccessibilityRole::radioButton, true },
+        { "Stereo Dual", AccessibilityRole::radioButton, true },
+        { "Stereo Mid", AccessibilityRole::radioButton, false },
         { "Listen Output", AccessibilityRole::radioButton, true },
         { "Listen Delta", AccessibilityRole::radioButton, false },
         { "Response View", AccessibilityRole::radioButton, true },

@@ -56,23 +56,43 @@ TEST (PanelLayout, WorkedExampleAt1000By645)
         { "quality badge", layout.qualityBadge.toFloat(), whole (393, 36, 37, 22) },
         { "focus caption", layout.keyStacks[0].caption, { 796.6f, 115.0f, 154.2f, 18.6f } },
         { "mode caption", layout.keyStacks[1].caption, { 796.6f, 252.7f, 154.2f, 18.6f } },
-        { "input meter", layout.inputMeterBounds, { 796.6f, 390.5f, 67.8f, 199.5f } },
-        { "output meter", layout.outputMeterBounds, { 882.9f, 390.5f, 67.8f, 199.5f } },
+        { "stereo caption", layout.keyRows[0].caption, { 796.6f, 390.3f, 154.2f, 18.6f } },
+        { "DUAL", layout.keyRows[0].keys[0].toFloat(), whole (800, 416, 37, 26) },
+        { "LINKED", layout.keyRows[0].keys[1].toFloat(), whole (837, 416, 37, 26) },
+        { "MID", layout.keyRows[0].keys[2].toFloat(), whole (874, 416, 37, 26) },
+        { "SIDE", layout.keyRows[0].keys[3].toFloat(), whole (911, 416, 37, 26) },
+        { "input meter", layout.inputMeterBounds, { 796.6f, 462.5f, 67.8f, 127.5f } },
+        { "output meter", layout.outputMeterBounds, { 882.9f, 462.5f, 67.8f, 127.5f } },
     };
 
     for (const auto& row : rows)
         expectNear (row);
 }
 
+constexpr float widthsTheEditorAllows[] { 490.0f, 500.0f, 1000.0f, 1470.0f, 1560.0f };
+
+// The right column's captions and keys, stacks' and rows' alike.
+template <typename Visit>
+void forEachKeyGroup (const vantrel::PanelLayout& layout, Visit&& visit)
+{
+    for (const auto& stack : layout.keyStacks)
+        visit (stack);
+    for (const auto& row : layout.keyRows)
+        visit (row);
+}
+
 // Nothing may be laid out on top of anything else, at any scale the editor allows.
 TEST (PanelLayout, ControlsNeverOverlapAcrossSizes)
 {
-    for (const auto width : { 500.0f, 1000.0f, 1560.0f })
+    for (const auto width : widthsTheEditorAllows)
     {
         const auto layout = layoutPanel (width, 0.91f * width / 1.55f);
         std::vector<juce::Rectangle<int>> controls (layout.knobs.begin(), layout.knobs.end());
-        for (const auto& stack : layout.keyStacks)
-            controls.insert (controls.end(), stack.keys.begin(), stack.keys.end());
+        forEachKeyGroup (layout, [&] (const vantrel::KeyStack& group)
+        {
+            controls.insert (controls.end(), group.keys.begin(), group.keys.end());
+            controls.push_back (group.caption.getSmallestIntegerContainer());
+        });
         controls.push_back (layout.powerButton);
         controls.push_back (layout.qualityBadge);
         controls.push_back (layout.inputMeterBounds.getSmallestIntegerContainer());
@@ -81,6 +101,38 @@ TEST (PanelLayout, ControlsNeverOverlapAcrossSizes)
         for (size_t a = 0; a < controls.size(); ++a)
             for (size_t b = a + 1; b < controls.size(); ++b)
                 EXPECT_FALSE (controls[a].intersects (controls[b])) << "width " << width << ": " << a << " and " << b;
+    }
+}
+
+// Each control inside the plate of its section, but for a whole pixel's rounding, and the
+// meters still tall enough to read.
+TEST (PanelLayout, EveryControlLiesInsideItsSectionAcrossSizes)
+{
+    for (const auto width : widthsTheEditorAllows)
+    {
+        SCOPED_TRACE (width);
+        const auto layout = layoutPanel (width, 0.91f * width / 1.55f);
+        std::vector<std::pair<juce::Rectangle<float>, juce::Rectangle<float>>> insideOf;
+        const auto add = [&insideOf] (juce::Rectangle<float> section, auto rectangle) { insideOf.emplace_back (section, rectangle.toFloat()); };
+        for (size_t k = 0; k < layout.knobs.size(); ++k)
+            add (k < layout.leftCells.size() ? layout.leftColumn : layout.knobRow, layout.knobs[k]);
+        forEachKeyGroup (layout, [&] (const vantrel::KeyStack& group)
+        {
+            add (layout.rightColumn, group.caption);
+            for (const auto& key : group.keys)
+                add (layout.rightColumn, key);
+        });
+        for (const auto& meter : { layout.inputMeterBounds, layout.outputMeterBounds })
+            add (layout.rightColumn, meter);
+        for (const auto& segment : layout.headerSegments)
+            add (layout.header, segment);
+        add (layout.header, layout.powerButton);
+        for (const auto& tab : layout.viewTabs)
+            add (layout.responseDisplayBounds, tab);
+
+        for (const auto& [section, rectangle] : insideOf)
+            EXPECT_TRUE (section.expanded (0.5f).contains (rectangle)) << rectangle.toString() << " outside " << section.toString();
+        EXPECT_GT (layout.inputMeterBounds.getHeight(), 0.19f * layout.rightColumn.getHeight());
     }
 }
 } // namespace

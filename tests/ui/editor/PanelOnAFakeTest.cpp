@@ -45,6 +45,7 @@ TEST_F (PanelOnAFake, AClickOnAKeyWritesItsParameterInANamedStep)
     } cases[] {
         { "Focus High", vantrel::focusIndex, 2.0f, vantrel::undoSteps::choiceChange ("Focus") },
         { "Mode Tight", vantrel::modeIndex, 0.0f, vantrel::undoSteps::choiceChange ("Mode") },
+        { "Stereo Linked", vantrel::stereoIndex, 1.0f, "Change Stereo" },
         { "Listen Sustain", vantrel::listenIndex, 3.0f, vantrel::undoSteps::choiceChange ("Listen") },
         { "Power", vantrel::powerIndex, 0.0f, vantrel::undoSteps::powerToggle },
     };

@@ -344,6 +344,28 @@ TEST_F (PanelRendering, CaptionsTakeTheirColourFromThePower)
     tick (panel);
     EXPECT_EQ (brightestCaptionPixel(), 0xff8a8a94u);
 }
+
+// A key draws its text whole or cuts it off: every key's text, the narrowest row's
+// included, fits inside its outline at every scale.
+TEST_F (PanelRendering, EveryKeysTextFitsInsideItAtEverySize)
+{
+    for (const auto width : { 490, 1000, 1470 })
+    {
+        SCOPED_TRACE (width);
+        panel.setSize (width, juce::roundToInt (0.91f * (float) width / 1.55f));
+        auto keys = 0;
+        for (auto* child : panel.getChildren())
+            if (auto* key = dynamic_cast<juce::TextButton*> (child))
+                if (auto* look = dynamic_cast<vantrel::ToggleButtonLookAndFeel*> (&key->getLookAndFeel()))
+                {
+                    const auto edge = std::max (1.0f, 0.0012f * (float) std::min (panel.getWidth(), panel.getHeight()));
+                    EXPECT_LE (look->getKeyFont().getStringWidthFloat (key->getButtonText()), (float) key->getWidth() - 2.0f * edge)
+                        << key->getTitle();
+                    ++keys;
+                }
+        EXPECT_EQ (keys, 3 + 3 + 4 + 4 + 2) << "focus, mode, stereo, listen and the view tabs";
+    }
+}
 } // namespace
 
 namespace
