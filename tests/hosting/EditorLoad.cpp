@@ -140,6 +140,8 @@ int main (int argc, char** argv)
         { "long name", longNameState() },
     };
 
+    // Prepared as a host does before it plays: JUCE's VST3 host passes no audio to an instance that is not.
+    plugin.instance->prepareToPlay (sampleRate, blockSize);
     AudioThread audio (*plugin.instance, sampleRate, blockSize, AudioThread::Pace::realTime);
     std::cout << formatName (format) << " editor's message thread, audio playing in real time at 48 kHz, blocks of " << blockSize << "\n";
     for (const auto& setting : settings)
@@ -149,5 +151,6 @@ int main (int argc, char** argv)
                   << juce::String (100.0 * load.coreShare, 2) << " % of a core, " << juce::roundToInt (load.megabytes) << " MB resident\n";
     }
     audio.stop();
+    plugin.instance->releaseResources();
     return 0;
 }

@@ -219,11 +219,10 @@ void copyColumn (const juce::Image& source, const juce::Image::BitmapData& pixel
             ->set (*reinterpret_cast<const juce::PixelRGB*> (column.getPixelPointer (0, y)));
 }
 
-bool samePixels (const juce::Image& a, const juce::Image& b)
+bool sameColumns (const juce::Image::BitmapData& pixels, int x, int otherX)
 {
-    const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly), second (b, juce::Image::BitmapData::readOnly);
-    for (int y = 0; y < first.height; ++y)
-        if (std::memcmp (first.getLinePointer (y), second.getLinePointer (y), (size_t) (first.width * first.pixelStride)) != 0)
+    for (int y = 0; y < pixels.height; ++y)
+        if (std::memcmp (pixels.getPixelPointer (x, y), pixels.getPixelPointer (otherX, y), (size_t) pixels.pixelStride) != 0)
             return false;
     return true;
 }
@@ -311,52 +310,15 @@ juce::Rectangle<int> LiveView::pictureArea (juce::Rectangle<float> bounds)
 }
 
 // The picture stays the same when it showed nothing but columns of the same pixels as the
-// new ones before the scroll, as it will after; those are taken as drawn.
+// new ones before the scroll, as it will after.
 bool LiveView::hasNewColumns() noexcept
 {
     if (! strip.isValid())
         return frameCount > 0;
 
-    const auto width = pictureWidth;
-    const auto newest = completeColumns (frameCount, width);
-    if (newest <= completedColumns)
-        return false;
-    if (newest - completedColumns >= width)
-        return true;
-
-    // No further back than the picture's first column: older ones have left the history.
-    if (followedColumns < completedColumns - width)
-        followRunFrom (completedColumns - width);
-    followRun (newest);
-    if (runStart > completedColumns - width)
-        return true;
-
-    completedColumns = newest;
-    previousGainY = followedGainY;
-    return false;
-}
-
-void LiveView::followRunFrom (std::int64_t start) noexcept
-{
-    followedColumns = start;
-    followedGainY = gainRowOf (summarise (start - 1));
-    hasRun = false;
-}
-
-void LiveView::followRun (std::int64_t end) noexcept
-{
-    for (; followedColumns < end; ++followedColumns)
-    {
-        const auto column = summarise (followedColumns);
-        drawColumn (juce::Image::BitmapData (candidatePixels, juce::Image::BitmapData::readWrite), 0, column, followedGainY);
-        followedGainY = gainRowOf (column);
-        if (hasRun && samePixels (candidatePixels, runPixels))
-            continue;
-
-        std::swap (runPixels, candidatePixels);
-        runStart = followedColumns;
-        hasRun = true;
-    }
+    const auto shownBefore = completedColumns;
+    drawNewestColumns();
+    return completedColumns > shownBefore && runStart > shownBefore - pictureWidth;
 }
 
 void LiveView::rebuild (juce::Rectangle<float> bounds, float scale, const DisplayLook& look)
@@ -376,15 +338,9 @@ void LiveView::rebuild (juce::Rectangle<float> bounds, float scale, const Displa
     pictureScale = scale;
 
     // Every column of the picture counts as new.
-    const auto newest = completeColumns (frameCount, pictureWidth);
-    completedColumns = newest - pictureWidth;
+    completedColumns = completeColumns (frameCount, pictureWidth) - pictureWidth;
     drawNewestColumns();
     ++rebuildCount;
-
-    runPixels = juce::Image (juce::Image::RGB, 1, strip.getHeight(), false);
-    candidatePixels = juce::Image (juce::Image::RGB, 1, strip.getHeight(), false);
-    followRunFrom (newest - pictureWidth);
-    followRun (newest);
 }
 
 void LiveView::drawNewestColumns()
@@ -410,9 +366,13 @@ void LiveView::drawNewestColumns()
     const juce::Image::BitmapData pixels (strip, juce::Image::BitmapData::readWrite);
     for (int i = 0; i < count; ++i)
     {
+        const auto x = stripEnd + i;
         const auto column = summarise (newest - count + i);
-        drawColumn (pixels, stripEnd + i, column, previousGainY);
+        drawColumn (pixels, x, column, previousGainY);
         previousGainY = gainRowOf (column);
+        // The strip's columns are the picture's in order: the one on the left is the column before.
+        if (x == 0 || ! sameColumns (pixels, x - 1, x))
+            runStart = newest - count + i;
     }
 
     stripEnd += count;

@@ -40,8 +40,9 @@ public:
     static juce::Rectangle<int> pictureArea (juce::Rectangle<float> bounds);
 
     // Whether frames completed columns since the last draw that change the picture: columns
-    // that scroll into a picture of nothing but their likes, as silence does, change none and
-    // count as drawn.
+    // that scroll into a picture of nothing but their likes, as silence does, change none.
+    // Once there is a picture, the columns are drawn into it here, each once, so that a draw
+    // after it costs only the image copy.
     // A draw powered off draws no columns: they stay new until a powered draw.
     bool hasNewColumns() noexcept;
 
@@ -82,9 +83,6 @@ private:
     // Joined to `leftGainY`, the gain row of the column on its left.
     void drawColumn (const juce::Image::BitmapData& pixels, int x, const Column& column, float leftGainY);
     Column summarise (std::int64_t column) const noexcept;
-    // Follows, from `start`, the run of columns of equal pixels that ends before `end`.
-    void followRunFrom (std::int64_t start) noexcept;
-    void followRun (std::int64_t end) noexcept;
     // The gain line's row in the picture; NaN for a column without a gain.
     float gainRowOf (const Column& column) const noexcept;
 
@@ -101,13 +99,7 @@ private:
     std::vector<juce::PixelARGB> outputFill; // a colour for each row
     std::int64_t completedColumns = 0; // as of the last draw, counted from the first frame
     float previousGainY = std::numeric_limits<float>::quiet_NaN(); // the picture's last column's
-    // The columns looked at so far, the gain row of the last, the pixels of the run of its
-    // likes and where that starts, and a column's pixels being compared with them.
-    std::int64_t followedColumns = 0;
-    float followedGainY = std::numeric_limits<float>::quiet_NaN();
-    juce::Image runPixels, candidatePixels;
-    std::int64_t runStart = 0;
-    bool hasRun = false;
+    std::int64_t runStart = 0; // the oldest column of the newest run of columns of equal pixels
 
     // Powered and not, so that the power switch renders nothing.
     ImageCache<Chrome, 2> chrome;
