@@ -8,6 +8,9 @@ VantrelAudioProcessorEditor::VantrelAudioProcessorEditor (VantrelAudioProcessor&
 {
     setLookAndFeel (&cornerLook);
     setResizable (true, true);
+    // It covers every pixel, the panel's background round what it shows: a wrapper's window
+    // then paints nothing under a repaint, such as the live picture's every tick.
+    setOpaque (true);
 
     menuBar.setPresettableProcessor (&processor);
     currentScalePreset = menuBar.getSavedDefaultGuiScalePreset();

@@ -311,6 +311,41 @@ TEST_F (EditorSizing, AHostWindowThatAnswersWithAnotherSizeShowsEveryControl)
     EXPECT_EQ (tickedScales (editor.getMenuBar()), juce::StringArray());
 }
 
+// The editor says it is opaque, so that a host's wrapper paints nothing under it; then it
+// must cover every pixel itself, in a window of its own size and in one a host made larger
+// or smaller, at one and at one and a half pixels per pixel. At a fractional density the
+// panel's cached images are drawn back resampled, which leaves their last column a shade
+// short of opaque (253 of 255 seen), the same over a wrapper's black as over nothing.
+TEST_F (EditorSizing, TheEditorIsOpaqueAndCoversEveryPixelAtEverySizeAndDensity)
+{
+    VantrelAudioProcessorEditor editor (processor);
+    juce::Component host;
+    host.addAndMakeVisible (editor);
+    EXPECT_TRUE (editor.isOpaque());
+
+    const auto own = vantrel::defaultWindowSize (AppInfo {}, userArea(), MenuBar::scale100);
+    struct Row { PixelSize window; float density; int leastAlpha; const char* what; };
+    const Row table[] {
+        { own, 1.0f, 255, "its own size" },
+        { own, 1.5f, 250, "its own size, denser" },
+        { { own.width + 37, own.height + 61 }, 1.0f, 255, "a larger host window" },
+        { { own.width + 37, own.height + 61 }, 1.5f, 250, "a larger host window, denser" },
+        { { 600, 400 }, 1.0f, 255, "a smaller host window" },
+    };
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (row.what);
+        editor.setSize (row.window.width, row.window.height);
+        const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, row.density);
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        auto uncovered = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                uncovered += pixels.getPixelColour (x, y).getAlpha() < row.leastAlpha ? 1 : 0;
+        EXPECT_EQ (uncovered, 0);
+    }
+}
+
 TEST_F (EditorSizing, DraggingKeepsTheAspectRatio)
 {
     VantrelAudioProcessorEditor editor (processor);
