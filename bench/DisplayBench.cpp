@@ -132,7 +132,8 @@ void fillLiveView (LiveView& view, juce::Image& image, const DisplayLook& look)
     view.draw (g, responseDisplayBounds, true, look);
 }
 
-// A 30 Hz tick: its 17 frames, then the picture repainted as the panel's timer repaints it.
+// A 30 Hz tick: its 17 frames, then, as the panel's timer does, the question whether they
+// change the picture and its repaint.
 void liveViewTick (benchmark::State& state)
 {
     auto image = blankPanelImage();
@@ -146,6 +147,8 @@ void liveViewTick (benchmark::State& state)
     {
         for (int i = 0; i < 17; ++i)
             view.add (drumFrame (frame++));
+        if (! view.hasNewColumns())
+            continue;
         juce::Graphics g (image);
         g.reduceClipRegion (LiveView::pictureArea (responseDisplayBounds));
         view.draw (g, responseDisplayBounds, true, look);

@@ -51,7 +51,7 @@ BENCHMARK (meterTickRepaint)->Unit (benchmark::kMicrosecond);
 // A whole 30 Hz tick of the open panel while the drum loop plays: the timer takes the tick's
 // frames and asks for its repaints, then the panel paints what it asked for: the meters'
 // segments that changed and, in the live view, the picture with its new columns. The audio
-// between ticks is not timed.
+// between ticks is not timed; "pixels" is what a tick asks to repaint, on average.
 void tickWhilePlaying (benchmark::State& state, vantrel::DisplayView view)
 {
     constexpr double sampleRate = 48000.0;
@@ -78,12 +78,15 @@ void tickWhilePlaying (benchmark::State& state, vantrel::DisplayView view)
         position = (position + samplesPerTick) % (loop.getNumSamples() - samplesPerTick);
         processor.processBlock (block, midi);
     };
+    double pixelsRepainted = 0.0;
     const auto paintTick = [&]
     {
         requests->areas.clear();
         static_cast<juce::Timer&> (panel).timerCallback();
         if (requests->areas.isEmpty())
             return;
+        for (const auto& area : requests->areas)
+            pixelsRepainted += (double) area.getWidth() * area.getHeight();
         juce::Graphics g (image);
         g.reduceClipRegion (requests->areas);
         panel.paintEntireComponent (g, true);
@@ -95,6 +98,7 @@ void tickWhilePlaying (benchmark::State& state, vantrel::DisplayView view)
         paintTick();
     }
 
+    pixelsRepainted = 0.0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -103,6 +107,7 @@ void tickWhilePlaying (benchmark::State& state, vantrel::DisplayView view)
         paintTick();
         benchmark::DoNotOptimize (image.getPixelAt (500, 300));
     }
+    state.counters["pixels"] = benchmark::Counter (pixelsRepainted, benchmark::Counter::kAvgIterations);
     panel.setCachedComponentImage (nullptr);
 }
 BENCHMARK_CAPTURE (tickWhilePlaying, response, vantrel::DisplayView::response)->Unit (benchmark::kMicrosecond);

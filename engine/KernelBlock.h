@@ -17,10 +17,10 @@ struct KernelBlock
     static constexpr float punchShapeBase = 0.78f;
     static constexpr float punchShapeSlope = 0.08f;
 
-    // What the kernel does with the chunk: all of it, or, around a change of rate, the
-    // shaping up to the clip alone (leaving the clipped signal in wet), the gains alone
-    // (wet = the samples times their gains), or the mix, output gain, power and listening
-    // alone, from the samples and the shaped signal in wet.
+    // What the kernel does with the chunk: all of it, or, around a change of rate or where
+    // the way a pair is shaped acts, the shaping up to the clip alone (leaving the clipped
+    // signal in wet), the gains alone (wet = the samples times their gains), or the mix,
+    // output gain, power and listening alone, from the samples and the shaped signal in wet.
     enum class Stage { whole, shaping, weighing, mixing };
     Stage stage = Stage::whole;
 

@@ -108,6 +108,7 @@ KernelBlock OversampledPath::process (KernelBlock block, const ShaperChannels& i
     std::array<const float*, maxShaperChannels> highInput {};
     for (int ch = 0; ch < maxShaperChannels; ++ch)
         highInput[(size_t) ch] = high.array (firstSamples + ch);
+
     KernelBlock shaping;
     shaping.stage = KernelBlock::Stage::shaping;
     shaping.listening = block.listening;

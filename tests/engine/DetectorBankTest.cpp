@@ -151,5 +151,62 @@ TEST (DetectorBank, AChannelThatWentNonFiniteStartsAgainFromSilenceAndTheOtherGo
         EXPECT_GT (bank.getEnvelopes()[0].fast, 0.0f);
     }
 }
+// Linked, both channels follow the louder band-filtered channel, whichever it is: the same
+// envelopes as an unlinked channel that hears the louder alone.
+TEST (DetectorBank, LinkedChannelsFollowTheLouderOfTheTwo)
+{
+    const auto loud = sine (1000.0, 256);
+    auto quiet = loud;
+    for (auto& x : quiet)
+        x *= 0.5f;
+
+    auto alone = preparedBank();
+    Outputs out (256);
+    alone.run (out.io (loud.data(), loud.data()), 2, 256, punch, full, false);
+    using Pair = std::pair<const float*, const float*>;
+    for (const auto& [left, right] : { Pair { loud.data(), quiet.data() }, Pair { quiet.data(), loud.data() } })
+    {
+        auto linked = preparedBank();
+        linked.run (out.io (left, right), 2, 256, punch, full, true);
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            EXPECT_EQ (linked.getEnvelopes()[ch].fast, alone.getEnvelopes()[0].fast) << ch;
+            EXPECT_EQ (linked.getEnvelopes()[ch].slow, alone.getEnvelopes()[0].slow) << ch;
+        }
+    }
+}
+
+// Into mid and side and back, the filters' state is that of filters that had heard the
+// coded pair all along (to float rounding), so the filtered signal goes on without a step.
+TEST (DetectorBank, ChangingToMidAndSideCodesTheFiltersState)
+{
+    const auto left = sine (1000.0, 64), right = sine (300.0, 64);
+    std::vector<float> mid (64), side (64);
+    for (size_t i = 0; i < 64; ++i)
+    {
+        mid[i] = (left[i] + right[i]) * 0.5f;
+        side[i] = (left[i] - right[i]) * 0.5f;
+    }
+
+    auto changed = preparedBank(), coded = preparedBank();
+    Outputs out (64);
+    changed.run (out.io (left.data(), right.data()), 2, 64, tight, full, false);
+    coded.run (out.io (mid.data(), side.data()), 2, 64, tight, full, false);
+    changed.changeStereo (Stereo::dual, Stereo::side);
+    for (int ch = 0; ch < 2; ++ch)
+        for (auto band : { &DetectorBank::lowBand, &DetectorBank::highBand })
+        {
+            EXPECT_NEAR ((changed.*band) (ch).s1, (coded.*band) (ch).s1, 1e-5f) << ch;
+            EXPECT_NEAR ((changed.*band) (ch).s2, (coded.*band) (ch).s2, 1e-5f) << ch;
+        }
+
+    changed.changeStereo (Stereo::side, Stereo::mid);
+    EXPECT_NEAR (changed.lowBand (1).s1, coded.lowBand (1).s1, 1e-5f) << "mid and side are coded alike";
+    auto plain = preparedBank();
+    plain.run (out.io (left.data(), right.data()), 2, 64, tight, full, false);
+    changed.changeStereo (Stereo::mid, Stereo::linked);
+    EXPECT_NEAR (changed.lowBand (0).s1, plain.lowBand (0).s1, 1e-5f);
+    EXPECT_NEAR (changed.highBand (1).s2, plain.highBand (1).s2, 1e-5f);
+}
 } // namespace
 } // namespace vantrel

@@ -29,7 +29,12 @@ bool writeSnapshot (VantrelAudioProcessor& processor, int scalePreset, const juc
     // One tick brings the toggles, labels and power look in step with the parameters.
     static_cast<juce::Timer&> (editor.getMainPanel()).timerCallback();
 
-    const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    // With an alpha channel, as a snapshot of the editor would have none now that it is opaque.
+    juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        editor.paintEntireComponent (g, true);
+    }
     file.deleteFile();
     juce::FileOutputStream stream (file);
     juce::PNGImageFormat png;

@@ -14,10 +14,11 @@ namespace vantrel
 // The display's "LIVE" view: the last historySeconds of the signal path's frames as a
 // picture that scrolls from the right, input and output levels in dBFS with the shaper's
 // gain over them. The picture is kept as an opaque image, the newest part of a strip twice
-// its width: a draw appends the columns that new frames completed and shows the picture that
-// ends with them, so a timer tick costs a few columns and one image copy, and the strip's
-// columns move back to its start only once in every picture's width of them. The frame
-// history is allocated once, at construction. Message thread.
+// its width: a tick's question or a draw appends the columns that new frames completed, each
+// drawn once, and a draw shows the picture that ends with them, so a timer tick costs a few
+// columns and one image copy, and the strip's columns move back to its start only once in
+// every picture's width of them. The frame history is allocated once, at construction.
+// Message thread.
 class LiveView
 {
 public:
