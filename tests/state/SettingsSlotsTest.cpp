@@ -112,14 +112,15 @@ TEST_F (SettingsSlots, ADamagedSlotElementIsReadAsTheParametersAre)
     const struct
     {
         const char* element;
-        const char* b;
+        PresetRecord record;
+        std::vector<std::pair<ParameterIndex, float>> movedFromDefaults;
     } cases[] {
         { R"(<INACTIVE_SLOT uiCurrentPresetName="Kick"><PARAM id="attack" value="abc"/><PARAM id="mix" value="1e9"/>)"
           R"(<PARAM id="nope" value="3"/><PARAM id="listen" value="2"/><PARAM id="sustain" value="nan"/><PARAM value="7"/></INACTIVE_SLOT>)",
-          "Kick: power=1 mode=1 attack=5 sustain=-2.5 sensitivity=60 focus=1 punch=30 clip=25 mix=100 output=0" },
-        { R"(<INACTIVE_SLOT/>)", "Presets: power=1 mode=1 attack=5 sustain=-2.5 sensitivity=60 focus=1 punch=30 clip=25 mix=100 output=0" },
-        { R"(<INACTIVE_SLOT uiCurrentPresetName="Snap" uiCurrentPresetModified="1"><PARAM id="output" value="-3.004"/><SLOT/></INACTIVE_SLOT>)",
-          "Snap *: power=1 mode=1 attack=5 sustain=-2.5 sensitivity=60 focus=1 punch=30 clip=25 mix=100 output=-3" },
+          { "Kick", false, false }, {} },
+        { R"(<INACTIVE_SLOT/>)", {}, {} },
+        { R"(<INACTIVE_SLOT uiCurrentPresetName="Snap" uiCurrentPresetModified="1"><PARAM id="output" value="-3.004"/><PARAM id="clip" value="-5"/><SLOT/></INACTIVE_SLOT>)",
+          { "Snap", false, true }, { { outputIndex, -3.0f }, { clipIndex, 0.0f } } },
     };
     for (const auto& c : cases)
     {
@@ -127,7 +128,11 @@ TEST_F (SettingsSlots, ADamagedSlotElementIsReadAsTheParametersAre)
         VantrelAudioProcessor processor;
         restoreBlob (processor, blobOf (juce::String (R"(<PARAMETERS><PARAM id="attack" value="3"/><PARAM id="listen" value="1"/>)") + c.element + "</PARAMETERS>"));
         EXPECT_EQ (plainValue (processor, "attack"), 3.0f);
-        EXPECT_TRUE (slotsOf (processor).endsWith (juce::String ("B  ") + c.b)) << slotsOf (processor);
+
+        auto b = defaultPlainValues();
+        for (const auto& [index, value] : c.movedFromDefaults)
+            b[(size_t) index] = value;
+        EXPECT_TRUE (slotsOf (processor).endsWith ("B  " + soundOf (b, c.record))) << slotsOf (processor);
 
         processor.selectSlot (Slot::b);
         EXPECT_EQ (plainValue (processor, "listen"), 1.0f) << "listening is no slot's";
