@@ -235,6 +235,11 @@ void VantrelAudioProcessor::takeSettings (const vantrel::InstanceSettings& setti
         setSavedWindowSize (settings.window);
     if (restores (vantrel::viewSetting))
         setDisplayView (settings.view);
+    if (restores (vantrel::slotSetting))
+    {
+        const juce::ScopedLock lock (presetInfoLock);
+        slots = settings.slots;
+    }
 }
 
 // As the store compares them when it takes a tree: the stored plain value against the tree's.
@@ -353,6 +358,69 @@ bool VantrelAudioProcessor::isCurrentUserPreset (const juce::String& presetName)
     return isCurrentPresetUser() && presetManager.isSamePreset (getCurrentPresetName(), presetName);
 }
 
+vantrel::Slot VantrelAudioProcessor::getActiveSlot() const
+{
+    const juce::ScopedLock lock (presetInfoLock);
+    return slots.active;
+}
+
+void VantrelAudioProcessor::selectSlot (vantrel::Slot slot)
+{
+    if (slot == getActiveSlot())
+        return;
+
+    beginUndoTransaction (vantrel::undoSteps::slotSwitch (vantrel::slotName (slot)));
+    {
+        const juce::ScopedLock stateHeld (stateLock);
+        holdSlot (getSettings().slots.inactive, { slot, activeSlotContents(), false });
+    }
+    commitUndoTransactionIfNeeded();
+}
+
+void VantrelAudioProcessor::copySlot (vantrel::Slot from)
+{
+    beginUndoTransaction (vantrel::undoSteps::slotCopy (vantrel::slotName (from), vantrel::slotName (vantrel::otherSlot (from))));
+    {
+        const juce::ScopedLock stateHeld (stateLock);
+        auto current = getSettings().slots;
+        current.inactiveFollows = false;
+        if (from == current.active)
+        {
+            current.inactive = activeSlotContents();
+            const juce::ScopedLock lock (presetInfoLock);
+            slots = current;
+        }
+        else
+        {
+            holdSlot (current.inactive, current);
+        }
+    }
+    commitUndoTransactionIfNeeded();
+}
+
+vantrel::SlotContents VantrelAudioProcessor::activeSlotContents() const
+{
+    return { plainValues.read(), getSettings().preset };
+}
+
+// As a preset loads: the record first, and the parameters through a restore, which opens a
+// gesture on each one that moves. What presets leave alone stays as it is.
+void VantrelAudioProcessor::holdSlot (const vantrel::SlotContents& active, const vantrel::SlotSettings& newSlots)
+{
+    auto tree = parameters.copyState();
+    for (size_t k = 0; k < vantrel::parameterTable.size(); ++k)
+        if (vantrel::parameterTable[k].inPresets)
+            tree.getChildWithProperty (vantrel::StateIds::parameterId, vantrel::parameterTable[k].id)
+                .setProperty (vantrel::StateIds::parameterValue, (double) active.values[k], nullptr);
+
+    setCurrentPresetInfo (active.preset.name, active.preset.isUser, active.preset.modified);
+    {
+        const juce::ScopedLock lock (presetInfoLock);
+        slots = newSlots;
+    }
+    restoreFullState ({ tree, getSettings() }, vantrel::RestorePolicy::preset);
+}
+
 void VantrelAudioProcessor::setCurrentPresetInfo (const juce::String& name, bool isUser, bool modified)
 {
     {
@@ -417,11 +485,14 @@ vantrel::InstanceSettings VantrelAudioProcessor::getSettings() const
         const juce::ScopedLock lock (presetInfoLock);
         settings.preset.name = currentPresetName;
         settings.preset.isUser = currentPresetIsUser;
+        settings.slots = slots;
     }
     settings.preset.modified = currentPresetModified.load();
     settings.window = getSavedWindowSize();
     settings.view = getDisplayView();
     settings.quality = getQuality();
+    if (settings.slots.inactiveFollows)
+        settings.slots.inactive = { plainValues.read(), settings.preset };
     return settings;
 }
 

@@ -108,6 +108,10 @@ public:
     vantrel::Quality getQuality() const noexcept override { return quality.load(); }
     void setQuality (vantrel::Quality newQuality) override;
 
+    vantrel::Slot getActiveSlot() const override;
+    void selectSlot (vantrel::Slot slot) override;
+    void copySlot (vantrel::Slot from) override;
+
     // Every setting as it is now; any thread.
     vantrel::InstanceSettings getSettings() const;
 
@@ -136,6 +140,10 @@ private:
     void takeSettings (const vantrel::InstanceSettings& settings, vantrel::RestorePolicy policy);
     // Whether `presetName` leads to the file of the current preset, which is a user preset.
     bool isCurrentUserPreset (const juce::String& presetName) const;
+    // The active slot's sound and preset record, as the parameters and the record hold them.
+    vantrel::SlotContents activeSlotContents() const;
+    // Puts `active` in the parameters and the preset record, with `slots` beside them.
+    void holdSlot (const vantrel::SlotContents& active, const vantrel::SlotSettings& slots);
     vantrel::ShaperTargets readTargets (bool hostBypassed) const noexcept;
     void applyQuality (vantrel::Quality newQuality);
     void processWithTargets (juce::AudioBuffer<float>& buffer, bool hostBypassed) noexcept;
@@ -156,6 +164,8 @@ private:
     juce::String currentPresetName { vantrel::noPresetCaption };
     bool currentPresetIsUser = false;
     std::atomic<bool> currentPresetModified { false };
+    vantrel::SlotSettings slots;
+    // Guards the preset record's name and user flag, and the slots.
     juce::CriticalSection presetInfoLock;
     // Held while the parameters and the preset record change together and while the state
     // is read, so that no thread reads half a preset. Never on the audio thread; taken

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Parameters.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
@@ -37,6 +39,44 @@ struct WindowSize
     bool operator== (const WindowSize& other) const noexcept;
 };
 
+// The two settings slots; the parameters hold the active one's sound.
+enum class Slot { a, b };
+
+inline constexpr Slot otherSlot (Slot slot) noexcept { return slot == Slot::a ? Slot::b : Slot::a; }
+
+// "A" or "B", as the menu bar and the undo steps name a slot.
+inline const char* slotName (Slot slot) noexcept { return slot == Slot::a ? "A" : "B"; }
+
+inline constexpr PlainValues defaultPlainValues() noexcept
+{
+    PlainValues values {};
+    for (size_t k = 0; k < parameterTable.size(); ++k)
+        values[k] = parameterTable[k].defaultValue;
+    return values;
+}
+
+// What a slot holds: what a preset holds (the values of the parameters in presets; the
+// others' are not the slot's and are ignored) and its own preset record.
+struct SlotContents
+{
+    PlainValues values = defaultPlainValues();
+    PresetRecord preset;
+
+    bool operator== (const SlotContents& other) const noexcept;
+};
+
+struct SlotSettings
+{
+    Slot active = Slot::a;
+    // The slot the parameters do not hold; the active one is the parameters and the preset record.
+    SlotContents inactive;
+    // Until the first switch or copy the inactive slot is the active one, whatever it becomes,
+    // so that the documents of a plug-in that never used B stay as they were.
+    bool inactiveFollows = true;
+
+    bool operator== (const SlotSettings& other) const noexcept;
+};
+
 // A new setting is a field here and a row of settingsTable; the processor keeps its live value.
 struct InstanceSettings
 {
@@ -44,10 +84,11 @@ struct InstanceSettings
     WindowSize window;
     DisplayView view = DisplayView::response;
     Quality quality = Quality::standard;
+    SlotSettings slots;
 };
 
 // Positions in settingsTable, in the order the settings are written and read.
-enum SettingIndex { presetSetting, windowSetting, viewSetting, qualitySetting, numSettings };
+enum SettingIndex { presetSetting, windowSetting, viewSetting, qualitySetting, slotSetting, numSettings };
 
 // Who puts a document back. A host's own load is not an edit; the others are the user's,
 // whose parameter changes reach the host inside change gestures.

@@ -123,6 +123,15 @@ public:
     virtual vantrel::Quality getQuality() const = 0;
     virtual void setQuality (vantrel::Quality newQuality) = 0;
 
+    // Two slots of what presets hold, each with its own preset record: the parameters and the
+    // preset record are the active slot's, and presets load into it.
+    virtual vantrel::Slot getActiveSlot() const = 0;
+    // One undo step, and one change gesture for each parameter that moves; the active slot does nothing.
+    virtual void selectSlot (vantrel::Slot slot) = 0;
+    // Copies `from` into the other slot as one undo step; into the active slot it moves the
+    // parameters as selectSlot does.
+    virtual void copySlot (vantrel::Slot from) = 0;
+
     // The listed name of the preset a save under `presetName` would replace, empty
     // when none: different typed names can lead to one file.
     virtual juce::String getExistingUserPresetName (const juce::String& presetName) const = 0;

@@ -10,7 +10,7 @@
 // The whole-state document: the parameter store's tree ("PARAMETERS" with one
 // "PARAM" child per parameter) plus root properties that carry the instance's
 // settings (six "ui" ones for the current preset and the remembered window size,
-// and those of later settings). A value read and written in one pass each, and
+// and those of later settings, and the inactive settings slot as a root-level element). A value read and written in one pass each, and
 // plain functions on value trees; any thread.
 namespace vantrel
 {
@@ -28,6 +28,9 @@ namespace StateIds
     inline const juce::Identifier windowSizeSet { "uiSavedWindowSizeSet" };
     inline const juce::Identifier displayView { "uiDisplayView" };
     inline const juce::Identifier quality { "quality" };
+    inline const juce::Identifier activeSlot { "activeSlot" };
+    // The inactive slot: a root-level element of "PARAM" children, with the preset record's properties.
+    inline const juce::Identifier inactiveSlot { "INACTIVE_SLOT" };
 }
 
 // The document in UTF-8 XML text, whatever its root's tag, or an invalid tree when the

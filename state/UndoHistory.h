@@ -14,6 +14,10 @@ inline constexpr const char* powerToggle = "Toggle Vantrel";
 inline constexpr const char* factoryPreset = "Factory Preset";
 inline constexpr const char* userPresetLoad = "Load User Preset";
 
+// The settings slots: "Switch to B", "Copy A to B".
+inline juce::String slotSwitch (const char* toSlot) { return juce::String ("Switch to ") + toSlot; }
+inline juce::String slotCopy (const char* fromSlot, const char* toSlot) { return juce::String ("Copy ") + fromSlot + " to " + toSlot; }
+
 // A click on a choice's toggle: "Change Mode", "Change Focus".
 inline juce::String choiceChange (const char* parameterName) { return juce::String ("Change ") + parameterName; }
 } // namespace vantrel::undoSteps

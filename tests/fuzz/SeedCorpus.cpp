@@ -39,6 +39,13 @@ std::vector<Seed> seeds()
     // The longest name kept, in the characters written longest.
     list.push_back ({ "longest-name", [] (auto& p)
                       { p.setCurrentPresetInfo (juce::String::repeatedString (juce::String::charToString (0x10ffff), vantrel::maxValueLength), true, true); } });
+    // Both slots, B in use and different, each with the longest name.
+    list.push_back ({ "slots", [] (auto& p)
+                      {
+                          p.setCurrentPresetInfo (juce::String::repeatedString (juce::String::charToString (0x10ffff), vantrel::maxValueLength), true, true);
+                          p.selectSlot (vantrel::Slot::b);
+                          p.setParamValue ("attack", -7.25f);
+                      } });
     return list;
 }
 

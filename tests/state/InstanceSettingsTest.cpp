@@ -8,7 +8,7 @@ namespace
 {
 InstanceSettings settingsOf (const char* presetName, float width, DisplayView view, Quality quality)
 {
-    return { { presetName, true, true }, { width, 600.0f, true }, view, quality };
+    return { { presetName, true, true }, { width, 600.0f, true }, view, quality, {} };
 }
 
 void setSettings (VantrelAudioProcessor& processor, const InstanceSettings& settings)

@@ -1,6 +1,7 @@
 // Renders the editor offscreen to PNG files: the default state at 100 %, power off, HQ,
-// every factory preset, each stereo choice but the default, the 50 % and 150 % scales, and
-// the live view with the drum loop playing in each listen mode. Sizes are those of a
+// every factory preset, each stereo choice but the default, the 50 % and 150 % scales, slot B
+// active at 100 % and 150 %, and the live view with the drum loop playing in each listen
+// mode. Sizes are those of a
 // 1920 x 1055 desktop, so the pictures do not depend on the screen it runs on. Given a
 // second folder, it copies the README's pictures there under the names the README uses.
 #include "engine/PluginProcessor.h"
@@ -108,6 +109,15 @@ int main (int argc, char** argv)
         VantrelAudioProcessor processor;
         processor.setQuality (quality);
         ok &= writeSnapshot (processor, MenuBar::scale100, folder.getChildFile (file));
+    }
+
+    {
+        VantrelAudioProcessor slots;
+        slots.applyFactoryPreset (slots.getFactoryPresetNames()[0]);
+        slots.selectSlot (vantrel::Slot::b);
+        slots.applyFactoryPreset (slots.getFactoryPresetNames()[1]);
+        ok &= writeSnapshot (slots, MenuBar::scale100, folder.getChildFile ("slot-b.png"));
+        ok &= writeSnapshot (slots, MenuBar::scale150, folder.getChildFile ("slot-b-150.png"));
     }
 
     VantrelAudioProcessor processor;

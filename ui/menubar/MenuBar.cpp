@@ -24,9 +24,16 @@ MenuBar::MenuBar()
     nextButton.onClick = [this] { stepPreset (1); };
     presetButton.onClick = [this] { showPresetMenu(); };
     saveButton.onClick = [this] { showSavePresetDialog(); };
+    slotSwitch.onClick = [this]
+    {
+        if (presets != nullptr)
+            presets->selectSlot (vantrel::otherSlot (presets->getActiveSlot()));
+        refreshSlotSwitch();
+    };
+    slotMenuButton.onClick = [this] { showSlotMenu(); };
     settingsButton.onClick = [this] { showSettingsMenu(); };
 
-    for (auto* button : { &undoButton, &redoButton, &previousButton, &nextButton, &presetButton, &saveButton, &settingsButton })
+    for (auto* button : getFocusOrder())
         addAndMakeVisible (button);
 
     timerCallback();
@@ -68,6 +75,9 @@ void MenuBar::resized()
     const auto u = nearest (0.24f * w);
     presetButton.setBounds (nearest (0.5f * w - 0.8f * (float) u), nearest (e), u, l);
     saveButton.setBounds (presetButton.getRight() + nearest (0.01f * w), presetButton.getY(), l, l);
+    // The A|B switch and its menu right of the save button.
+    slotSwitch.setBounds (saveButton.getRight() + nearest (0.02f * w), presetButton.getY(), nearest (1.6f * (float) l), l);
+    slotMenuButton.setBounds (slotSwitch.getRight() + std::max (1, nearest (0.1f * (float) l)), presetButton.getY(), nearest (0.8f * (float) l), l);
 
     // The arrows sit left of the preset button, previous first.
     const auto arrowWidth = nearest (0.6f * (float) l);
@@ -82,13 +92,14 @@ void MenuBar::resized()
     redoButton.setIconSize (0.56f * (float) a);
     settingsButton.setIconSize (0.5f * (float) a);
     saveButton.setIconSize (0.5f * (float) a);
+    slotMenuButton.setIconSize (0.5f * (float) a);
     previousButton.setIconSize (0.5f * (float) l);
     nextButton.setIconSize (0.5f * (float) l);
 }
 
 std::vector<juce::Component*> MenuBar::getFocusOrder()
 {
-    return { &undoButton, &redoButton, &previousButton, &nextButton, &presetButton, &saveButton, &settingsButton };
+    return { &undoButton, &redoButton, &previousButton, &nextButton, &presetButton, &saveButton, &slotSwitch, &slotMenuButton, &settingsButton };
 }
 
 void MenuBar::refreshPresetButtonText()
@@ -129,6 +140,12 @@ void MenuBar::timerCallback()
 {
     refreshPresetButtonText();
     refreshUndoButtons();
+    refreshSlotSwitch();
+}
+
+void MenuBar::refreshSlotSwitch()
+{
+    slotSwitch.showActive (presets != nullptr && presets->getActiveSlot() == vantrel::Slot::b);
 }
 
 void MenuBar::refreshUndoButtons()

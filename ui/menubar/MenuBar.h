@@ -2,6 +2,7 @@
 
 #include "state/PresettableProcessor.h"
 #include "state/UserPreferences.h"
+#include "SlotSwitch.h"
 #include "ui/style/DialogLookAndFeel.h"
 #include "ui/style/IconButton.h"
 #include "ui/style/MenuBarLookAndFeel.h"
@@ -12,7 +13,8 @@
 #include <vector>
 
 // The strip above the main panel: undo and redo, the preset button with its menu,
-// previous and next preset arrows, the save button and its dialogs, and the settings
+// previous and next preset arrows, the save button and its dialogs, the A|B switch and its
+// copy menu, and the settings
 // menu of the window scale and the quality. It sees the processor only as a
 // PresettableProcessor and, without one, shows defaults and does nothing. Message
 // thread only.
@@ -47,8 +49,9 @@ public:
     // The bar's controls in the order the keyboard reaches them, left to right.
     std::vector<juce::Component*> getFocusOrder();
 
-    // The preset menu and what its items do; menu ids are 1000 + factory index and
-    // 2000, 5000 and 8000 + user index for "Load", "Rename" and "Delete".
+    // The preset menu and what its items do; menu ids are 1000 + factory index,
+    // 2000, 5000 and 8000 + user index for "Load", "Rename" and "Delete", and 910001 and
+    // 910002 for "Copy A to B" and "Copy B to A".
     void showPresetMenu();
     juce::PopupMenu createPresetMenu();
     void handlePresetMenuResult (int result);
@@ -71,6 +74,11 @@ public:
     // result, 0 for "Cancel"; the dialog closes first.
     void finishDialog (int result);
 
+    // The slot menu beside the A|B switch: ids 910001 and 910002 are "Copy A to B" and "Copy B to A".
+    void showSlotMenu();
+    juce::PopupMenu createSlotMenu();
+    void handleSlotMenuResult (int result);
+
     // The settings menu: ids 920001 to 920005 choose 50 % to 150 %, 920007 is "Make Default",
     // 920011, 920012 and 920013 choose Standard, HQ and Max.
     void showSettingsMenu();
@@ -92,6 +100,7 @@ private:
 
     void timerCallback() override;
     void refreshUndoButtons();
+    void refreshSlotSwitch();
     juce::String currentPresetLabel();
 
     // The listed name of the user preset a save or rename to `presetName` would replace, or empty.
@@ -132,6 +141,8 @@ private:
     IconButton nextButton { "Next Preset", IconButton::chevron };
     IconButton presetButton { "Preset" };
     IconButton saveButton { "Save Preset", IconButton::save };
+    SlotSwitch slotSwitch;
+    IconButton slotMenuButton { "Copy Slot", IconButton::copy };
     IconButton settingsButton { "Settings", IconButton::gear };
     bool undoRedoShown = false;
 

@@ -66,6 +66,14 @@ juce::Path undoPath()
     return p;
 }
 
+juce::Path copyPath()
+{
+    juce::Path p;
+    p.addRoundedRectangle (0.18f, 0.18f, 0.44f, 0.44f, 0.06f);
+    p.addRoundedRectangle (0.38f, 0.38f, 0.44f, 0.44f, 0.06f);
+    return p;
+}
+
 juce::Path iconPath (int kind)
 {
     switch (kind)
@@ -75,6 +83,7 @@ juce::Path iconPath (int kind)
         case IconButton::gear: return gearPath();
         case IconButton::undo:
         case IconButton::redo: return undoPath();
+        case IconButton::copy: return copyPath();
         default: return {};
     }
 }

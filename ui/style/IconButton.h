@@ -14,7 +14,8 @@ public:
         save,
         gear,
         undo,
-        redo // the undo arrow mirrored
+        redo, // the undo arrow mirrored
+        copy  // two sheets, one over the other
     };
 
     // A labelled button.

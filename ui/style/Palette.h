@@ -178,6 +178,13 @@ inline const juce::Colour backdrop { 0x99000000 };
 } // namespace dialog
 
 // The menu bar's icons; a labelled button is a chrome plate.
+// The menu bar's A|B switch: the active slot's half of the plate, and the other's letter.
+namespace slotSwitch
+{
+inline const juce::Colour activeKey { 0xff4a3a6e };
+inline const juce::Colour inactiveText { 0xff7d8796 };
+} // namespace slotSwitch
+
 namespace iconButton
 {
 inline const juce::Colour icon { 0xffd2e1eb };

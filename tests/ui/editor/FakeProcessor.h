@@ -8,7 +8,8 @@
 namespace vantrel::testing
 {
 // The interface's smallest stand-in: the parameter table's store, meters and live frames the
-// test sets, and a record of the undo steps and parameter writes asked for. Presets do nothing.
+// test sets, and a record of the undo steps, parameter writes and slot copies asked for; switching slots
+// only changes which is active. Presets do nothing.
 class FakeProcessor : public PresettableProcessor
 {
 public:
@@ -52,6 +53,9 @@ public:
     bool canRedo() const override { return false; }
     void performUndo() override {}
     void performRedo() override {}
+    Slot getActiveSlot() const override { return activeSlot; }
+    void selectSlot (Slot slot) override { activeSlot = slot; }
+    void copySlot (Slot from) override { copiedFrom.push_back (from); }
     juce::String getExistingUserPresetName (const juce::String&) const override { return {}; }
     PresetChangeResult replaceUserPreset (const juce::String&, const std::function<PresetChangeResult()>& replace) override
     {
@@ -67,6 +71,8 @@ public:
     DisplayView view = DisplayView::response;
     Quality quality = Quality::standard;
     bool undoable = false;
+    Slot activeSlot = Slot::a;
+    std::vector<Slot> copiedFrom;
 
     std::vector<Write> writes;
     juce::StringArray openSteps;

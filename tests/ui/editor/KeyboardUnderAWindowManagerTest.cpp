@@ -72,7 +72,7 @@ protected:
     }
 };
 
-const juce::StringArray panelOrder { "Previous Preset", "Next Preset", "Preset", "Save Preset", "Settings",
+const juce::StringArray panelOrder { "Previous Preset", "Next Preset", "Preset", "Save Preset", "A/B Switch", "Copy Slot", "Settings",
                                      "Listen Output", "Listen Delta", "Listen Transient", "Listen Sustain", "Power",
                                      "Attack", "Sustain", "Sensitivity", "Response View", "Live View",
                                      "Focus High", "Focus Full", "Focus Low", "Mode Tight", "Mode Punch", "Mode Smooth",
