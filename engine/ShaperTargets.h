@@ -22,6 +22,7 @@ struct ShaperTargets
     int mode = 0;              // 0 Tight, 1 Punch, 2 Smooth
     int focus = 0;             // 0 Low, 1 Full, 2 High
     Oversampling oversampling = Oversampling::none;
+    bool compared = false;     // the level-matched dry input is heard instead: the live view marks it
 
     float& operator[] (ShaperControl control) noexcept { return controls[(size_t) control]; }
     float operator[] (ShaperControl control) const noexcept { return controls[(size_t) control]; }

@@ -1,0 +1,171 @@
+#include "LoudnessMatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantrel
+{
+void LoudnessMatch::prepare (double sampleRate, int maximumLatency)
+{
+    const auto design = designKWeighting (sampleRate);
+    for (size_t ch = 0; ch < dryWeighting.size(); ++ch)
+    {
+        dryWeighting[ch].setDesign (design);
+        outputWeighting[ch].setDesign (design);
+    }
+
+    segmentLength = std::max (1, (int) std::lround (segmentSeconds * sampleRate));
+    segments.assign ((size_t) std::lround (windowSeconds / segmentSeconds), {});
+    gain.reset (sampleRate, segmentLength / sampleRate);
+    weight.reset (sampleRate, crossfadeSeconds);
+
+    const auto ringLength = (size_t) (std::max (0, maximumLatency) + maximumPiece);
+    for (size_t ch = 0; ch < dryRing.size(); ++ch)
+    {
+        dryRing[ch].assign (ringLength, 0.0f);
+        dryPiece[ch].assign ((size_t) maximumPiece, 0.0f);
+    }
+    gains.assign ((size_t) maximumPiece, 1.0f);
+    weights.assign ((size_t) maximumPiece, 0.0f);
+    reset();
+}
+
+void LoudnessMatch::reset() noexcept
+{
+    for (size_t ch = 0; ch < dryWeighting.size(); ++ch)
+    {
+        dryWeighting[ch].reset();
+        outputWeighting[ch].reset();
+        std::fill (dryRing[ch].begin(), dryRing[ch].end(), 0.0f);
+    }
+    std::fill (segments.begin(), segments.end(), Sums {});
+    pending = {};
+    segmentFill = 0;
+    gain.setCurrentAndTarget (1.0f);
+    weight.setCurrentAndTarget (0.0f);
+    ringWrite = pieceStart = 0;
+    heard = false;
+    peaks = {};
+}
+
+void LoudnessMatch::takeDry (const float* const* channels, int numChannels, int numSamples) noexcept
+{
+    const auto ringLength = (int) dryRing[0].size();
+    if (ringLength == 0)
+        return; // never prepared
+
+    pieceStart = ringWrite;
+    for (int ch = 0; ch < std::min (numChannels, maxShaperChannels); ++ch)
+        for (int i = 0, at = ringWrite; i < numSamples; ++i, at = at + 1 == ringLength ? 0 : at + 1)
+            dryRing[(size_t) ch][(size_t) at] = channels[ch][i];
+    ringWrite = (ringWrite + numSamples) % ringLength;
+}
+
+const float* LoudnessMatch::delayedDry (int channel, int latency, int numSamples) noexcept
+{
+    const auto& ring = dryRing[(size_t) channel];
+    const auto ringLength = (int) ring.size();
+    auto* piece = dryPiece[(size_t) channel].data();
+    for (int i = 0, at = (pieceStart - latency + ringLength) % ringLength; i < numSamples;
+         ++i, at = at + 1 == ringLength ? 0 : at + 1)
+        piece[i] = ring[(size_t) at];
+    return piece;
+}
+
+void LoudnessMatch::process (float* const* channels, int numChannels, int numSamples, int latency, bool compared) noexcept
+{
+    heard = false;
+    if (dryRing[0].empty())
+        return; // never prepared
+
+    numChannels = std::min (numChannels, maxShaperChannels);
+    latency = std::clamp (latency, 0, (int) dryRing[0].size() - maximumPiece);
+    for (int ch = 0; ch < numChannels; ++ch)
+        delayedDry (ch, latency, numSamples);
+
+    for (int start = 0; start < numSamples;)
+    {
+        const auto length = std::min (numSamples - start, segmentLength - segmentFill);
+        measure (channels, numChannels, start, length);
+        gain.fill (gains.data() + start, length);
+        segmentFill += length;
+        if (segmentFill == segmentLength)
+            finishSegment();
+        start += length;
+    }
+
+    weight.setTarget (compared ? 1.0f : 0.0f);
+    heard = weight.isRamping() || weight.getTarget() != 0.0f;
+    if (heard)
+        crossfade (channels, numChannels, numSamples);
+}
+
+void LoudnessMatch::measure (float* const* channels, int numChannels, int start, int length) noexcept
+{
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        const auto* dry = dryPiece[(size_t) ch].data();
+        const auto* output = channels[ch];
+        auto& dryFilter = dryWeighting[(size_t) ch];
+        auto& outputFilter = outputWeighting[(size_t) ch];
+        for (int i = start; i < start + length; ++i)
+        {
+            const auto d = dryFilter.process (dry[i]);
+            const auto y = outputFilter.process (output[i]);
+            pending.dry += d * d;
+            pending.output += y * y;
+        }
+    }
+}
+
+// A segment that is not finite (the shaper's output can be, for a moment, when its input
+// is) counts as silence, and the weighting starts afresh rather than keep it.
+void LoudnessMatch::finishSegment() noexcept
+{
+    if (! std::isfinite (pending.dry) || ! std::isfinite (pending.output))
+    {
+        pending = {};
+        for (size_t ch = 0; ch < dryWeighting.size(); ++ch)
+        {
+            dryWeighting[ch].reset();
+            outputWeighting[ch].reset();
+        }
+    }
+
+    newestSegment = (newestSegment + 1) % segments.size();
+    segments[newestSegment] = pending;
+    pending = {};
+    segmentFill = 0;
+
+    Sums window;
+    for (const auto& segment : segments)
+    {
+        window.dry += segment.dry;
+        window.output += segment.output;
+    }
+
+    const auto windowSamples = (double) segments.size() * segmentLength;
+    if (window.dry / windowSamples < silenceMeanSquare)
+        return;
+
+    const auto limit = std::pow (10.0, maximumDb / 20.0);
+    gain.setTarget ((float) std::clamp (std::sqrt (window.output / window.dry), 1.0 / limit, limit));
+}
+
+void LoudnessMatch::crossfade (float* const* channels, int numChannels, int numSamples) noexcept
+{
+    weight.fill (weights.data(), numSamples);
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        const auto* dry = dryPiece[(size_t) ch].data();
+        auto* output = channels[ch];
+        auto peak = 0.0f;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            output[i] += weights[(size_t) i] * (gains[(size_t) i] * dry[i] - output[i]);
+            peak = std::max (peak, std::abs (output[i]));
+        }
+        peaks[(size_t) ch] = peak;
+    }
+}
+} // namespace vantrel
