@@ -382,8 +382,8 @@ TEST_F (PanelControls, EveryControlHasAnAccessibleTitle)
             EXPECT_TRUE (child->getTitle().isNotEmpty());
             ++controls;
         }
-    // Knobs, value labels, the focus and mode toggles, power, the listen segments and the view tabs.
-    EXPECT_EQ (controls, 7 + 7 + 6 + 1 + 4 + 2);
+    // Knobs, value labels, the focus and mode toggles, power, compare, the listen segments and the view tabs.
+    EXPECT_EQ (controls, 7 + 7 + 6 + 1 + 1 + 4 + 2);
 }
 
 // What a screen reader is told: a row of keys is one choice with the selected key
