@@ -1,5 +1,6 @@
 #pragma once
 
+
 namespace vantrel
 {
 // A biquad's coefficients, a0 normalised to 1: y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2.
@@ -18,29 +19,35 @@ struct KWeightingDesign
 
 KWeightingDesign designKWeighting (double sampleRate) noexcept;
 
-// One channel of the weighting, transposed direct form II in double precision: the high-pass
-// sits at a thousandth of the rate, where float's rounding would move it. Audio thread; never
-// allocates.
-class KWeightingFilter
+// The weighting of four signals side by side, one sample of each at a time, transposed direct
+// form II in double precision: the high-pass sits at a thousandth of the rate, where float's
+// rounding would move it. The four run as one vector (two halves with SSE2), whose independent
+// recursions overlap. Audio thread; never allocates.
+class KWeightingFilters
 {
 public:
+    typedef double Samples __attribute__ ((vector_size (4 * sizeof (double))));
+
     void setDesign (const KWeightingDesign& newDesign) noexcept { design = newDesign; }
     void reset() noexcept { shelfState = highPassState = {}; }
 
-    double process (double x) noexcept
+    // One sample of each signal, weighed in place (by reference: a vector this wide passed by
+    // value would change the calling convention between instruction sets).
+    void process (Samples& x) noexcept
     {
-        return run (design.highPass, highPassState, run (design.shelf, shelfState, x));
+        run (design.shelf, shelfState, x);
+        run (design.highPass, highPassState, x);
     }
 
 private:
-    struct State { double s1 = 0.0, s2 = 0.0; };
+    struct State { Samples s1 {}, s2 {}; };
 
-    static double run (const Biquad& c, State& s, double x) noexcept
+    static void run (const Biquad& c, State& s, Samples& x) noexcept
     {
-        const auto y = c.b0 * x + s.s1;
+        const Samples y = c.b0 * x + s.s1;
         s.s1 = c.b1 * x - c.a1 * y + s.s2;
         s.s2 = c.b2 * x - c.a2 * y;
-        return y;
+        x = y;
     }
 
     KWeightingDesign design;

@@ -7,12 +7,7 @@ namespace vantrel
 {
 void LoudnessMatch::prepare (double sampleRate, int maximumLatency)
 {
-    const auto design = designKWeighting (sampleRate);
-    for (size_t ch = 0; ch < dryWeighting.size(); ++ch)
-    {
-        dryWeighting[ch].setDesign (design);
-        outputWeighting[ch].setDesign (design);
-    }
+    weighting.setDesign (designKWeighting (sampleRate));
 
     segmentLength = std::max (1, (int) std::lround (segmentSeconds * sampleRate));
     segments.assign ((size_t) std::lround (windowSeconds / segmentSeconds), {});
@@ -25,6 +20,7 @@ void LoudnessMatch::prepare (double sampleRate, int maximumLatency)
         dryRing[ch].assign (ringLength, 0.0f);
         dryPiece[ch].assign ((size_t) maximumPiece, 0.0f);
     }
+    silentPiece.assign ((size_t) maximumPiece, 0.0f);
     gains.assign ((size_t) maximumPiece, 1.0f);
     weights.assign ((size_t) maximumPiece, 0.0f);
     reset();
@@ -32,12 +28,9 @@ void LoudnessMatch::prepare (double sampleRate, int maximumLatency)
 
 void LoudnessMatch::reset() noexcept
 {
-    for (size_t ch = 0; ch < dryWeighting.size(); ++ch)
-    {
-        dryWeighting[ch].reset();
-        outputWeighting[ch].reset();
-        std::fill (dryRing[ch].begin(), dryRing[ch].end(), 0.0f);
-    }
+    weighting.reset();
+    for (auto& ring : dryRing)
+        std::fill (ring.begin(), ring.end(), 0.0f);
     std::fill (segments.begin(), segments.end(), Sums {});
     pending = {};
     segmentFill = 0;
@@ -100,22 +93,24 @@ void LoudnessMatch::process (float* const* channels, int numChannels, int numSam
         crossfade (channels, numChannels, numSamples);
 }
 
+// A missing second channel weighs silence alongside, which costs nothing more in the vector.
 void LoudnessMatch::measure (float* const* channels, int numChannels, int start, int length) noexcept
 {
-    for (int ch = 0; ch < numChannels; ++ch)
+    const auto second = numChannels > 1;
+    const float* lanes[] { dryPiece[0].data(), second ? dryPiece[1].data() : silentPiece.data(),
+                           channels[0], second ? channels[1] : silentPiece.data() };
+    // A local copy, which the compiler keeps in registers across the loop.
+    auto filters = weighting;
+    KWeightingFilters::Samples sums {};
+    for (int i = start; i < start + length; ++i)
     {
-        const auto* dry = dryPiece[(size_t) ch].data();
-        const auto* output = channels[ch];
-        auto& dryFilter = dryWeighting[(size_t) ch];
-        auto& outputFilter = outputWeighting[(size_t) ch];
-        for (int i = start; i < start + length; ++i)
-        {
-            const auto d = dryFilter.process (dry[i]);
-            const auto y = outputFilter.process (output[i]);
-            pending.dry += d * d;
-            pending.output += y * y;
-        }
+        KWeightingFilters::Samples y { lanes[0][i], lanes[1][i], lanes[2][i], lanes[3][i] };
+        filters.process (y);
+        sums += y * y;
     }
+    weighting = filters;
+    pending.dry += sums[0] + sums[1];
+    pending.output += sums[2] + sums[3];
 }
 
 // A segment that is not finite (the shaper's output can be, for a moment, when its input
@@ -125,11 +120,7 @@ void LoudnessMatch::finishSegment() noexcept
     if (! std::isfinite (pending.dry) || ! std::isfinite (pending.output))
     {
         pending = {};
-        for (size_t ch = 0; ch < dryWeighting.size(); ++ch)
-        {
-            dryWeighting[ch].reset();
-            outputWeighting[ch].reset();
-        }
+        weighting.reset();
     }
 
     newestSegment = (newestSegment + 1) % segments.size();

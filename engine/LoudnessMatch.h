@@ -58,7 +58,8 @@ private:
     void crossfade (float* const* channels, int numChannels, int numSamples) noexcept;
     const float* delayedDry (int channel, int latency, int numSamples) noexcept;
 
-    std::array<KWeightingFilter, maxShaperChannels> dryWeighting, outputWeighting;
+    // The dry input's channels, then the output's.
+    KWeightingFilters weighting;
     std::vector<Sums> segments; // a ring of the window's segments
     size_t newestSegment = 0;
     Sums pending;
@@ -68,6 +69,7 @@ private:
     std::array<std::vector<float>, maxShaperChannels> dryRing;
     int ringWrite = 0, pieceStart = 0;
     std::array<std::vector<float>, maxShaperChannels> dryPiece;
+    std::vector<float> silentPiece; // a missing channel's
     std::vector<float> gains, weights;
     bool heard = false;
     std::array<float, maxShaperChannels> peaks {};

@@ -24,13 +24,14 @@ double weightedMeanSquare (const juce::AudioBuffer<float>& signal, double sample
     double sum = 0.0;
     for (int ch = 0; ch < signal.getNumChannels(); ++ch)
     {
-        KWeightingFilter filter;
+        KWeightingFilters filter;
         filter.setDesign (designKWeighting (sampleRate));
         for (int i = 0; i < signal.getNumSamples(); ++i)
         {
-            const auto y = filter.process (signal.getSample (ch, i));
+            KWeightingFilters::Samples y { signal.getSample (ch, i) };
+            filter.process (y);
             if (i >= first)
-                sum += y * y;
+                sum += y[0] * y[0];
         }
     }
     return sum / (signal.getNumSamples() - first);
@@ -245,6 +246,34 @@ TEST (Compare, DrumLoopPlaysAsLoudAsShapedAndInTimeWithIt)
         const auto gain = product / dryEnergy;
         EXPECT_LT ((outputEnergy - gain * product) / outputEnergy, 1e-4) << what; // the residual after the best gain
     }
+}
+
+// The output meter follows what plays, compared, block by block: each block's own peak, or
+// the level before it decayed, the larger. The shaped output's peaks, louder at attack +12 dB,
+// would lift it above that.
+TEST (Compare, TheOutputMeterShowsWhatIsHeard)
+{
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 480;
+    const auto loop = makeDrumLoop (rate, 6.0, 0.25f);
+    VantrelAudioProcessor processor;
+    processor.setParamValue ("attack", 12.0f);
+    processor.setCompared (true);
+    processor.prepareToPlay (rate, blockSize);
+
+    const auto decay = (float) std::exp (-(blockSize / rate) / 0.075);
+    auto expected = 0.0f, largestMiss = 0.0f;
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    for (int start = 0; start + blockSize <= loop.getNumSamples(); start += blockSize)
+    {
+        block.copyFrom (0, 0, loop, 0, start, blockSize);
+        block.copyFrom (1, 0, loop, 1, start, blockSize);
+        processor.processBlock (block, midi);
+        expected = std::max (expected * decay, MeterLevels::positionOf (block.getMagnitude (0, 0, blockSize)));
+        largestMiss = std::max (largestMiss, std::abs (processor.getMeterLevels().outputLevelLeft.load() - expected));
+    }
+    EXPECT_LT (largestMiss, 1e-5f);
 }
 
 // Monitoring alone: Compare moves no parameter, leaves the host's state as it was and adds
