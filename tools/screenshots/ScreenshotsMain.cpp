@@ -63,7 +63,7 @@ void playDrumLoop (VantrelAudioProcessor& processor, const std::function<void (d
 }
 // Each README picture and the snapshot it is.
 constexpr std::pair<const char*, const char*> readmePictures[] { { "editor.png", "default.png" }, { "live.png", "live-output.png" },
-                                                                { "compare.png", "live-compare.png" } };
+                                                                { "live-compare.png", "live-compare.png" } };
 
 bool copyReadmePictures (const juce::File& snapshots, const juce::File& docs)
 {
