@@ -13,6 +13,7 @@ void LoudnessMatch::prepare (double sampleRate, int maximumLatency)
     segments.assign ((size_t) std::lround (windowSeconds / segmentSeconds), {});
     gain.reset (sampleRate, segmentLength / sampleRate);
     weight.reset (sampleRate, crossfadeSeconds);
+    latencyFade.reset (sampleRate, crossfadeSeconds);
 
     const auto ringLength = (size_t) (std::max (0, maximumLatency) + maximumPiece);
     for (size_t ch = 0; ch < dryRing.size(); ++ch)
@@ -23,6 +24,8 @@ void LoudnessMatch::prepare (double sampleRate, int maximumLatency)
     silentPiece.assign ((size_t) maximumPiece, 0.0f);
     gains.assign ((size_t) maximumPiece, 1.0f);
     weights.assign ((size_t) maximumPiece, 0.0f);
+    latencyWeights.assign ((size_t) maximumPiece, 1.0f);
+    dryBefore.assign ((size_t) maximumPiece, 0.0f);
     reset();
 }
 
@@ -36,6 +39,8 @@ void LoudnessMatch::reset() noexcept
     segmentFill = 0;
     gain.setCurrentAndTarget (1.0f);
     weight.setCurrentAndTarget (0.0f);
+    latencyFade.setCurrentAndTarget (1.0f);
+    latencyHeard = latencyBefore = 0;
     ringWrite = pieceStart = 0;
     heard = false;
     peaks = {};
@@ -54,15 +59,39 @@ void LoudnessMatch::takeDry (const float* const* channels, int numChannels, int 
     ringWrite = (ringWrite + numSamples) % ringLength;
 }
 
-const float* LoudnessMatch::delayedDry (int channel, int latency, int numSamples) noexcept
+void LoudnessMatch::copyFromRing (int channel, int latency, float* destination, int numSamples) const noexcept
 {
     const auto& ring = dryRing[(size_t) channel];
     const auto ringLength = (int) ring.size();
-    auto* piece = dryPiece[(size_t) channel].data();
     for (int i = 0, at = (pieceStart - latency + ringLength) % ringLength; i < numSamples;
          ++i, at = at + 1 == ringLength ? 0 : at + 1)
-        piece[i] = ring[(size_t) at];
-    return piece;
+        destination[i] = ring[(size_t) at];
+}
+
+// The ring holds the longest latency's history, so a new one reads a full piece at once.
+void LoudnessMatch::followLatency (int latency) noexcept
+{
+    latency = std::clamp (latency, 0, (int) dryRing[0].size() - maximumPiece);
+    if (latency == latencyHeard)
+        return;
+
+    latencyBefore = latencyHeard;
+    latencyHeard = latency;
+    latencyFade.setCurrentAndTarget (0.0f);
+    latencyFade.setTarget (1.0f);
+}
+
+void LoudnessMatch::readDelayedDry (int channel, int numSamples, bool fadingLatency) noexcept
+{
+    auto* piece = dryPiece[(size_t) channel].data();
+    copyFromRing (channel, latencyHeard, piece, numSamples);
+    if (! fadingLatency)
+        return;
+
+    auto* before = dryBefore.data();
+    copyFromRing (channel, latencyBefore, before, numSamples);
+    for (int i = 0; i < numSamples; ++i)
+        piece[i] = before[i] + latencyWeights[(size_t) i] * (piece[i] - before[i]);
 }
 
 void LoudnessMatch::process (float* const* channels, int numChannels, int numSamples, int latency, bool compared) noexcept
@@ -72,9 +101,12 @@ void LoudnessMatch::process (float* const* channels, int numChannels, int numSam
         return; // never prepared
 
     numChannels = std::min (numChannels, maxShaperChannels);
-    latency = std::clamp (latency, 0, (int) dryRing[0].size() - maximumPiece);
+    followLatency (latency);
+    const auto fadingLatency = latencyFade.isRamping();
+    if (fadingLatency)
+        latencyFade.fill (latencyWeights.data(), numSamples);
     for (int ch = 0; ch < numChannels; ++ch)
-        delayedDry (ch, latency, numSamples);
+        readDelayedDry (ch, numSamples, fadingLatency);
 
     for (int start = 0; start < numSamples;)
     {

@@ -12,7 +12,9 @@ namespace vantrel
 // The level-matched compare: measures the loudness-weighted mean square of the dry input and
 // of the shaped output over the last windowSeconds, and, while compared, crossfades the output
 // to the dry input at the shaped output's loudness. The dry input is kept from before the
-// shaping and read delayed by the shaping's latency, so that it lines up with the output.
+// shaping and read delayed by the shaping's latency, so that it lines up with the output; a new
+// latency crossfades from the dry input read the old way over crossfadeSeconds, as the
+// shaping's own change of path does.
 //
 // The measure is taken in segments: at each segment's end the window's sum of its last
 // segments sets the gain's next target, sqrt (output / dry) within +-maximumDb, which the gain
@@ -56,7 +58,9 @@ private:
     void measure (float* const* channels, int numChannels, int start, int length) noexcept;
     void finishSegment() noexcept;
     void crossfade (float* const* channels, int numChannels, int numSamples) noexcept;
-    const float* delayedDry (int channel, int latency, int numSamples) noexcept;
+    void followLatency (int latency) noexcept;
+    void readDelayedDry (int channel, int numSamples, bool fadingLatency) noexcept;
+    void copyFromRing (int channel, int latency, float* destination, int numSamples) const noexcept;
 
     // The dry input's channels, then the output's.
     KWeightingFilters weighting;
@@ -66,11 +70,14 @@ private:
     int segmentLength = 1, segmentFill = 0;
 
     LinearSmoother gain, weight;
+    // The latency the dry input is read with, and, while `latencyFade` ramps to 1 from 0, the one before.
+    int latencyHeard = 0, latencyBefore = 0;
+    LinearSmoother latencyFade;
     std::array<std::vector<float>, maxShaperChannels> dryRing;
     int ringWrite = 0, pieceStart = 0;
     std::array<std::vector<float>, maxShaperChannels> dryPiece;
     std::vector<float> silentPiece; // a missing channel's
-    std::vector<float> gains, weights;
+    std::vector<float> gains, weights, latencyWeights, dryBefore;
     bool heard = false;
     std::array<float, maxShaperChannels> peaks {};
 };

@@ -188,6 +188,40 @@ TEST (LoudnessMatch, CompareCrossfadesWithoutAClick)
     EXPECT_LT (largestStep, 1.05 * sineStep);
 }
 
+// The shaping's latency growing while compared, as a change of quality makes it: the dry input
+// read with the old latency crossfades to the new over 20 ms, rather than jump.
+TEST (LoudnessMatch, ANewLatencyCrossfadesTheDryInput)
+{
+    constexpr double rate = 44100.0;
+    constexpr int piece = 100, change = 1800, pieces = 2400, newLatency = 137;
+    LoudnessMatch match;
+    match.prepare (rate, 200);
+    std::vector<float> played;
+    std::array<float, piece> dry {}, out {};
+    for (int p = 0; p < pieces; ++p)
+    {
+        const auto latency = p < change ? 0 : newLatency;
+        for (int i = 0; i < piece; ++i)
+        {
+            dry[(size_t) i] = (float) std::sin (twoPi * 440.0 * (p * piece + i) / rate);
+            out[(size_t) i] = 0.5f * (float) std::sin (twoPi * 440.0 * (p * piece + i - latency) / rate);
+        }
+        const float* dryChannels[] { dry.data() };
+        float* outChannels[] { out.data() };
+        match.takeDry (dryChannels, 1, piece);
+        match.process (outChannels, 1, piece, latency, true);
+        played.insert (played.end(), out.begin(), out.end());
+    }
+
+    // From a second on, once the gain has settled at 0.5.
+    float largestStep = 0.0f;
+    for (size_t i = 44100; i < played.size(); ++i)
+        largestStep = std::max (largestStep, std::abs (played[i] - played[i - 1]));
+    EXPECT_LT (largestStep, 1.05 * 0.5 * twoPi * 440.0 / rate);
+    const auto last = played.size() - 1;
+    EXPECT_NEAR (played[last], 0.5f * (float) std::sin (twoPi * 440.0 * ((double) last - newLatency) / rate), 0.001f);
+}
+
 juce::AudioBuffer<float> renderProcessor (VantrelAudioProcessor& processor, const juce::AudioBuffer<float>& signal, double rate,
                                           const std::function<void (int block)>& beforeBlock = [] (int) {})
 {
