@@ -85,6 +85,7 @@ test-tsan-ci:
 
 bench: build
 	$(BUILD_DIR)/bench/vantrel_bench
+	$(BUILD_DIR)/bench/vantrel_compare_bench
 	$(BUILD_DIR)/bench/vantrel_state_bench
 	xvfb-run -a $(BUILD_DIR)/bench/vantrel_editor_bench
 	xvfb-run -a $(BUILD_DIR)/bench/vantrel_display_bench

@@ -55,7 +55,7 @@ void LiveFrameCollector::finishFrame (const KernelBlock& block, int lastSample) 
     else if (pending.amountPeak < rearmAmount)
         onsetArmed = true;
 
-    frames.push ({ pending.inputPeak, pending.outputPeak, std::isfinite (gain) ? gain : 1.0f, onset });
+    frames.push ({ pending.inputPeak, pending.outputPeak, std::isfinite (gain) ? gain : 1.0f, onset, compared });
     pending = {};
     frameFill = 0;
 }

@@ -22,6 +22,8 @@ public:
     // Drops the frame being summed and arms the onset; frames already queued stay.
     void reset() noexcept;
     void useSummer (FrameSummer frameSummer) noexcept { summer = frameSummer; }
+    // Whether the frames from now on were compared rather than heard.
+    void markCompared (bool isCompared) noexcept { compared = isCompared; }
 
     // A shaped chunk at the host's rate, its controls and its transient amount in `fast`.
     void collect (const KernelBlock& block) noexcept;
@@ -43,6 +45,7 @@ private:
     int frameLength = 1, frameFill = 0;
     Accumulator pending;
     bool onsetArmed = true;
+    bool compared = false;
     LiveFrameQueue frames;
 };
 } // namespace vantrel

@@ -13,6 +13,7 @@ struct LiveFrame
     float outputPeak = 0.0f; // of what is heard
     float gain = 1.0f;       // linear: the gain the shaping applied, at the frame's mean transient amount
     bool onset = false;      // a hit was detected in the frame
+    bool compared = false;   // the level-matched dry input was heard instead
 };
 
 // A wait-free queue of frames from one producer (the audio thread) to one consumer

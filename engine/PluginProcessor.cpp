@@ -69,6 +69,9 @@ const juce::String VantrelAudioProcessor::getName() const { return "Vantrel Q7";
 void VantrelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     shaper.prepare (sampleRate, maximumExpectedSamplesPerBlock, readTargets (false));
+    loudnessMatch.prepare (sampleRate, std::max (shaper.getLatencySamples (vantrel::Oversampling::hq),
+                                                 shaper.getLatencySamples (vantrel::Oversampling::max)));
+    matching = false;
     setLatencySamples (shaper.getLatencySamples (oversamplingFor (getQuality())));
 }
 
@@ -77,6 +80,7 @@ void VantrelAudioProcessor::releaseResources() {}
 void VantrelAudioProcessor::reset()
 {
     shaper.reset (readTargets (false));
+    loudnessMatch.reset();
 }
 
 // JUCE's LV2 and VST3 wrappers call this before every block, so only the switch counts.
@@ -109,10 +113,60 @@ void VantrelAudioProcessor::processWithTargets (juce::AudioBuffer<float>& buffer
 
     const auto targets = readTargets (hostBypassed);
     if (resetAtNextBlock.exchange (false))
+    {
         shaper.reset (targets);
-    shaper.process (buffer.getArrayOfWritePointers(), std::min (numInputs, buffer.getNumChannels()),
-                    numSamples, targets);
+        loudnessMatch.reset();
+    }
+
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    const auto numChannels = std::min (numInputs, buffer.getNumChannels());
+    // A match that starts measures from here: what played before it ran is not in its history.
+    const auto wasMatching = std::exchange (matching, editorShown.load() || targets.compared || loudnessMatch.wasHeard());
+    if (matching && ! wasMatching)
+        loudnessMatch.reset();
+
+    if (matching)
+    {
+        meterLevels.publish (processMatched (channels, numChannels, numSamples, targets), numSamples, shaper.getSampleRate());
+        return;
+    }
+    shaper.process (channels, numChannels, numSamples, targets);
     meterLevels.publish (shaper.getPeaks(), numSamples, shaper.getSampleRate());
+}
+
+vantrel::TransientShaper::Peaks VantrelAudioProcessor::processMatched (float* const* channels, int numChannels, int numSamples,
+                                                                       const vantrel::ShaperTargets& targets) noexcept
+{
+    numChannels = std::min (numChannels, vantrel::TransientShaper::maxChannels);
+    const auto latency = shaper.getLatencySamples (targets.oversampling);
+    vantrel::TransientShaper::Peaks heard;
+    for (int offset = 0; offset < numSamples; offset += vantrel::LoudnessMatch::maximumPiece)
+    {
+        const auto n = std::min (vantrel::LoudnessMatch::maximumPiece, numSamples - offset);
+        std::array<float*, vantrel::TransientShaper::maxChannels> piece {};
+        for (int ch = 0; ch < numChannels; ++ch)
+            piece[(size_t) ch] = channels[ch] + offset;
+
+        loudnessMatch.takeDry (piece.data(), numChannels, n);
+        shaper.process (piece.data(), numChannels, n, targets);
+        loudnessMatch.process (piece.data(), numChannels, n, latency, targets.compared);
+
+        const auto& shaped = shaper.getPeaks();
+        for (size_t ch = 0; ch < heard.input.size(); ++ch)
+        {
+            heard.input[ch] = std::max (heard.input[ch], shaped.input[ch]);
+            const auto output = loudnessMatch.wasHeard() ? loudnessMatch.getPeaks()[ch] : shaped.output[ch];
+            heard.output[ch] = std::max (heard.output[ch], output);
+        }
+    }
+    return heard;
+}
+
+void VantrelAudioProcessor::setEditorShown (bool shown) noexcept
+{
+    editorShown = shown;
+    if (! shown)
+        compared = false;
 }
 
 vantrel::ShaperTargets VantrelAudioProcessor::readTargets (bool hostBypassed) const noexcept
@@ -124,6 +178,7 @@ vantrel::ShaperTargets VantrelAudioProcessor::readTargets (bool hostBypassed) co
         targets[vantrel::powerControl] = 0.0f;
         targets.hear (vantrel::Listen::output);
     }
+    targets.compared = compared.load() && ! hostBypassed;
     targets.oversampling = oversamplingFor (getQuality());
     return targets;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoudnessMatch.h"
 #include "MeterLevels.h"
 #include "Parameters.h"
 #include "TransientShaper.h"
@@ -111,6 +112,14 @@ public:
     vantrel::Slot getActiveSlot() const override;
     void selectSlot (vantrel::Slot slot) override;
     void copySlot (vantrel::Slot from) override;
+    // Compare: the dry input at the shaped output's loudness, crossfaded in. Monitoring for the
+    // open editor, not a parameter nor a setting: no state, preset, undo step or automation
+    // sees it. Any thread.
+    bool isCompared() const noexcept override { return compared.load(); }
+    void setCompared (bool shouldCompare) noexcept override { compared = shouldCompare; }
+    // The loudness is measured only while an editor shows, which alone can turn Compare on;
+    // when the last one closes Compare ends with it, so no render plays the dry input.
+    void setEditorShown (bool shown) noexcept;
 
     // Every setting as it is now; any thread.
     vantrel::InstanceSettings getSettings() const;
@@ -147,6 +156,9 @@ private:
     vantrel::ShaperTargets readTargets (bool hostBypassed) const noexcept;
     void applyQuality (vantrel::Quality newQuality);
     void processWithTargets (juce::AudioBuffer<float>& buffer, bool hostBypassed) noexcept;
+    // Shapes in the loudness match's pieces, each matched after it is shaped; the peaks heard.
+    vantrel::TransientShaper::Peaks processMatched (float* const* channels, int numChannels, int numSamples,
+                                                    const vantrel::ShaperTargets& targets) noexcept;
 
     juce::AudioProcessorValueTreeState parameters;
     const vantrel::PlainValueReader plainValues { parameters };
@@ -154,6 +166,9 @@ private:
     vantrel::TransientShaper shaper;
     std::atomic<bool> resetAtNextBlock { false };
     vantrel::MeterLevels meterLevels;
+    vantrel::LoudnessMatch loudnessMatch;
+    std::atomic<bool> compared { false }, editorShown { false };
+    bool matching = false; // audio thread: the match ran in the last block
 
     std::atomic<float> savedWindowWidth { 980.0f };
     std::atomic<float> savedWindowHeight { 632.0f };

@@ -27,6 +27,7 @@ struct ShaperTargets
     int focus = 0;             // 0 Low, 1 Full, 2 High
     Oversampling oversampling = Oversampling::none;
     Stereo stereo = Stereo::dual; // one channel ignores it
+    bool compared = false;        // the level-matched dry input is heard instead: the live view marks it
 
     float& operator[] (ShaperControl control) noexcept { return controls[(size_t) control]; }
     float operator[] (ShaperControl control) const noexcept { return controls[(size_t) control]; }

@@ -120,6 +120,7 @@ void TransientShaper::setTargets (const ShaperTargets& t, SmootherUpdate update)
     mode = t.mode;
     focus = t.focus;
     oversampledPath.want (t.oversampling);
+    liveFrames.markCompared (t.compared);
 }
 
 void TransientShaper::process (float* const* channels, int numChannels, int numSamples, const ShaperTargets& targets) noexcept

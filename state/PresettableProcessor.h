@@ -119,6 +119,11 @@ public:
     virtual void performUndo() = 0;
     virtual void performRedo() = 0;
 
+    // Compare: the dry input at the shaped output's loudness. Monitoring for the open editor,
+    // held by the processor alone: no undo step, no state, no parameter.
+    virtual bool isCompared() const noexcept = 0;
+    virtual void setCompared (bool shouldCompare) noexcept = 0;
+
     // A change of quality is one undo step; presets leave it as it is.
     virtual vantrel::Quality getQuality() const = 0;
     virtual void setQuality (vantrel::Quality newQuality) = 0;

@@ -97,6 +97,8 @@ TEST (RealtimeSafety, ProcessingNeverAllocatesOrLocks)
         VantrelAudioProcessor processor;
         setLayout (processor, row.layout);
         processor.prepareToPlay (row.rate, row.announced);
+        // The loudness is measured while an editor shows, and Compare is turned round every block.
+        processor.setEditorShown (true);
 
         const auto channels = row.layout.size();
         juce::AudioBuffer<float> buffer (channels, 8192);
@@ -116,6 +118,7 @@ TEST (RealtimeSafety, ProcessingNeverAllocatesOrLocks)
             // A block of 8192 holds a whole change of path, from HQ to Max by way of Standard too.
             constexpr vantrel::Quality qualities[] { vantrel::Quality::standard, vantrel::Quality::hq, vantrel::Quality::max };
             processor.setQuality (qualities[blockSize % 3]);
+            processor.setCompared (! processor.isCompared());
 
             const Watch watch;
             // Both wrappers pass on the host's offline switch before each block, on the audio thread.

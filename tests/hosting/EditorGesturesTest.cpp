@@ -285,6 +285,56 @@ TEST_F (EditorGesturesTest, AClickOnAViewTabSwitchesTheSavedViewAndTellsTheHostN
     }
 }
 
+// How far `output` is, over its last fifth, from `input` at the one gain that fits it best:
+// the residual's share of the output's energy.
+double shareNotAGainOf (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output)
+{
+    double product = 0.0, inputEnergy = 0.0, outputEnergy = 0.0;
+    for (int ch = 0; ch < input.getNumChannels(); ++ch)
+        for (auto i = input.getNumSamples() * 4 / 5; i < input.getNumSamples(); ++i)
+        {
+            const auto x = (double) input.getSample (ch, i), y = (double) output.getSample (ch, i);
+            product += x * y;
+            inputEnergy += x * x;
+            outputEnergy += y * y;
+        }
+    return (outputEnergy - product * product / inputEnergy) / outputEnergy;
+}
+
+// A click on COMPARE plays the dry input, at a gain, and the next the shaped output again;
+// the host hears of no parameter and the state it saves stays as it was.
+TEST_F (EditorGesturesTest, AClickOnCompareComparesAndTellsTheHostNothing)
+{
+    ASSERT_NE (editor, nullptr);
+    const auto stateBefore = readStateXml (Format::vst3, *plugin.instance);
+    ASSERT_NE (stateBefore, nullptr);
+    const auto before = values();
+    recorder.take();
+    const auto input = makeTestSignal ((int) (0.5 * defaultRate), defaultRate);
+    plugin.instance->prepareToPlay (defaultRate, announcedBlock);
+
+    for (const auto compared : { true, false })
+    {
+        SCOPED_TRACE (compared ? "on" : "off");
+        const auto at = onPanel (layout().compareButton.getCentre());
+        ASSERT_TRUE (clickAt (at.x, at.y, 1)) << "no X display with the XTest extension";
+        runUntilEnded ({});
+        const auto share = shareNotAGainOf (input, processInBlocks (*plugin.instance, input, announcedBlock));
+        if (compared)
+            EXPECT_LT (share, 1e-4);
+        else
+            EXPECT_GT (share, 1e-2);
+    }
+
+    EXPECT_EQ (values(), before);
+    auto events = recorder.take();
+    for (int k = 0; k < parameters.size(); ++k)
+        EXPECT_TRUE (events[k].empty()) << parameters[k]->getName (100) << " heard something";
+    const auto stateAfter = readStateXml (Format::vst3, *plugin.instance);
+    ASSERT_NE (stateAfter, nullptr);
+    EXPECT_TRUE (stateAfter->isEquivalentTo (stateBefore.get(), false));
+}
+
 // A quick turn of the wheel is one gesture that lands on the grid the value label shows:
 // 0.5 dB a notch, a tenth of that with Ctrl.
 TEST_F (EditorGesturesTest, AQuickTurnOfTheWheelIsOneGestureThatLandsOnTheValuesGrid)

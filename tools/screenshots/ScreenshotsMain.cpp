@@ -1,7 +1,7 @@
 // Renders the editor offscreen to PNG files: the default state at 100 %, power off, HQ,
-// every factory preset, each stereo choice but the default, the 50 % and 150 % scales, slot B
-// active at 100 % and 150 %, and the live view with the drum loop playing in each listen
-// mode. Sizes are those of a
+// Compare on, every factory preset, each stereo choice but the default, the 50 % and 150 %
+// scales, slot B active at 100 % and 150 %, and the live view with the drum loop playing in
+// each listen mode and with Compare on for a second of it. Sizes are those of a
 // 1920 x 1055 desktop, so the pictures do not depend on the screen it runs on. Given a
 // second folder, it copies the README's pictures there under the names the README uses.
 #include "engine/PluginProcessor.h"
@@ -49,8 +49,9 @@ juce::String fileNameFor (const juce::String& prefix, const juce::String& name)
     return prefix + "-" + name.toLowerCase().replaceCharacter (' ', '-') + ".png";
 }
 
-// More than the live view's three seconds of the drum loop, as a host plays it.
-void playDrumLoop (VantrelAudioProcessor& processor)
+// More than the live view's three seconds of the drum loop, as a host plays it; `beforeBlock`
+// is told each block's time in seconds.
+void playDrumLoop (VantrelAudioProcessor& processor, const std::function<void (double)>& beforeBlock = [] (double) {})
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
@@ -62,13 +63,15 @@ void playDrumLoop (VantrelAudioProcessor& processor)
     {
         for (int ch = 0; ch < 2; ++ch)
             block.copyFrom (ch, 0, loop, ch, start, blockSize);
+        beforeBlock (start / sampleRate);
         processor.processBlock (block, midi);
     }
 }
 // Each README picture and the snapshot it is.
 constexpr std::pair<const char*, const char*> readmePictures[] { { "editor.png", "default.png" },
                                                                   { "live.png", "live-output.png" },
-                                                                  { "stereo.png", "stereo-mid.png" } };
+                                                                  { "stereo.png", "stereo-mid.png" },
+                                                                  { "live-compare.png", "live-compare.png" } };
 
 bool copyReadmePictures (const juce::File& snapshots, const juce::File& docs)
 {
@@ -103,6 +106,10 @@ int main (int argc, char** argv)
         ok &= writeSnapshot (processor, MenuBar::scale150, folder.getChildFile ("scale-150.png"));
         processor.setParamValue ("power", 0.0f);
         ok &= writeSnapshot (processor, MenuBar::scale100, folder.getChildFile ("power-off.png"));
+    }
+    {
+        VantrelAudioProcessor processor;
+        ok &= writeSnapshot (processor, MenuBar::scale100, folder.getChildFile ("compare.png"), [&] { processor.setCompared (true); });
     }
     for (const auto& [quality, file] : { std::pair (vantrel::Quality::hq, "hq.png"), std::pair (vantrel::Quality::max, "max.png") })
     {
@@ -145,6 +152,13 @@ int main (int argc, char** argv)
         ok &= writeSnapshot (playing, MenuBar::scale100, folder.getChildFile (fileNameFor ("live", listen.choices[(size_t) choice])),
                              [&playing] { playDrumLoop (playing); });
     }
+
+    VantrelAudioProcessor compared;
+    compared.setDisplayView (vantrel::DisplayView::live);
+    ok &= writeSnapshot (compared, MenuBar::scale100, folder.getChildFile ("live-compare.png"), [&compared]
+    {
+        playDrumLoop (compared, [&compared] (double seconds) { compared.setCompared (seconds >= 1.5 && seconds < 2.5); });
+    });
 
     if (argc == 3)
         ok &= copyReadmePictures (folder, juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));

@@ -37,6 +37,9 @@ struct LiveColours
     juce::Colour levelGrid = palette::display::grid.withAlpha ((juce::uint8) 0x16);
     juce::Colour onsetLine = palette::display::legendText.withAlpha ((juce::uint8) 0x16);
     juce::Colour onsetTick = palette::display::legendText.withAlpha ((juce::uint8) 0xb0);
+    // Behind the columns heard compared, and a bar along their foot.
+    juce::Colour comparedBand = palette::secondaryAccent.withAlpha ((juce::uint8) 0x2a);
+    juce::Colour comparedBar = palette::secondaryAccent.withAlpha ((juce::uint8) 0xc0);
 };
 
 const LiveColours& liveColours()
@@ -385,6 +388,11 @@ void LiveView::drawColumn (const juce::Image::BitmapData& pixels, int x, const C
     const auto& colours = liveColours();
     const auto height = (float) pixels.height;
     copyColumn (emptyColumn, pixels, x);
+    if (column.compared)
+    {
+        blendSpan (pixels, x, 0.0f, height, solid (colours.comparedBand));
+        blendSpan (pixels, x, height - 0.5f * strokes.onsetTick, height, solid (colours.comparedBar));
+    }
 
     if (column.onset)
         blendSpan (pixels, x, 0.0f, height, solid (colours.onsetLine));
@@ -428,6 +436,7 @@ LiveView::Column LiveView::summarise (std::int64_t column) const noexcept
         result.input = std::max (result.input, levelHeight (frame.inputPeak));
         result.output = std::max (result.output, levelHeight (frame.outputPeak));
         result.onset = result.onset || frame.onset;
+        result.compared = result.compared || frame.compared;
 
         const auto db = gainDbOf (frame.gain);
         if (! std::isnan (db))

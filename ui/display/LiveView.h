@@ -13,12 +13,12 @@ namespace vantrel
 {
 // The display's "LIVE" view: the last historySeconds of the signal path's frames as a
 // picture that scrolls from the right, input and output levels in dBFS with the shaper's
-// gain over them. The picture is kept as an opaque image, the newest part of a strip twice
-// its width: a tick's question or a draw appends the columns that new frames completed, each
-// drawn once, and a draw shows the picture that ends with them, so a timer tick costs a few
-// columns and one image copy, and the strip's columns move back to its start only once in
-// every picture's width of them. The frame history is allocated once, at construction.
-// Message thread.
+// gain over them, and a tinted band where Compare was on. The picture is kept as an opaque
+// image, the newest part of a strip twice its width: a tick's question or a draw appends the
+// columns that new frames completed, each drawn once, and a draw shows the picture that ends
+// with them, so a timer tick costs a few columns and one image copy, and the strip's columns
+// move back to its start only once in every picture's width of them. The frame history is
+// allocated once, at construction. Message thread.
 class LiveView
 {
 public:
@@ -68,6 +68,7 @@ private:
         float gainDb = 0.0f; // the mean over the frames with a gain
         int gains = 0;       // how many frames have one
         bool onset = false;
+        bool compared = false; // the matched dry input was heard in any of its frames
     };
 
     // What the unchanging layer is drawn from besides its integer area and pixel scale.

@@ -77,7 +77,8 @@ std::vector<juce::Rectangle<int>> segmentsOf (juce::Rectangle<float> area, int c
     return segments;
 }
 
-// The listen selector ends a little before the power button, on its centre line.
+// The listen selector ends a little before the power button, on its centre line; the compare
+// key starts as far after it.
 void layoutListenSelector (PanelLayout& layout, float width, float height)
 {
     const auto centreY = layout.powerButton.toFloat().getCentreY();
@@ -85,6 +86,7 @@ void layoutListenSelector (PanelLayout& layout, float width, float height)
     const auto selector = juce::Rectangle<float> (0.503f * width, centreY - 0.5f * segmentHeight, 0.332f * width, segmentHeight);
     layout.headerSegments = segmentsOf (selector, parameterTable[headerChoice()].numChoices());
     layout.headerCaption = selector.withX (0.433f * width).withWidth (0.062f * width);
+    layout.compareButton = selector.withX (0.905f * width).withWidth (0.06f * width).toNearestInt();
 }
 
 // The badge's place is a proportion of the width: the subtitle before it and the listen

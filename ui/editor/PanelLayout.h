@@ -36,6 +36,8 @@ struct PanelLayout
     std::array<KeyStack, countPlaced (PanelPlace::rightRows)> keyRows;
     juce::Rectangle<float> inputMeterBounds, outputMeterBounds;
     juce::Rectangle<int> powerButton;
+    // Right of the power button, on its centre line, a key as high as the header's segments.
+    juce::Rectangle<int> compareButton;
     // Beside the power button: the header's choice, one segment per choice, left to right; its caption before it.
     std::vector<juce::Rectangle<int>> headerSegments;
     juce::Rectangle<float> headerCaption;

@@ -21,10 +21,12 @@ VantrelAudioProcessorEditor::VantrelAudioProcessorEditor (VantrelAudioProcessor&
     setWantsKeyboardFocus (true);
 
     applyWindowSizing();
+    processor.setEditorShown (true);
 }
 
 VantrelAudioProcessorEditor::~VantrelAudioProcessorEditor()
 {
+    processor.setEditorShown (false);
     if (keyWindow != nullptr)
         keyWindow->removeKeyListener (this);
     setLookAndFeel (nullptr);

@@ -45,6 +45,11 @@ VantrelGUI::VantrelGUI (PresettableProcessor& owner)
     powerButton.setTitle (vantrel::parameterTable[vantrel::powerIndex].name);
     powerButton.setToggleable (true);
     addAndMakeVisible (powerButton);
+    // Monitoring, as LISTEN is, but held by the processor alone: no parameter, no undo step.
+    compareButton.setTitle ("Compare");
+    compareButton.setToggleable (true);
+    compareButton.setLookAndFeel (&segmentLook);
+    addAndMakeVisible (compareButton);
     addChildComponent (qualityBadge);
 
     attachControls();
@@ -227,6 +232,8 @@ std::vector<juce::Component*> VantrelGUI::getFocusOrder()
             if (entry.place == place)
                 for (auto* control : focusOrderOf (entry))
                     order.push_back (control);
+        if (place == PanelPlace::header)
+            order.push_back (&compareButton);
     }
     return order;
 }
@@ -276,6 +283,7 @@ bool VantrelGUI::keyPressed (const juce::KeyPress& key)
 void VantrelGUI::installClickHandlers()
 {
     powerButton.onClick = [this] { clickPower(); };
+    compareButton.onClick = [this] { clickCompare(); };
 }
 
 // The selected toggle records nothing: the step opens only when the value moves.
@@ -306,6 +314,12 @@ void VantrelGUI::clickPower()
     processor.setParamValue (vantrel::parameterTable[vantrel::powerIndex].id, newValue);
     processor.commitUndoTransactionIfNeeded();
     syncToggleStates (readPlainValues());
+}
+
+void VantrelGUI::clickCompare()
+{
+    processor.setCompared (! processor.isCompared());
+    compareButton.setToggleState (processor.isCompared(), juce::dontSendNotification);
 }
 
 vantrel::PlainValues VantrelGUI::readPlainValues() const noexcept
@@ -346,6 +360,7 @@ void VantrelGUI::resized()
                      { placeKeys (keysOf[entry.parameter], group.keys); });
 
     powerButton.setBounds (layout.powerButton);
+    compareButton.setBounds (layout.compareButton);
     qualityBadge.setBounds (layout.qualityBadge);
 
     placeKeys (keysOf[vantrel::headerChoice()], layout.headerSegments);
@@ -404,6 +419,7 @@ void VantrelGUI::syncToggleStates (const vantrel::PlainValues& plain)
             keys[v]->setToggleState (chosen == v, juce::dontSendNotification);
     }
     powerButton.setToggleState (isPoweredIn (plain), juce::dontSendNotification);
+    compareButton.setToggleState (processor.isCompared(), juce::dontSendNotification);
 }
 
 // The processor's view, which a host's load may change too; the tabs show it.

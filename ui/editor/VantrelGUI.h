@@ -26,7 +26,7 @@
 
 // The main panel below the menu bar: a knob with its value label for each decimal
 // parameter, a row of keys for each choice and the power button, where panelPlaces puts
-// them, the quality badge, and the areas of the response display and the meters. Every control writes its parameter through the processor,
+// them, the compare key beside the power button, the quality badge, and the areas of the response display and the meters. Every control writes its parameter through the processor,
 // each gesture one undo step; a 30 Hz timer keeps the panel in step with the parameters
 // and the quality. Message thread only.
 class VantrelGUI : public juce::Component,
@@ -82,6 +82,7 @@ private:
     // The row of choice keys `key` is one of, in choice order; empty for any other component.
     std::vector<juce::Button*> choiceRowOf (const juce::Component* key);
     void clickPower();
+    void clickCompare();
     void showView (vantrel::DisplayView view);
 
     void syncToggleStates (const vantrel::PlainValues& plain);
@@ -152,6 +153,7 @@ private:
     std::array<juce::OwnedArray<juce::TextButton>, vantrel::numParameters> keysOf;
     std::array<juce::TextButton, vantrel::viewTabTable.size()> viewTabs;
     vantrel::PowerButton powerButton { metrics };
+    juce::TextButton compareButton { "COMPARE" };
     vantrel::QualityBadge qualityBadge { metrics };
     std::unique_ptr<juce::Drawable> logo;
 

@@ -37,6 +37,8 @@ public:
     void setDisplayView (DisplayView newView) noexcept override { view = newView; }
     Quality getQuality() const override { return quality; }
     void setQuality (Quality newQuality) override { quality = newQuality; }
+    bool isCompared() const noexcept override { return compared; }
+    void setCompared (bool shouldCompare) noexcept override { compared = shouldCompare; }
 
     juce::StringArray getFactoryPresetNames() const override { return {}; }
     juce::StringArray getUserPresetNames() const override { return {}; }
@@ -70,6 +72,7 @@ public:
     LiveFrameQueue liveFrames;
     DisplayView view = DisplayView::response;
     Quality quality = Quality::standard;
+    bool compared = false;
     bool undoable = false;
     Slot activeSlot = Slot::a;
     std::vector<Slot> copiedFrom;

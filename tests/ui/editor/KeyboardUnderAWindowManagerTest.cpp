@@ -73,7 +73,7 @@ protected:
 };
 
 const juce::StringArray panelOrder { "Previous Preset", "Next Preset", "Preset", "Save Preset", "A/B Switch", "Copy Slot", "Settings",
-                                     "Listen Output", "Listen Delta", "Listen Transient", "Listen Sustain", "Power",
+                                     "Listen Output", "Listen Delta", "Listen Transient", "Listen Sustain", "Power", "Compare",
                                      "Attack", "Sustain", "Sensitivity", "Response View", "Live View",
                                      "Focus High", "Focus Full", "Focus Low", "Mode Tight", "Mode Punch", "Mode Smooth",
                                      "Stereo Dual", "Stereo Linked", "Stereo Mid", "Stereo Side",
@@ -146,6 +146,25 @@ TEST_F (KeyboardUnderAWindowManager, KnobKeysStepJumpAndResetEachOneUndoStep)
     EXPECT_EQ (focusedTitle(), "Attack") << "Ctrl+Z moved the focus";
 }
 
+// A click turns Compare on and the next off; it is no edit: nothing to undo, the state as it was,
+// and the preset unmodified.
+TEST_F (KeyboardUnderAWindowManager, AClickOnCompareTurnsItRoundAndLeavesStateAndUndoAsTheyWere)
+{
+    juce::MemoryBlock before, after;
+    processor.getStateInformation (before);
+    const auto centre = editor.getMainPanel().getScreenPosition() + editor.getMainPanel().getLayout().compareButton.getCentre();
+    for (const auto expected : { true, false })
+    {
+        ASSERT_TRUE (hosting::clickAt (centre.x, centre.y)) << "no X display with the XTest extension";
+        EXPECT_TRUE (runMessagesUntil ([&] { return processor.isCompared() == expected; })) << "after a click, compared " << ! expected;
+        settle();
+        EXPECT_FALSE (processor.canUndo());
+    }
+    processor.getStateInformation (after);
+    EXPECT_EQ (before, after);
+    EXPECT_FALSE (processor.isCurrentPresetModified());
+}
+
 TEST_F (KeyboardUnderAWindowManager, SpaceAndReturnClickButtonsAndLeftAndRightChooseAlongARow)
 {
     ASSERT_TRUE (tabTo ("Power"));
@@ -153,6 +172,12 @@ TEST_F (KeyboardUnderAWindowManager, SpaceAndReturnClickButtonsAndLeftAndRightCh
     EXPECT_EQ (value ("power"), 0.0f) << "Space on the power button";
     strike ("Return");
     EXPECT_EQ (value ("power"), 1.0f) << "Return on the power button";
+
+    ASSERT_TRUE (tabTo ("Compare"));
+    strike ("space");
+    EXPECT_TRUE (processor.isCompared()) << "Space on the compare key";
+    strike ("Return");
+    EXPECT_FALSE (processor.isCompared()) << "Return on the compare key";
 
     ASSERT_TRUE (tabTo ("Mode Tight"));
     strike ("space");

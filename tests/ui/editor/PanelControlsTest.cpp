@@ -390,12 +390,12 @@ TEST_F (PanelControls, EveryControlHasAnAccessibleTitle)
             EXPECT_TRUE (child->getTitle().isNotEmpty());
             ++controls;
         }
-    // Knobs, value labels, the focus and mode toggles, the stereo keys, power, the listen segments and the view tabs.
-    EXPECT_EQ (controls, 7 + 7 + 6 + 4 + 1 + 4 + 2);
+    // Knobs, value labels, the focus and mode toggles, the stereo keys, power, compare, the listen segments and the view tabs.
+    EXPECT_EQ (controls, 7 + 7 + 6 + 4 + 1 + 1 + 4 + 2);
 }
 
 // What a screen reader is told: a row of keys is one choice with the selected key
-// checked, the power button is checked while on, and a knob reads as its label does.
+// checked, the power and compare buttons are checked while on, and a knob reads as its label does.
 TEST_F (PanelControls, ScreenReadersHearTheRoleAndTheStateOfEachControl)
 {
     using juce::AccessibilityRole;
@@ -416,6 +416,7 @@ TEST_F (PanelControls, ScreenReadersHearTheRoleAndTheStateOfEachControl)
         { "Listen Delta", AccessibilityRole::radioButton, false },
         { "Response View", AccessibilityRole::radioButton, true },
         { "Power", AccessibilityRole::button, true },
+        { "Compare", AccessibilityRole::button, false },
     };
     for (const auto& k : keys)
     {
@@ -425,6 +426,9 @@ TEST_F (PanelControls, ScreenReadersHearTheRoleAndTheStateOfEachControl)
         EXPECT_TRUE (handler->getCurrentState().isCheckable()) << k.title;
         EXPECT_EQ (handler->getCurrentState().isChecked(), k.checked) << k.title;
     }
+    processor.setCompared (true);
+    tick (panel);
+    EXPECT_TRUE (findControl<juce::Button> (panel, "Compare").getAccessibilityHandler()->getCurrentState().isChecked());
 
     auto* attack = knob ("Attack").getAccessibilityHandler();
     ASSERT_NE (attack, nullptr);

@@ -93,8 +93,8 @@ TEST_F (PanelOnAFake, TheMetersFramesViewAndQualityOfTheFakeReachThePanel)
     EXPECT_TRUE (badgeShown);
 }
 
-// The places table is the whole list: each parameter has its controls, laid out apart from
-// one another, and the keyboard reaches each control once.
+// The places table and the compare key are the whole list: each parameter has its controls,
+// laid out apart from one another, and the keyboard reaches each control once.
 TEST_F (PanelOnAFake, EveryParameterHasItsControlsWhichTheKeyboardReachesOnce)
 {
     std::vector<juce::Component*> controls;
@@ -110,6 +110,8 @@ TEST_F (PanelOnAFake, EveryParameterHasItsControlsWhichTheKeyboardReachesOnce)
             for (int v = 0; v < definition.numChoices(); ++v)
                 controls.push_back (&findControl<juce::Button> (panel, juce::String (definition.name) + " " + definition.choices[(size_t) v]));
     }
+    // Beside them, the compare key, which is no parameter's.
+    controls.push_back (&findControl<juce::Button> (panel, "Compare"));
 
     for (size_t a = 0; a < controls.size(); ++a)
         for (size_t b = a + 1; b < controls.size(); ++b)
