@@ -118,7 +118,7 @@ public:
     bool isCompared() const noexcept override { return compared.load(); }
     void setCompared (bool shouldCompare) noexcept override { compared = shouldCompare; }
     // The loudness is measured only while an editor shows, which alone can turn Compare on;
-    // when the last one closes Compare ends with it, so no render plays the dry input.
+    // when it closes Compare ends with it, so no render plays the dry input.
     void setEditorShown (bool shown) noexcept;
 
     // Every setting as it is now; any thread.

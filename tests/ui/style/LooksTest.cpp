@@ -251,10 +251,10 @@ TEST (IconButtons, AreDimmedWhileTheyOrAParentAreDisabled)
     EXPECT_EQ (button.getOpacity(), 0.35f);
 }
 
-// Each icon draws inside its square and nothing for a kind outside 1 to 5.
+// Each icon draws inside its square and nothing for a kind outside the list.
 TEST (IconButtons, EachKindDrawsInsideItsButton)
 {
-    for (int kind = 0; kind <= 6; ++kind)
+    for (int kind = 0; kind <= IconButton::copy + 1; ++kind)
     {
         juce::Image image (juce::Image::ARGB, 60, 60, true);
         {
@@ -272,7 +272,7 @@ TEST (IconButtons, EachKindDrawsInsideItsButton)
                     ++(juce::Rectangle<int> (10, 10, 40, 40).contains (x, y) ? inside : outside);
 
         EXPECT_EQ (outside, 0) << kind;
-        EXPECT_EQ (inside > 40, kind >= 1 && kind <= 5) << kind;
+        EXPECT_EQ (inside > 40, kind >= IconButton::chevron && kind <= IconButton::copy) << kind;
     }
 }
 } // namespace
