@@ -363,7 +363,7 @@ TEST_F (PanelRendering, EveryKeysTextFitsInsideItAtEverySize)
                         << key->getTitle();
                     ++keys;
                 }
-        EXPECT_EQ (keys, 3 + 3 + 4 + 4 + 2) << "focus, mode, stereo, listen and the view tabs";
+        EXPECT_EQ (keys, 3 + 3 + 4 + 4 + 1 + 2) << "focus, mode, stereo, listen, compare and the view tabs";
     }
 }
 } // namespace
