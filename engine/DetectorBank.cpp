@@ -197,16 +197,21 @@ void DetectorBank::run (const Io& io, int numChannels, int numSamples, int mode,
 
 void DetectorBank::changeStereo (Stereo from, Stereo to) noexcept
 {
+    auto& [first, second] = state.envelopes;
     if (isCoded (from) != isCoded (to))
     {
         const auto scale = isCoded (to) ? 0.5f : 1.0f;
         recode (state.lowBand[0], state.lowBand[1], scale);
         recode (state.highBand[0], state.highBand[1], scale);
+
+        // The envelopes of a sum are not the sums of the envelopes; these bound them, so that
+        // the new pair's followers start at no less than they would have reached, where a
+        // follower that started lower would take the signal on it for a hit.
+        first = second = { (first.fast + second.fast) * scale, (first.slow + second.slow) * scale };
     }
 
     if (to == Stereo::linked)
     {
-        auto& [first, second] = state.envelopes;
         first = second = { std::max (first.fast, second.fast), std::max (first.slow, second.slow) };
     }
 }

@@ -68,7 +68,8 @@ public:
     void run (const Io& io, int numChannels, int numSamples, int mode, int focus, bool linked) noexcept;
 
     // Where the pair's way of shaping changes between left/right and mid/side, the filters'
-    // state is coded as their input now is; into Linked, both channels' envelopes take the larger.
+    // state is coded as their input now is and the envelopes start from a bound of the new
+    // channels'; into Linked, both channels' envelopes take the larger.
     void changeStereo (Stereo from, Stereo to) noexcept;
 
     // One NaN or infinity in the input would otherwise stay in the recursions for good:

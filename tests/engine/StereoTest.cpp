@@ -134,11 +134,12 @@ juce::AudioBuffer<float> centred (const juce::AudioBuffer<float>& signal)
     return result;
 }
 
-float largestStep (const juce::AudioBuffer<float>& b, int from = 1)
+// Over [from, to), or from the second sample to the end.
+float largestStep (const juce::AudioBuffer<float>& b, int from = 1, int to = -1)
 {
     auto largest = 0.0f;
     for (int ch = 0; ch < b.getNumChannels(); ++ch)
-        for (int i = from; i < b.getNumSamples(); ++i)
+        for (int i = from; i < (to < 0 ? b.getNumSamples() : to); ++i)
             largest = std::max (largest, std::abs (b.getSample (ch, i) - b.getSample (ch, i - 1)));
     return largest;
 }
@@ -239,15 +240,16 @@ TEST (Stereo, ListeningKeepsItsIdentitiesInEveryWay)
 }
 
 // Each change fades the shaping out over 10 ms, takes the new way where the output is the
-// dry input to the bit, and fades it back in: on panned hits no step is larger than any way's
-// own, also with a change in every block of 64, where the shaping never comes back.
+// dry input to the bit, and fades it back in. In the quiet between panned hits, where a hard
+// switch would jump by the difference between the shaped and the dry signal, 30 times the
+// signal's own steps there, no step around a change is larger than twice either way's own or
+// the dry input's (the new way's detectors take a moment to settle from what the change left
+// them); with a change in every block of 64, where the shaping never comes back, none is
+// larger than any way's own anywhere.
 TEST (Stereo, ChangingTheWayIsClickFreeEvenInEveryBlock)
 {
-    constexpr int blockSize = 64;
+    constexpr int blockSize = 64, fadeSamples = 480;
     const auto hits = pannedHits();
-    float steadyStep = 0.0f;
-    for (const auto stereo : allStereo)
-        steadyStep = std::max (steadyStep, largestStep (shape (hits, strong, stereo).output));
 
     // From each way to the next every quarter of a second, 0.1 s after the hits.
     const auto changeBlock = [] (int k) { return (int) ((k * hitSpacing + 0.1) * rate) / blockSize; };
@@ -263,20 +265,28 @@ TEST (Stereo, ChangingTheWayIsClickFreeEvenInEveryBlock)
     for (const auto quality : allQualities)
     {
         SCOPED_TRACE (nameOf (quality));
-        const auto quarters = shape (hits, byQuarters, quality, blockSize);
-        EXPECT_LE (largestStep (quarters.output), steadyStep * 1.01f);
-        EXPECT_LE (largestStep (shape (hits, everyBlock, quality, blockSize).output), steadyStep * 1.01f);
+        std::vector<juce::AudioBuffer<float>> steady;
+        auto steadyStep = 0.0f;
+        for (const auto stereo : allStereo)
+        {
+            steady.push_back (shape (hits, strong, stereo, quality).output);
+            steadyStep = std::max (steadyStep, largestStep (steady.back()));
+        }
 
-        if (quality != Oversampling::none)
-            continue;
-        constexpr int fadeSamples = 480;
+        const auto quarters = shape (hits, byQuarters, quality, blockSize);
         for (int k = 0; k < numHits - 1; ++k)
         {
-            const auto trough = changeBlock (k) * blockSize + fadeSamples - 1;
+            const auto from = changeBlock (k) * blockSize, to = from + 3 * fadeSamples;
+            const auto own = std::max ({ largestStep (steady[(size_t) k % 4], from, to),
+                                         largestStep (steady[(size_t) (k + 1) % 4], from, to), largestStep (hits, from, to) });
+            EXPECT_LE (largestStep (quarters.output, from, to), own * 2.0f) << "change " << k;
+            if (quality != Oversampling::none)
+                continue;
             for (int ch = 0; ch < 2; ++ch)
-                for (int i = trough; i < (changeBlock (k) + fadeSamples / blockSize + 1) * blockSize; ++i)
+                for (int i = from + fadeSamples - 1; i < (changeBlock (k) + fadeSamples / blockSize + 1) * blockSize; ++i)
                     ASSERT_EQ (quarters.output.getSample (ch, i), hits.getSample (ch, i)) << k << " at " << i;
         }
+        EXPECT_LE (largestStep (shape (hits, everyBlock, quality, blockSize).output), steadyStep * 1.01f);
     }
 }
 
