@@ -96,6 +96,8 @@ void editOnTheMessageThread (VantrelAudioProcessor& processor, int rounds)
         processor.commitUndoTransactionIfNeeded();
         processor.performUndo();
         processor.performRedo();
+        processor.selectSlot (round % 2 == 0 ? Slot::b : Slot::a);
+        processor.copySlot (round % 3 == 0 ? Slot::a : Slot::b);
 
         processor.applyFactoryPreset (factoryPresets[round % factoryPresets.size()]);
         EXPECT_TRUE (processor.saveUserPreset ("Shared"));

@@ -24,11 +24,12 @@ MenuBar::MenuBar()
     nextButton.onClick = [this] { stepPreset (1); };
     presetButton.onClick = [this] { showPresetMenu(); };
     saveButton.onClick = [this] { showSavePresetDialog(); };
+    // The slot's preset shows at once, with the switch.
     slotSwitch.onClick = [this]
     {
         if (presets != nullptr)
             presets->selectSlot (vantrel::otherSlot (presets->getActiveSlot()));
-        refreshSlotSwitch();
+        timerCallback();
     };
     slotMenuButton.onClick = [this] { showSlotMenu(); };
     settingsButton.onClick = [this] { showSettingsMenu(); };

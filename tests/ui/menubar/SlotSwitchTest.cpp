@@ -32,11 +32,17 @@ TEST_F (SlotSwitchInTheBar, AClickSwitchesSlotsAndTheSwitchFollowsTheProcessor)
 {
     auto& slotSwitch = child<SlotSwitch> ("A/B Switch");
     processor.setParamValue ("attack", 3.0f);
+    processor.selectSlot (Slot::b);
+    processor.applyFactoryPreset ("Snare Snap");
+    processor.selectSlot (Slot::a);
+    tick();
 
     slotSwitch.onClick();
     EXPECT_EQ (processor.getActiveSlot(), Slot::b);
     EXPECT_TRUE (slotSwitch.isBActive());
     EXPECT_EQ (slotSwitch.getDescription(), "B is active");
+    EXPECT_EQ (child ("Preset").getButtonText(), juce::String ("Snare Snap") + juce::String::fromUTF8 ("  \xe2\x96\xbe"))
+        << "the slot's preset waits for the next tick";
     EXPECT_TRUE (processor.canUndo());
 
     processor.performUndo();
