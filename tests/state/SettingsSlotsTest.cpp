@@ -1,4 +1,5 @@
 #include "StateHelpers.h"
+#include "support/HostGestures.h"
 
 #include <gtest/gtest.h>
 
@@ -200,17 +201,6 @@ TEST_F (SettingsSlots, EachSwitchAndCopyIsOneUndoStepThatUndoAndRedoBringBack)
     }
 }
 
-// What a host's listener hears, per parameter index: "b" a gesture's begin, "v" a value, "e" its end.
-struct HostRecord : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { heard[(size_t) index] += 'v'; }
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { heard[(size_t) index] += 'b'; }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { heard[(size_t) index] += 'e'; }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-    std::array<std::string, numParameters> heard;
-};
-
 // Touch and latch automation record a value only inside a gesture: each parameter a slot
 // action moves is heard as begin, value, end, and one that does not move is not heard at all.
 TEST_F (SettingsSlots, ASwitchOrACopyIntoTheActiveSlotIsOneGesturePerMovedParameter)
@@ -235,16 +225,10 @@ TEST_F (SettingsSlots, ASwitchOrACopyIntoTheActiveSlotIsOneGesturePerMovedParame
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.action);
-        const auto before = processor.getPlainValues().read();
-        HostRecord record;
-        processor.addListener (&record);
-        c.perform();
-        processor.removeListener (&record);
-        const auto after = processor.getPlainValues().read();
-
-        EXPECT_EQ (before != after, c.movesAny);
-        for (size_t k = 0; k < before.size(); ++k)
-            EXPECT_EQ (record.heard[k], before[k] != after[k] ? "bve" : "") << parameterTable[k].id;
+        const auto heard = hearAction (processor, c.perform);
+        EXPECT_EQ (heard.before != heard.after, c.movesAny);
+        for (size_t k = 0; k < heard.heard.size(); ++k)
+            EXPECT_EQ (heard.heard[k], heard.moved (k) ? "bve" : "") << parameterTable[k].id;
         EXPECT_EQ (plainValue (processor, "listen"), 2.0f);
     }
 }

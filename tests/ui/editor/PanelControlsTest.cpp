@@ -1,6 +1,6 @@
 #include "UiTestHelpers.h"
+#include "support/HostGestures.h"
 
-#include <map>
 #include <set>
 #include <string>
 
@@ -281,18 +281,6 @@ TEST_F (PanelControls, APowerClickWritesThePowerParameterOnce)
     EXPECT_FLOAT_EQ (rawValue (processor, "power"), 0.0f);
 }
 
-// What a host's listener hears, per parameter index, as "b" for a gesture's begin, "v" for a
-// value and "e" for its end.
-struct HostRecord : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { heard[index] += 'v'; }
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { heard[index] += 'b'; }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { heard[index] += 'e'; }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-    std::map<int, std::string> heard;
-};
-
 // Touch and latch automation record a value only inside a gesture, and a gesture left open
 // holds the host's automation for good: every parameter an action moves is heard as
 // begin, value, end, and no other is heard at all.
@@ -326,19 +314,12 @@ TEST_F (PanelControls, EveryChangeReachesTheHostAsBeginValueEndOnTheParametersIt
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.action);
-        const auto before = processor.getPlainValues().read();
-        HostRecord record;
-        processor.addListener (&record);
-        c.perform();
-        processor.removeListener (&record);
-        const auto after = processor.getPlainValues().read();
-
-        for (size_t k = 0; k < before.size(); ++k)
+        const auto heard = hearAction (processor, c.perform);
+        for (size_t k = 0; k < heard.heard.size(); ++k)
         {
             const juce::String id = vantrel::parameterTable[k].id;
-            const auto moved = before[k] != after[k];
-            EXPECT_TRUE (moved || id != c.moves) << id << " did not move";
-            EXPECT_EQ (record.heard[(int) k], moved ? "bve" : "") << id;
+            EXPECT_TRUE (heard.moved (k) || id != c.moves) << id << " did not move";
+            EXPECT_EQ (heard.heard[k], heard.moved (k) ? "bve" : "") << id;
         }
     }
 }
