@@ -21,10 +21,10 @@ KWeightingDesign designKWeighting (double sampleRate) noexcept;
 
 typedef double KWeightingSamples __attribute__ ((vector_size (4 * sizeof (double))));
 
-// Both stages' states, transposed direct form II, four signals side by side.
+// Both stages' states, direct form I, four signals side by side.
 struct KWeightingState
 {
-    struct Stage { KWeightingSamples s1 {}, s2 {}; };
+    struct Stage { KWeightingSamples x1 {}, x2 {}, y1 {}, y2 {}; };
     Stage shelf, highPass;
 };
 

@@ -8,13 +8,15 @@ namespace vantrel
 {
 namespace
 {
-// y's feedback comes last, so that each sample waits on the one before through one multiply
-// and one add (one fused multiply-add with FMA) and one add.
+// Direct form I, the feedback of the sample before last: each sample waits on the one before
+// through one multiply and one add (one fused multiply-add with FMA), not on a chain of states.
 inline void runStage (const Biquad& c, KWeightingState::Stage& s, KWeightingSamples& x) noexcept
 {
-    const KWeightingSamples y = c.b0 * x + s.s1;
-    s.s1 = (c.b1 * x + s.s2) - c.a1 * y;
-    s.s2 = c.b2 * x - c.a2 * y;
+    const KWeightingSamples y = (c.b0 * x + c.b1 * s.x1 + c.b2 * s.x2 - c.a2 * s.y2) - c.a1 * s.y1;
+    s.x2 = s.x1;
+    s.x1 = x;
+    s.y2 = s.y1;
+    s.y1 = y;
     x = y;
 }
 

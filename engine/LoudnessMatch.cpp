@@ -33,7 +33,7 @@ void LoudnessMatch::reset() noexcept
     for (auto& channel : dry)
         std::fill (channel.begin(), channel.end(), 0.0f);
     std::fill (segments.begin(), segments.end(), Sums {});
-    pending = {};
+    pending = window = {};
     segmentFill = 0;
     gain.setCurrentAndTarget (1.0f);
     weight.setCurrentAndTarget (0.0f);
@@ -145,27 +145,39 @@ void LoudnessMatch::finishSegment (bool playing) noexcept
     }
 
     newestSegment = (newestSegment + 1) % segments.size();
-    segments[newestSegment] = pending;
+    auto& oldest = segments[newestSegment];
+    window.dry += pending.dry - oldest.dry;
+    window.output += pending.output - oldest.output;
+    oldest = pending;
     pending = {};
     segmentFill = 0;
-
-    Sums window;
-    for (const auto& segment : segments)
-    {
-        window.dry += segment.dry;
-        window.output += segment.output;
-    }
+    // A running sum drifts by its roundings, which could leave it below zero: once a window
+    // it starts afresh from the segments.
+    if (newestSegment == 0)
+        window = sumOfSegments();
 
     const auto windowSamples = (double) segments.size() * segmentLength;
     if (window.dry / windowSamples < silenceMeanSquare)
         return;
 
     const auto limit = std::pow (10.0, maximumDb / 20.0);
-    const auto target = (float) std::clamp (std::sqrt (window.output / window.dry), 1.0 / limit, limit);
+    const auto ratio = std::max (0.0, window.output) / window.dry;
+    const auto target = (float) std::clamp (std::sqrt (ratio), 1.0 / limit, limit);
     if (playing)
         gain.setTarget (target);
     else
         gain.setCurrentAndTarget (target);
+}
+
+LoudnessMatch::Sums LoudnessMatch::sumOfSegments() const noexcept
+{
+    Sums sum;
+    for (const auto& segment : segments)
+    {
+        sum.dry += segment.dry;
+        sum.output += segment.output;
+    }
+    return sum;
 }
 
 void LoudnessMatch::crossfade (float* const* channels, int numChannels, int numSamples, bool fadingLatency) noexcept

@@ -59,6 +59,7 @@ private:
 
     void measure (float* const* channels, int numChannels, int start, int length) noexcept;
     void finishSegment (bool playing) noexcept;
+    Sums sumOfSegments() const noexcept;
     void crossfade (float* const* channels, int numChannels, int numSamples, bool fadingLatency) noexcept;
     void followLatency (int latency) noexcept;
     const float* delayedDry (int channel, int numSamples, bool fadingLatency) noexcept;
@@ -68,7 +69,7 @@ private:
     KWeightingFilters weighting;
     std::vector<Sums> segments; // a ring of the window's segments
     size_t newestSegment = 0;
-    Sums pending;
+    Sums pending, window; // the segment being measured; the sum of the ring's
     int segmentLength = 1, segmentFill = 0;
 
     LinearSmoother gain, weight;
