@@ -1,4 +1,4 @@
-#include "KWeighting.h"
+#include "KWeightingKernel.h"
 
 #include <cmath>
 
@@ -43,5 +43,24 @@ Biquad designHighPass (double sampleRate) noexcept
 KWeightingDesign designKWeighting (double sampleRate) noexcept
 {
     return { designShelf (sampleRate), designHighPass (sampleRate) };
+}
+
+void sumWeightedSquaresBaseline (const KWeightingDesign& design, KWeightingState& state, const float* const* lanes, int length,
+                                 KWeightingSamples& sums) noexcept
+{
+    sumWeightedSquares (design, state, lanes, length, sums);
+}
+
+void KWeightingFilters::setDesign (const KWeightingDesign& newDesign) noexcept
+{
+    design = newDesign;
+   #if VANTREL_HAS_AVX2_KERNEL
+    summer = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? sumWeightedSquaresAvx2 : sumWeightedSquaresBaseline;
+   #endif
+}
+
+void KWeightingFilters::process (Samples& x) noexcept
+{
+    weigh (design, state, x);
 }
 } // namespace vantrel

@@ -19,38 +19,44 @@ struct KWeightingDesign
 
 KWeightingDesign designKWeighting (double sampleRate) noexcept;
 
-// The weighting of four signals side by side, one sample of each at a time, transposed direct
-// form II in double precision: the high-pass sits at a thousandth of the rate, where float's
-// rounding would move it. The four run as one vector (two halves with SSE2), whose independent
-// recursions overlap. Audio thread; never allocates.
+typedef double KWeightingSamples __attribute__ ((vector_size (4 * sizeof (double))));
+
+// Both stages' states, direct form I, four signals side by side.
+struct KWeightingState
+{
+    struct Stage { KWeightingSamples x1 {}, x2 {}, y1 {}, y2 {}; };
+    Stage shelf, highPass;
+};
+
+// Weighs `length` samples of four signals side by side, lanes[k][0] on, and returns each
+// one's sum of squares. One build per instruction set; vectors pass by reference, as one
+// this wide passed by value would change the calling convention between them.
+typedef void (*KWeightingSummer) (const KWeightingDesign&, KWeightingState&, const float* const* lanes, int length,
+                                  KWeightingSamples& sums);
+void sumWeightedSquaresBaseline (const KWeightingDesign&, KWeightingState&, const float* const*, int, KWeightingSamples&) noexcept;
+void sumWeightedSquaresAvx2 (const KWeightingDesign&, KWeightingState&, const float* const*, int, KWeightingSamples&) noexcept;
+
+// The weighting of four signals side by side, in double precision: the high-pass sits at a
+// thousandth of the rate, where float's rounding would move it. The four run as one vector,
+// whose independent recursions overlap; with AVX2 and FMA where the CPU has them. Audio
+// thread but for setDesign(); never allocates.
 class KWeightingFilters
 {
 public:
-    typedef double Samples __attribute__ ((vector_size (4 * sizeof (double))));
+    typedef KWeightingSamples Samples;
 
-    void setDesign (const KWeightingDesign& newDesign) noexcept { design = newDesign; }
-    void reset() noexcept { shelfState = highPassState = {}; }
+    // Also picks the instruction set.
+    void setDesign (const KWeightingDesign& newDesign) noexcept;
+    void reset() noexcept { state = {}; }
 
-    // One sample of each signal, weighed in place (by reference: a vector this wide passed by
-    // value would change the calling convention between instruction sets).
-    void process (Samples& x) noexcept
-    {
-        run (design.shelf, shelfState, x);
-        run (design.highPass, highPassState, x);
-    }
+    // One sample of each signal, weighed in place.
+    void process (Samples& x) noexcept;
+    // `length` samples of four signals, weighed; each one's sum of squares.
+    void sumOfSquares (const float* const* lanes, int length, Samples& sums) noexcept { summer (design, state, lanes, length, sums); }
 
 private:
-    struct State { Samples s1 {}, s2 {}; };
-
-    static void run (const Biquad& c, State& s, Samples& x) noexcept
-    {
-        const Samples y = c.b0 * x + s.s1;
-        s.s1 = c.b1 * x - c.a1 * y + s.s2;
-        s.s2 = c.b2 * x - c.a2 * y;
-        x = y;
-    }
-
     KWeightingDesign design;
-    State shelfState, highPassState;
+    KWeightingState state;
+    KWeightingSummer summer = sumWeightedSquaresBaseline;
 };
 } // namespace vantrel

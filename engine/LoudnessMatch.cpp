@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vantrel
 {
@@ -15,63 +16,57 @@ void LoudnessMatch::prepare (double sampleRate, int maximumLatency)
     weight.reset (sampleRate, crossfadeSeconds);
     latencyFade.reset (sampleRate, crossfadeSeconds);
 
-    const auto ringLength = (size_t) (std::max (0, maximumLatency) + maximumPiece);
-    for (size_t ch = 0; ch < dryRing.size(); ++ch)
-    {
-        dryRing[ch].assign (ringLength, 0.0f);
-        dryPiece[ch].assign ((size_t) maximumPiece, 0.0f);
-    }
+    historyLength = std::max (0, maximumLatency);
+    for (auto& channel : dry)
+        channel.assign ((size_t) (historyLength + maximumPiece), 0.0f);
     silentPiece.assign ((size_t) maximumPiece, 0.0f);
     gains.assign ((size_t) maximumPiece, 1.0f);
     weights.assign ((size_t) maximumPiece, 0.0f);
     latencyWeights.assign ((size_t) maximumPiece, 1.0f);
-    dryBefore.assign ((size_t) maximumPiece, 0.0f);
+    dryFaded.assign ((size_t) maximumPiece, 0.0f);
     reset();
 }
 
 void LoudnessMatch::reset() noexcept
 {
     weighting.reset();
-    for (auto& ring : dryRing)
-        std::fill (ring.begin(), ring.end(), 0.0f);
+    for (auto& channel : dry)
+        std::fill (channel.begin(), channel.end(), 0.0f);
     std::fill (segments.begin(), segments.end(), Sums {});
-    pending = {};
+    pending = window = {};
     segmentFill = 0;
     gain.setCurrentAndTarget (1.0f);
     weight.setCurrentAndTarget (0.0f);
     latencyFade.setCurrentAndTarget (1.0f);
     latencyHeard = latencyBefore = 0;
-    ringWrite = pieceStart = 0;
+    pieceLength = 0;
     heard = false;
     peaks = {};
 }
 
+// The last piece's end becomes the history, and the new piece follows it.
 void LoudnessMatch::takeDry (const float* const* channels, int numChannels, int numSamples) noexcept
 {
-    const auto ringLength = (int) dryRing[0].size();
-    if (ringLength == 0)
+    if (dry[0].empty())
         return; // never prepared
 
-    pieceStart = ringWrite;
     for (int ch = 0; ch < std::min (numChannels, maxShaperChannels); ++ch)
-        for (int i = 0, at = ringWrite; i < numSamples; ++i, at = at + 1 == ringLength ? 0 : at + 1)
-            dryRing[(size_t) ch][(size_t) at] = channels[ch][i];
-    ringWrite = (ringWrite + numSamples) % ringLength;
+    {
+        auto* history = dry[(size_t) ch].data();
+        std::memmove (history, history + pieceLength, (size_t) historyLength * sizeof (float));
+        std::copy_n (channels[ch], numSamples, history + historyLength);
+    }
+    pieceLength = numSamples;
 }
 
-void LoudnessMatch::copyFromRing (int channel, int latency, float* destination, int numSamples) const noexcept
+const float* LoudnessMatch::dryAt (int channel, int latency) const noexcept
 {
-    const auto& ring = dryRing[(size_t) channel];
-    const auto ringLength = (int) ring.size();
-    for (int i = 0, at = (pieceStart - latency + ringLength) % ringLength; i < numSamples;
-         ++i, at = at + 1 == ringLength ? 0 : at + 1)
-        destination[i] = ring[(size_t) at];
+    return dry[(size_t) channel].data() + historyLength - latency;
 }
 
-// The ring holds the longest latency's history, so a new one reads a full piece at once.
 void LoudnessMatch::followLatency (int latency) noexcept
 {
-    latency = std::clamp (latency, 0, (int) dryRing[0].size() - maximumPiece);
+    latency = std::clamp (latency, 0, historyLength);
     if (latency == latencyHeard)
         return;
 
@@ -81,73 +76,67 @@ void LoudnessMatch::followLatency (int latency) noexcept
     latencyFade.setTarget (1.0f);
 }
 
-void LoudnessMatch::readDelayedDry (int channel, int numSamples, bool fadingLatency) noexcept
+const float* LoudnessMatch::delayedDry (int channel, int numSamples, bool fadingLatency) noexcept
 {
-    auto* piece = dryPiece[(size_t) channel].data();
-    copyFromRing (channel, latencyHeard, piece, numSamples);
+    const auto* now = dryAt (channel, latencyHeard);
     if (! fadingLatency)
-        return;
+        return now;
 
-    auto* before = dryBefore.data();
-    copyFromRing (channel, latencyBefore, before, numSamples);
+    const auto* before = dryAt (channel, latencyBefore);
     for (int i = 0; i < numSamples; ++i)
-        piece[i] = before[i] + latencyWeights[(size_t) i] * (piece[i] - before[i]);
+        dryFaded[(size_t) i] = before[i] + latencyWeights[(size_t) i] * (now[i] - before[i]);
+    return dryFaded.data();
 }
 
+// While the dry input plays nowhere, neither the gain nor a new latency needs a ramp.
 void LoudnessMatch::process (float* const* channels, int numChannels, int numSamples, int latency, bool compared) noexcept
 {
     heard = false;
-    if (dryRing[0].empty())
+    if (dry[0].empty())
         return; // never prepared
 
     numChannels = std::min (numChannels, maxShaperChannels);
+    weight.setTarget (compared ? 1.0f : 0.0f);
+    const auto playing = weight.isRamping() || weight.getTarget() != 0.0f;
     followLatency (latency);
-    const auto fadingLatency = latencyFade.isRamping();
+    const auto fadingLatency = playing && latencyFade.isRamping();
     if (fadingLatency)
         latencyFade.fill (latencyWeights.data(), numSamples);
-    for (int ch = 0; ch < numChannels; ++ch)
-        readDelayedDry (ch, numSamples, fadingLatency);
+    else
+        latencyFade.setCurrentAndTarget (1.0f);
 
     for (int start = 0; start < numSamples;)
     {
         const auto length = std::min (numSamples - start, segmentLength - segmentFill);
         measure (channels, numChannels, start, length);
-        gain.fill (gains.data() + start, length);
+        if (playing)
+            gain.fill (gains.data() + start, length);
         segmentFill += length;
         if (segmentFill == segmentLength)
-            finishSegment();
+            finishSegment (playing);
         start += length;
     }
 
-    weight.setTarget (compared ? 1.0f : 0.0f);
-    heard = weight.isRamping() || weight.getTarget() != 0.0f;
+    heard = playing;
     if (heard)
-        crossfade (channels, numChannels, numSamples);
+        crossfade (channels, numChannels, numSamples, fadingLatency);
 }
 
 // A missing second channel weighs silence alongside, which costs nothing more in the vector.
 void LoudnessMatch::measure (float* const* channels, int numChannels, int start, int length) noexcept
 {
     const auto second = numChannels > 1;
-    const float* lanes[] { dryPiece[0].data(), second ? dryPiece[1].data() : silentPiece.data(),
-                           channels[0], second ? channels[1] : silentPiece.data() };
-    // A local copy, which the compiler keeps in registers across the loop.
-    auto filters = weighting;
-    KWeightingFilters::Samples sums {};
-    for (int i = start; i < start + length; ++i)
-    {
-        KWeightingFilters::Samples y { lanes[0][i], lanes[1][i], lanes[2][i], lanes[3][i] };
-        filters.process (y);
-        sums += y * y;
-    }
-    weighting = filters;
+    const float* lanes[] { dryAt (0, 0) + start, (second ? dryAt (1, 0) : silentPiece.data()) + start,
+                           channels[0] + start, (second ? channels[1] : silentPiece.data()) + start };
+    KWeightingFilters::Samples sums;
+    weighting.sumOfSquares (lanes, length, sums);
     pending.dry += sums[0] + sums[1];
     pending.output += sums[2] + sums[3];
 }
 
 // A segment that is not finite (the shaper's output can be, for a moment, when its input
 // is) counts as silence, and the weighting starts afresh rather than keep it.
-void LoudnessMatch::finishSegment() noexcept
+void LoudnessMatch::finishSegment (bool playing) noexcept
 {
     if (! std::isfinite (pending.dry) || ! std::isfinite (pending.output))
     {
@@ -156,36 +145,52 @@ void LoudnessMatch::finishSegment() noexcept
     }
 
     newestSegment = (newestSegment + 1) % segments.size();
-    segments[newestSegment] = pending;
+    auto& oldest = segments[newestSegment];
+    window.dry += pending.dry - oldest.dry;
+    window.output += pending.output - oldest.output;
+    oldest = pending;
     pending = {};
     segmentFill = 0;
-
-    Sums window;
-    for (const auto& segment : segments)
-    {
-        window.dry += segment.dry;
-        window.output += segment.output;
-    }
+    // A running sum drifts by its roundings, which could leave it below zero: once a window
+    // it starts afresh from the segments.
+    if (newestSegment == 0)
+        window = sumOfSegments();
 
     const auto windowSamples = (double) segments.size() * segmentLength;
     if (window.dry / windowSamples < silenceMeanSquare)
         return;
 
     const auto limit = std::pow (10.0, maximumDb / 20.0);
-    gain.setTarget ((float) std::clamp (std::sqrt (window.output / window.dry), 1.0 / limit, limit));
+    const auto ratio = std::max (0.0, window.output) / window.dry;
+    const auto target = (float) std::clamp (std::sqrt (ratio), 1.0 / limit, limit);
+    if (playing)
+        gain.setTarget (target);
+    else
+        gain.setCurrentAndTarget (target);
 }
 
-void LoudnessMatch::crossfade (float* const* channels, int numChannels, int numSamples) noexcept
+LoudnessMatch::Sums LoudnessMatch::sumOfSegments() const noexcept
+{
+    Sums sum;
+    for (const auto& segment : segments)
+    {
+        sum.dry += segment.dry;
+        sum.output += segment.output;
+    }
+    return sum;
+}
+
+void LoudnessMatch::crossfade (float* const* channels, int numChannels, int numSamples, bool fadingLatency) noexcept
 {
     weight.fill (weights.data(), numSamples);
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        const auto* dry = dryPiece[(size_t) ch].data();
+        const auto* delayed = delayedDry (ch, numSamples, fadingLatency);
         auto* output = channels[ch];
         auto peak = 0.0f;
         for (int i = 0; i < numSamples; ++i)
         {
-            output[i] += weights[(size_t) i] * (gains[(size_t) i] * dry[i] - output[i]);
+            output[i] += weights[(size_t) i] * (gains[(size_t) i] * delayed[i] - output[i]);
             peak = std::max (peak, std::abs (output[i]));
         }
         peaks[(size_t) ch] = peak;

@@ -12,13 +12,15 @@ namespace vantrel
 // The level-matched compare: measures the loudness-weighted mean square of the dry input and
 // of the shaped output over the last windowSeconds, and, while compared, crossfades the output
 // to the dry input at the shaped output's loudness. The dry input is kept from before the
-// shaping and read delayed by the shaping's latency, so that it lines up with the output; a new
-// latency crossfades from the dry input read the old way over crossfadeSeconds, as the
-// shaping's own change of path does.
+// shaping and played delayed by the shaping's latency, so that it lines up with the output; a
+// new latency crossfades from the dry input read the old way over crossfadeSeconds, as the
+// shaping's own change of path does. It is measured where it is, undelayed: a window of
+// seconds does not care about milliseconds' alignment.
 //
 // The measure is taken in segments: at each segment's end the window's sum of its last
 // segments sets the gain's next target, sqrt (output / dry) within +-maximumDb, which the gain
-// ramps to over one segment, so a segment leaving the window moves it by a ramp, not a step.
+// ramps to over one segment, so a segment leaving the window moves it by a ramp, not a step;
+// while nothing plays it, it goes straight to its target.
 // While the dry input is silent (below silenceMeanSquare) the gain holds where it is, so that
 // the next hit after a pause plays at the level the last one did.
 //
@@ -56,28 +58,29 @@ private:
     struct Sums { double dry = 0.0, output = 0.0; };
 
     void measure (float* const* channels, int numChannels, int start, int length) noexcept;
-    void finishSegment() noexcept;
-    void crossfade (float* const* channels, int numChannels, int numSamples) noexcept;
+    void finishSegment (bool playing) noexcept;
+    Sums sumOfSegments() const noexcept;
+    void crossfade (float* const* channels, int numChannels, int numSamples, bool fadingLatency) noexcept;
     void followLatency (int latency) noexcept;
-    void readDelayedDry (int channel, int numSamples, bool fadingLatency) noexcept;
-    void copyFromRing (int channel, int latency, float* destination, int numSamples) const noexcept;
+    const float* delayedDry (int channel, int numSamples, bool fadingLatency) noexcept;
+    const float* dryAt (int channel, int latency) const noexcept;
 
     // The dry input's channels, then the output's.
     KWeightingFilters weighting;
     std::vector<Sums> segments; // a ring of the window's segments
     size_t newestSegment = 0;
-    Sums pending;
+    Sums pending, window; // the segment being measured; the sum of the ring's
     int segmentLength = 1, segmentFill = 0;
 
     LinearSmoother gain, weight;
     // The latency the dry input is read with, and, while `latencyFade` ramps to 1 from 0, the one before.
     int latencyHeard = 0, latencyBefore = 0;
     LinearSmoother latencyFade;
-    std::array<std::vector<float>, maxShaperChannels> dryRing;
-    int ringWrite = 0, pieceStart = 0;
-    std::array<std::vector<float>, maxShaperChannels> dryPiece;
+    // Per channel, the longest latency's history, then the piece: a delay is an offset, never a wrap.
+    std::array<std::vector<float>, maxShaperChannels> dry;
+    int historyLength = 0, pieceLength = 0;
     std::vector<float> silentPiece; // a missing channel's
-    std::vector<float> gains, weights, latencyWeights, dryBefore;
+    std::vector<float> gains, weights, latencyWeights, dryFaded;
     bool heard = false;
     std::array<float, maxShaperChannels> peaks {};
 };

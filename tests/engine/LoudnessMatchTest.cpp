@@ -222,6 +222,51 @@ TEST (LoudnessMatch, ANewLatencyCrossfadesTheDryInput)
     EXPECT_NEAR (played[last], 0.5f * (float) std::sin (twoPi * 440.0 * ((double) last - newLatency) / rate), 0.001f);
 }
 
+// Compared, what plays is the dry input exactly as late as the latency says, whatever the
+// pieces' sizes: smaller than the latency, one sample, the largest, mixed; and at the most
+// latency the match was prepared for.
+TEST (LoudnessMatch, PlaysTheDryInputAsLateAsTheLatencyInPiecesOfAnySize)
+{
+    constexpr double rate = 44100.0;
+    constexpr int maximumLatency = 300;
+    struct Row { int latency; std::vector<int> pieces; };
+    const Row table[] { { 137, { 100 } }, { 137, { 1 } }, { 137, { 512 } }, { 137, { 1, 7, 512, 33, 300 } },
+                        { maximumLatency, { 64, 301 } } };
+
+    for (const auto& row : table)
+    {
+        const auto length = (int) (4.0 * rate);
+        std::vector<float> dry ((size_t) length), played ((size_t) length);
+        juce::Random random (3);
+        for (auto& sample : dry)
+            sample = 0.5f * (random.nextFloat() - 0.5f);
+
+        LoudnessMatch match;
+        match.prepare (rate, maximumLatency);
+        for (int start = 0, p = 0; start < length; ++p)
+        {
+            const auto n = std::min ({ row.pieces[(size_t) p % row.pieces.size()], length - start, LoudnessMatch::maximumPiece });
+            for (int i = start; i < start + n; ++i)
+                played[(size_t) i] = i >= row.latency ? 0.5f * dry[(size_t) (i - row.latency)] : 0.0f;
+            const float* dryChannels[] { dry.data() + start };
+            float* outChannels[] { played.data() + start };
+            match.takeDry (dryChannels, 1, n);
+            match.process (outChannels, 1, n, row.latency, true);
+            start += n;
+        }
+
+        double product = 0.0, dryEnergy = 0.0, playedEnergy = 0.0;
+        for (auto i = length - (int) rate; i < length; ++i)
+        {
+            const auto d = (double) dry[(size_t) (i - row.latency)], y = (double) played[(size_t) i];
+            product += d * y;
+            dryEnergy += d * d;
+            playedEnergy += y * y;
+        }
+        EXPECT_LT ((playedEnergy - product * product / dryEnergy) / playedEnergy, 1e-6) << row.latency << ", " << row.pieces[0];
+    }
+}
+
 juce::AudioBuffer<float> renderProcessor (VantrelAudioProcessor& processor, const juce::AudioBuffer<float>& signal, double rate,
                                           const std::function<void (int block)>& beforeBlock = [] (int) {})
 {
