@@ -140,6 +140,7 @@ TEST_F (KeyboardUnderAWindowManager, AfterAMenuClosesUnderTheMouseTheKeysReachTh
     strike ("z", true);
     EXPECT_EQ (values(), before) << "Ctrl+Z after choosing " << factory;
 
+    // A scale chosen, and a click on a section's header, which keeps the menu open for Escape to dismiss.
     for (const auto* row : { "75%", "Display Size" })
     {
         SCOPED_TRACE (row);
