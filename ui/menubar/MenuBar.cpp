@@ -37,9 +37,15 @@ MenuBar::MenuBar()
     for (auto* button : getFocusOrder())
         addAndMakeVisible (button);
 
+    juce::Desktop::getInstance().addFocusChangeListener (this);
     timerCallback();
     // Fast enough that an undo or a host's preset change shows at once, slow enough to cost nothing.
     startTimer (100);
+}
+
+MenuBar::~MenuBar()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
 }
 
 void MenuBar::setPresettableProcessor (PresettableProcessor* processorToUse)
@@ -155,6 +161,21 @@ void MenuBar::refreshUndoButtons()
     redoButton.setVisible (undoRedoShown);
     undoButton.setEnabled (undoRedoShown && presets != nullptr && presets->canUndo());
     redoButton.setEnabled (undoRedoShown && presets != nullptr && presets->canRedo());
+}
+
+void MenuBar::showMenuUnder (juce::Button& button, juce::PopupMenu menu, const juce::PopupMenu::Options& options,
+                             std::function<void (int result)> onResult)
+{
+    menu.showMenuAsync (options.withTargetComponent (&button),
+                        [safe = SafePointer<MenuBar> (this), opener = SafePointer<juce::Button> (&button), onResult] (int result)
+    {
+        if (safe == nullptr)
+            return;
+        onResult (result);
+        // A dialog the choice opened keeps the keys.
+        if (opener != nullptr && opener->isShowing() && juce::Component::getCurrentlyModalComponent() == nullptr)
+            opener->grabKeyboardFocus();
+    });
 }
 
 MenuBar::GuiScalePreset MenuBar::getSavedDefaultGuiScalePreset()

@@ -19,7 +19,8 @@
 // PresettableProcessor and, without one, shows defaults and does nothing. Message
 // thread only.
 class MenuBar : public juce::Component,
-                public juce::Timer
+                public juce::Timer,
+                private juce::FocusChangeListener
 {
 public:
     // 0 to 4: 50 %, 75 %, 100 %, 125 %, 150 %.
@@ -33,6 +34,7 @@ public:
     };
 
     MenuBar();
+    ~MenuBar() override;
 
     // The processor outlives the bar; null leaves the bar inert.
     void setPresettableProcessor (PresettableProcessor* processorToUse);
@@ -99,6 +101,7 @@ private:
     using DialogResultHandler = std::function<void (int result, const juce::String& typedName)>;
 
     void timerCallback() override;
+    void globalFocusChanged (juce::Component* focusedComponent) override;
     void refreshUndoButtons();
     void refreshSlotSwitch();
     juce::String currentPresetLabel();
@@ -124,6 +127,11 @@ private:
     void showFailure (const juce::String& pastParticiple, const juce::String& presetName, const juce::String& reason,
                       const juce::String& newName = {});
 
+    // Every menu of the bar opens under its button through here. A row clicked with the mouse
+    // hands the X focus to the menu's window, which leaves nobody with it when it closes, so
+    // the button takes the keyboard back, chosen or dismissed, unless the choice opened a dialog.
+    void showMenuUnder (juce::Button& button, juce::PopupMenu menu, const juce::PopupMenu::Options& options,
+                        std::function<void (int result)> onResult);
     void chooseScale (int preset);
     void toggleMakeDefault();
 

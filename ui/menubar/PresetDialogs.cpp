@@ -147,6 +147,16 @@ void MenuBar::openDialog (std::unique_ptr<DialogBox> newDialog, DialogResultHand
         focus->grabKeyboardFocus();
 }
 
+// When the window gets the X focus back from a menu's window, JUCE hands the keys to the
+// control that had them before the menu, behind the dialog the menu's choice opened.
+void MenuBar::globalFocusChanged (juce::Component* focusedComponent)
+{
+    if (dialog != nullptr && focusedComponent != nullptr && focusedComponent != dialog.get() && ! dialog->isParentOf (focusedComponent)
+        && focusedComponent->getTopLevelComponent() == dialog->getTopLevelComponent())
+        if (auto* focus = initialFocusOf (*dialog))
+            focus->grabKeyboardFocus();
+}
+
 void MenuBar::finishDialog (int result)
 {
     if (dialog == nullptr)

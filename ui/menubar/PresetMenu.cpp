@@ -76,14 +76,13 @@ void MenuBar::showPresetMenu()
     // One column, which scrolls when it is taller than the screen: JUCE would otherwise
     // split a long list into columns of equal width and cut what does not fit.
     const auto options = juce::PopupMenu::Options()
-                             .withTargetComponent (&presetButton)
                              .withMinimumWidth (std::max (180, (int) std::round (4.0f * (float) getHeight())))
                              .withMaximumNumColumns (1)
                              .withStandardItemHeight (standardItemHeight);
-    createPresetMenu().showMenuAsync (options, [safe = SafePointer<MenuBar> (this)] (int result)
+    showMenuUnder (presetButton, createPresetMenu(), options, [this] (int result)
     {
-        if (safe != nullptr && result != 0)
-            safe->handlePresetMenuResult (result);
+        if (result != 0)
+            handlePresetMenuResult (result);
     });
 }
 

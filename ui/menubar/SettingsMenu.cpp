@@ -52,14 +52,9 @@ void MenuBar::showSettingsMenu()
     standardItemHeight = (int) std::round (0.33f * h);
 
     const auto options = juce::PopupMenu::Options()
-                             .withTargetComponent (&settingsButton)
                              .withMinimumWidth (std::max (130, (int) std::round (2.8f * h)))
                              .withStandardItemHeight (standardItemHeight);
-    createSettingsMenu().showMenuAsync (options, [safe = SafePointer<MenuBar> (this)] (int result)
-    {
-        if (safe != nullptr)
-            safe->handleSettingsMenuResult (result);
-    });
+    showMenuUnder (settingsButton, createSettingsMenu(), options, [this] (int result) { handleSettingsMenuResult (result); });
 }
 
 void MenuBar::handleSettingsMenuResult (int result)

@@ -28,14 +28,9 @@ void MenuBar::showSlotMenu()
         return;
 
     const auto options = juce::PopupMenu::Options()
-                             .withTargetComponent (&slotMenuButton)
                              .withMinimumWidth (std::max (120, (int) std::round (2.4f * (float) getHeight())))
                              .withStandardItemHeight (standardItemHeight);
-    createSlotMenu().showMenuAsync (options, [safe = SafePointer<MenuBar> (this)] (int result)
-    {
-        if (safe != nullptr)
-            safe->handleSlotMenuResult (result);
-    });
+    showMenuUnder (slotMenuButton, createSlotMenu(), options, [this] (int result) { handleSlotMenuResult (result); });
 }
 
 void MenuBar::handleSlotMenuResult (int result)

@@ -12,7 +12,7 @@ class KeyboardUnderAWindowManager : public OnScreenFixture
 protected:
     KeyboardUnderAWindowManager() { settle(); }
 
-    static void settle() { runMessagesUntil ([] { return false; }, 200); }
+    static void settle (int milliseconds = 200) { runMessagesUntil ([] { return false; }, milliseconds); }
 
     static void strike (const std::string& keyName, bool control = false, bool shift = false)
     {
@@ -39,6 +39,17 @@ protected:
         auto* control = findIn (editor, title);
         ASSERT_NE (control, nullptr) << "no control titled " << title;
         const auto centre = control->getScreenBounds().getCentre();
+        ASSERT_TRUE (hosting::clickAt (centre.x, centre.y)) << "no X display with the XTest extension";
+        settle();
+    }
+
+    // Clicks the row of the open menu once the menu shows it and takes clicks: it ignores
+    // those in its first moments.
+    void clickRow (const juce::String& text)
+    {
+        ASSERT_TRUE (runMessagesUntil ([&text] { return menuRow (text) != nullptr; })) << "no menu row " << text;
+        settle (400);
+        const auto centre = menuRow (text)->getScreenBounds().getCentre();
         ASSERT_TRUE (hosting::clickAt (centre.x, centre.y)) << "no X display with the XTest extension";
         settle();
     }
@@ -114,6 +125,43 @@ TEST_F (KeyboardUnderAWindowManager, InsideAHostsWindowTabReachesThePanelAtOnce)
     strike ("Tab");
     EXPECT_EQ (focusedTitle(), panelOrder[0]);
     window.clearContentComponent();
+}
+
+// A click on a menu's row hands the X focus to the menu's window; once the menu has gone the
+// keys reach the panel again, chosen or dismissed, except a dialog's, which keep them.
+TEST_F (KeyboardUnderAWindowManager, AfterAMenuClosesUnderTheMouseTheKeysReachThePanelAtOnce)
+{
+    const auto values = [this] { return processor.getPlainValues().read(); };
+    const auto before = values();
+    const auto factory = processor.getFactoryPresetNames()[1];
+    clickOn ("Preset");
+    clickRow (factory);
+    ASSERT_NE (values(), before) << factory << " was not applied";
+    strike ("z", true);
+    EXPECT_EQ (values(), before) << "Ctrl+Z after choosing " << factory;
+
+    // A scale chosen, and a click on a section's header, which keeps the menu open for Escape to dismiss.
+    for (const auto* row : { "75%", "Display Size" })
+    {
+        SCOPED_TRACE (row);
+        clickOn ("Settings");
+        clickRow (row);
+        if (menuRow (row) != nullptr)
+            strike ("Escape");
+        ASSERT_EQ (menuRow (row), nullptr) << "the menu stayed open";
+        strike ("Tab");
+        EXPECT_EQ (focusedTitle(), "Listen Output") << "Tab from the settings button";
+    }
+
+    ASSERT_TRUE (processor.saveUserPreset ("Kick"));
+    clickOn ("Preset");
+    clickRow ("Kick");
+    clickRow ("Delete");
+    ASSERT_TRUE (runMessagesUntil ([] { return openDialogTitle() == "Delete Preset?"; }));
+    strike ("Tab");
+    EXPECT_TRUE (openDialog()->isParentOf (juce::Component::getCurrentlyFocusedComponent())) << "the dialog lost the keys to " << focusedTitle();
+    pressEscape();
+    EXPECT_EQ (presetFiles(), juce::StringArray { "Kick.xml" });
 }
 
 TEST_F (KeyboardUnderAWindowManager, KnobKeysStepJumpAndResetEachOneUndoStep)

@@ -84,6 +84,18 @@ protected:
         runQueuedMessages();
     }
 
+    // A row of the open menu by its text, as a screen reader finds it.
+    static juce::Component* menuRow (const juce::String& text)
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+            if (auto* menu = desktop.getComponent (i); menu->getName() == "menu" && menu->isVisible())
+                for (auto* row : menu->getChildren())
+                    if (auto* handler = row->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
+                        return row;
+        return nullptr;
+    }
+
     juce::StringArray presetFiles() const { return fileNamesIn (presetFolder); }
 
     const juce::File presetFolder = companyFolder.getChildFile ("Vantrel Q7/version_1.0.1/Presets");

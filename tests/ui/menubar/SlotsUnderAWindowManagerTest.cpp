@@ -40,18 +40,6 @@ protected:
         throw std::runtime_error ("no bar button " + title.toStdString());
     }
 
-    // A row of the open menu by its text, as a screen reader finds it.
-    static juce::Component* menuRow (const juce::String& text)
-    {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = desktop.getNumComponents(); --i >= 0;)
-            if (auto* menu = desktop.getComponent (i); menu->getName() == "menu" && menu->isVisible())
-                for (auto* row : menu->getChildren())
-                    if (auto* handler = row->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
-                        return row;
-        return nullptr;
-    }
-
     float attack() const { return processor.getPlainValues().read()[attackIndex]; }
 
     void edit (float value)
@@ -62,8 +50,7 @@ protected:
     }
 };
 
-// A click on a menu's row leaves no window of the plug-in's with the X focus (as with every
-// menu of the bar), so the copy is undone with the bar's button; the switch with Ctrl+Z.
+// Clicks switch and copy; Ctrl+Z takes back each, the copy chosen from the menu too.
 TEST_F (SlotsUnderAWindowManager, ClicksSwitchAndCopyAndUndoTakesBackEach)
 {
     edit (3.0f);
@@ -87,8 +74,8 @@ TEST_F (SlotsUnderAWindowManager, ClicksSwitchAndCopyAndUndoTakesBackEach)
     EXPECT_EQ (processor.getActiveSlot(), Slot::a);
     EXPECT_EQ (attack(), -6.0f);
 
-    clickOn (barButton ("Undo"));
-    EXPECT_EQ (attack(), 3.0f) << "the undo left the copy";
+    strike ("z", true);
+    EXPECT_EQ (attack(), 3.0f) << "Ctrl+Z left the copy";
     EXPECT_EQ (processor.getActiveSlot(), Slot::a);
 }
 
