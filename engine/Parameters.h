@@ -70,6 +70,15 @@ static_assert (parameterTable.back().id != nullptr, "one row for each index");
 // Every parameter's plain value, in table order.
 using PlainValues = std::array<float, numParameters>;
 
+// Every parameter at its default: what a fresh instance holds.
+constexpr PlainValues defaultPlainValues() noexcept
+{
+    PlainValues values {};
+    for (size_t k = 0; k < parameterTable.size(); ++k)
+        values[k] = parameterTable[k].defaultValue;
+    return values;
+}
+
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
 // A stored choice value as an index: rounded half away from zero, clamped to the choices.

@@ -51,9 +51,7 @@ static_assert (allNamePresetParametersOnce());
 
 PlainValues valuesOf (const FactoryPresetRow& row) noexcept
 {
-    PlainValues values {};
-    for (size_t k = 0; k < parameterTable.size(); ++k)
-        values[k] = parameterTable[k].defaultValue;
+    auto values = defaultPlainValues();
     for (const auto& [parameter, value] : row.values)
         if (parameter != numParameters)
             values[(size_t) parameter] = value;

@@ -47,14 +47,6 @@ inline constexpr Slot otherSlot (Slot slot) noexcept { return slot == Slot::a ? 
 // "A" or "B", as the menu bar and the undo steps name a slot.
 inline const char* slotName (Slot slot) noexcept { return slot == Slot::a ? "A" : "B"; }
 
-inline constexpr PlainValues defaultPlainValues() noexcept
-{
-    PlainValues values {};
-    for (size_t k = 0; k < parameterTable.size(); ++k)
-        values[k] = parameterTable[k].defaultValue;
-    return values;
-}
-
 // What a slot holds: what a preset holds (the values of the parameters in presets; the
 // others' are not the slot's and are ignored) and its own preset record.
 struct SlotContents

@@ -13,14 +13,6 @@ namespace vantrel::testing
 {
 using Plain = PlainValues;
 
-inline Plain defaultPlainValues()
-{
-    Plain plain {};
-    for (size_t k = 0; k < plain.size(); ++k)
-        plain[k] = parameterTable[k].defaultValue;
-    return plain;
-}
-
 inline Plain withValues (Plain plain, std::initializer_list<std::pair<ParameterIndex, float>> values)
 {
     for (const auto& [index, value] : values)

@@ -34,17 +34,7 @@ inline MeterLook panelMeterLook (bool powered)
 // The snapshot of a freshly made processor.
 inline GraphSettings defaultGraphSettings()
 {
-    GraphSettings settings;
-    settings[attackIndex] = 5.0f;
-    settings[sustainIndex] = -2.5f;
-    settings[sensitivityIndex] = 60.0f;
-    settings[punchIndex] = 30.0f;
-    settings[clipIndex] = 25.0f;
-    settings[mixIndex] = 100.0f;
-    settings[focusIndex] = 1.0f;
-    settings[modeIndex] = 1.0f;
-    settings[powerIndex] = 1.0f;
-    return settings;
+    return makeGraphSettings (defaultPlainValues());
 }
 
 // A panel-sized software image in the panel's darkest background colour, so that

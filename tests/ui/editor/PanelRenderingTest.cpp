@@ -37,6 +37,19 @@ struct PanelRendering : public PanelFixture
         panel.paintEntireComponent (g, true);
     }
 
+    // The areas one tick of the panel asks its window to repaint.
+    juce::RectangleList<int> repaintsOfATick()
+    {
+        auto* requests = new RepaintRequests (panel);
+        panel.setCachedComponentImage (requests);
+        panel.setVisible (true);
+        requests->areas.clear();
+        tick (panel);
+        const auto repainted = requests->areas;
+        panel.setCachedComponentImage (nullptr);
+        return repainted;
+    }
+
     // A block of a full-scale square wave, which lights both meters to the top.
     void playLoudBlock()
     {
@@ -116,13 +129,7 @@ TEST_F (PanelRendering, AMeterTickLeavesWhatAFullPaintDraws)
     playLoudBlock();
     ASSERT_GT (processor.getMeterLevels().outputLevelLeft.load(), 0.9f);
 
-    auto* requests = new RepaintRequests (panel);
-    panel.setCachedComponentImage (requests);
-    panel.setVisible (true);
-    requests->areas.clear();
-    tick (panel);
-    const auto repainted = requests->areas;
-    panel.setCachedComponentImage (nullptr);
+    const auto repainted = repaintsOfATick();
 
     juce::RectangleList<int> meters;
     for (const auto& meter : { panel.getLayout().inputMeterBounds, panel.getLayout().outputMeterBounds })
@@ -159,13 +166,7 @@ TEST_F (PanelRendering, ALiveTickRepaintsThePictureAndLeavesWhatAFullPaintDraws)
         processor.processBlock (buffer, midi);
     }
 
-    auto* requests = new RepaintRequests (panel);
-    panel.setCachedComponentImage (requests);
-    panel.setVisible (true);
-    requests->areas.clear();
-    tick (panel);
-    const auto repainted = requests->areas;
-    panel.setCachedComponentImage (nullptr);
+    const auto repainted = repaintsOfATick();
 
     const auto display = panel.getLayout().responseDisplayBounds.getSmallestIntegerContainer();
     const auto picture = vantrel::LiveView::pictureArea (panel.getLayout().responseDisplayBounds);
