@@ -180,9 +180,13 @@ LoudnessMatch::Sums LoudnessMatch::sumOfSegments() const noexcept
     return sum;
 }
 
+// Once the crossfade is over only the matched dry input is heard: it replaces the shaped
+// output rather than blending with it, so a moment of a non-finite shaped output is not heard.
 void LoudnessMatch::crossfade (float* const* channels, int numChannels, int numSamples, bool fadingLatency) noexcept
 {
-    weight.fill (weights.data(), numSamples);
+    const auto fading = weight.isRamping();
+    if (fading)
+        weight.fill (weights.data(), numSamples);
     for (int ch = 0; ch < numChannels; ++ch)
     {
         const auto* delayed = delayedDry (ch, numSamples, fadingLatency);
@@ -190,7 +194,8 @@ void LoudnessMatch::crossfade (float* const* channels, int numChannels, int numS
         auto peak = 0.0f;
         for (int i = 0; i < numSamples; ++i)
         {
-            output[i] += weights[(size_t) i] * (gains[(size_t) i] * delayed[i] - output[i]);
+            const auto matched = gains[(size_t) i] * delayed[i];
+            output[i] = fading ? output[i] + weights[(size_t) i] * (matched - output[i]) : matched;
             peak = std::max (peak, std::abs (output[i]));
         }
         peaks[(size_t) ch] = peak;

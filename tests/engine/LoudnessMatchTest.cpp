@@ -127,6 +127,15 @@ TEST (LoudnessMatch, PlaysTheDryAtTheOutputsLevelWithinTwelveDecibels)
     }
 }
 
+// A moment of a shaped output that is not finite, heard only as the matched dry input once
+// Compare has crossfaded in, never reaches the output.
+TEST (LoudnessMatch, ComparedAShapedOutputThatIsNotFiniteIsNotHeard)
+{
+    const auto run = runMatch (44100.0, 3.0, [] (double t) { return t >= 2.0 && t < 2.05 ? std::nan ("") : 2.0; }, 512);
+    for (int i = 4410; i < run.output.getNumSamples(); ++i)
+        ASSERT_TRUE (std::isfinite (run.output.getSample (0, i))) << i;
+}
+
 // The shaped output 6 dB up for its first second: the gain falls as the quieter seconds come in,
 // and when that second leaves the window it reaches unity by a ramp, a small move at every sample.
 TEST (LoudnessMatch, GainMovesSmoothlyWhenTheWindowsOldestPartLeaves)
