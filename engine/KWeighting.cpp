@@ -1,4 +1,5 @@
 #include "KWeightingKernel.h"
+#include "KernelBlock.h"
 
 #include <cmath>
 
@@ -55,7 +56,7 @@ void KWeightingFilters::setDesign (const KWeightingDesign& newDesign) noexcept
 {
     design = newDesign;
    #if VANTREL_HAS_AVX2_KERNEL
-    summer = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? sumWeightedSquaresAvx2 : sumWeightedSquaresBaseline;
+    summer = avx2KernelsRunHere() ? sumWeightedSquaresAvx2 : sumWeightedSquaresBaseline;
    #endif
 }
 

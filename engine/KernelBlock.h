@@ -84,4 +84,8 @@ using FrameSummer = FrameSums (*) (const KernelBlock&, int start, int end) noexc
 
 FrameSums sumFrameBaseline (const KernelBlock&, int start, int end) noexcept;
 FrameSums sumFrameAvx2 (const KernelBlock&, int start, int end) noexcept;
+
+// Whether this build has the AVX2 kernels and this CPU runs them (AVX2 and FMA): the one
+// test every run-time choice of a kernel asks.
+bool avx2KernelsRunHere() noexcept;
 } // namespace vantrel

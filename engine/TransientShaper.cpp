@@ -33,9 +33,11 @@ TransientShaper::TransientShaper()
 
 bool TransientShaper::isAvailable (InstructionSet set) noexcept
 {
-    if (set == InstructionSet::baseline)
-        return true;
+    return set == InstructionSet::baseline || avx2KernelsRunHere();
+}
 
+bool avx2KernelsRunHere() noexcept
+{
    #if VANTREL_HAS_AVX2_KERNEL
     return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
    #else
