@@ -1,3 +1,4 @@
+#include "RoundReporter.h"
 #include "support/RoundMedians.h"
 
 #include "engine/PluginProcessor.h"
@@ -47,36 +48,17 @@ void runProcessor (benchmark::State& state, Monitoring monitoring)
     state.SetItemsProcessed ((int64_t) state.iterations() * (loop.getNumSamples() / blockSize * blockSize));
 }
 
-class RoundReporter : public benchmark::ConsoleReporter
+void printTable (const vantrel::testing::RoundReporter& reporter)
 {
-public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns (runs);
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                perRound[run.run_name.function_name].push_back (1e9 / run.counters.at ("items_per_second").value);
-    }
-
-    void printTable() const
-    {
-        using vantrel::testing::median;
-        using vantrel::testing::medianRatio;
-        const auto& base = times (contenders[0].second);
-        std::printf ("\n%-32s %12s %14s\n", "standard, defaults", "ns/frame", "vs no editor");
-        for (const auto& [monitoring, name] : contenders)
-            std::printf ("%-32s %12.2f %13.2fx\n", name, median (times (name)), medianRatio (times (name), base));
-    }
-
-private:
-    std::vector<double> times (const std::string& name) const
-    {
-        const auto found = perRound.find (name);
-        return found != perRound.end() ? found->second : std::vector<double> {};
-    }
-
-    std::map<std::string, std::vector<double>> perRound;
-};
+    using vantrel::testing::median;
+    using vantrel::testing::medianRatio;
+    if (! reporter.roundsAreWhole())
+        return;
+    const auto base = reporter.times (contenders[0].second);
+    std::printf ("\n%-32s %12s %14s\n", "standard, defaults", "ns/frame", "vs no editor");
+    for (const auto& [monitoring, name] : contenders)
+        std::printf ("%-32s %12.2f %13.2fx\n", name, median (reporter.times (name)), medianRatio (reporter.times (name), base));
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -87,9 +69,9 @@ int main (int argc, char** argv)
                 ->Unit (benchmark::kMillisecond);
 
     benchmark::Initialize (&argc, argv);
-    RoundReporter reporter;
+    vantrel::testing::RoundReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
-    reporter.printTable();
+    printTable (reporter);
     benchmark::Shutdown();
     return 0;
 }

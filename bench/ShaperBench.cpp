@@ -1,3 +1,4 @@
+#include "RoundReporter.h"
 #include "support/RoundMedians.h"
 #include "support/ShaperHarness.h"
 
@@ -140,29 +141,15 @@ constexpr Oversampling oversampledQualities[] { Oversampling::hq, Oversampling::
 // Collects the time per frame of every round and prints, per case, the median
 // time and the median of the per-round ratios: baseline and engine of one round
 // ran next to each other, so a noisy moment affects both.
-class RatioReporter : public benchmark::ConsoleReporter
+class RatioReporter : public RoundReporter
 {
 public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns (runs);
-        for (const auto& run : runs)
-        {
-            repeated = repeated || run.repetitions > 1;
-            if (run.run_type == Run::RT_Iteration)
-                perRound[run.run_name.function_name].push_back (1e9 / run.counters.at ("items_per_second").value);
-        }
-    }
-
     // False, with the reason, when the runs are not whole rounds: each round is every
     // contender of a case once, so a ratio pairs runs that ran side by side.
     bool printRatios() const
     {
-        if (repeated)
-        {
-            std::fprintf (stderr, "--benchmark_repetitions does not apply here: the rounds already repeat every case\n");
+        if (! roundsAreWhole())
             return false;
-        }
         std::vector<BenchCase> measured;
         for (const auto& c : benchCases())
         {
@@ -248,14 +235,6 @@ private:
             }
     }
 
-    std::vector<double> times (const std::string& name) const
-    {
-        const auto found = perRound.find (name);
-        return found != perRound.end() ? found->second : std::vector<double> {};
-    }
-
-    std::map<std::string, std::vector<double>> perRound;
-    bool repeated = false;
 };
 void registerEngine (const BenchCase& c, TransientShaper::InstructionSet set, Oversampling oversampling)
 {
