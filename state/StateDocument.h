@@ -9,9 +9,9 @@
 
 // The whole-state document: the parameter store's tree ("PARAMETERS" with one
 // "PARAM" child per parameter) plus root properties that carry the instance's
-// settings (six "ui" ones for the current preset and the remembered window size,
-// and those of later settings, and the inactive settings slot as a root-level element). A value read and written in one pass each, and
-// plain functions on value trees; any thread.
+// settings (six "ui" ones for the current preset and the remembered window size, and
+// those of later settings); the inactive settings slot is a root-level element. A value
+// read and written in one pass each, and plain functions on value trees; any thread.
 namespace vantrel
 {
 namespace StateIds

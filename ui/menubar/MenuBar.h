@@ -52,8 +52,7 @@ public:
     std::vector<juce::Component*> getFocusOrder();
 
     // The preset menu and what its items do; menu ids are 1000 + factory index,
-    // 2000, 5000 and 8000 + user index for "Load", "Rename" and "Delete", and 910001 and
-    // 910002 for "Copy A to B" and "Copy B to A".
+    // 2000, 5000 and 8000 + user index for "Load", "Rename" and "Delete".
     void showPresetMenu();
     juce::PopupMenu createPresetMenu();
     void handlePresetMenuResult (int result);

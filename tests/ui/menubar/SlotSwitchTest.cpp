@@ -42,7 +42,7 @@ TEST_F (SlotSwitchInTheBar, AClickSwitchesSlotsAndTheSwitchFollowsTheProcessor)
     EXPECT_TRUE (slotSwitch.isBActive());
     EXPECT_EQ (slotSwitch.getDescription(), "B is active");
     EXPECT_EQ (child ("Preset").getButtonText(), juce::String ("Snare Snap") + juce::String::fromUTF8 ("  \xe2\x96\xbe"))
-        << "the slot's preset waits for the next tick";
+        << "the slot's preset shows at once, with the switch";
     EXPECT_TRUE (processor.canUndo());
 
     processor.performUndo();
